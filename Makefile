@@ -1,0 +1,25 @@
+# Tidy Isles: `make play` and `make test` set up everything on a fresh machine.
+PRESET ?= release
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build test play web clean bench
+
+deps:
+	@bash tools/install-deps.sh
+
+build: deps
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+	@if [ -x tools/test-extra.sh ]; then bash tools/test-extra.sh; fi
+
+play: build
+	@bash tools/play.sh $(ARGS)
+
+bench: build
+	@for b in build/$(PRESET)/bench/*_bench; do [ -x $$b ] && $$b; done
+
+clean:
+	rm -rf build

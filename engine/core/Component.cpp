@@ -1,0 +1,39 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (enabled)
+    object_->scene().EnableComponent(*this);
+  else
+    object_->scene().DisableComponent(*this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!running_) {
+    log().Error("Couldn't start a routine: " + TypeName() + " on " + name() + " is not active");
+    return {};
+  }
+  Engine& e = engine();
+  return e.routines().Start(this, std::move(routine), e.time().frameCount, e.gameTime());
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  if (handle) engine().routines().Stop(handle.id);
+  handle = {};
+}
+
+void Component::StopAllRoutines() { engine().routines().StopAll(this); }
+
+Engine& Component::engine() const { return object_->engine(); }
+const Time& Component::time() const { return engine().time(); }
+Random& Component::random() const { return engine().random(); }
+Log& Component::log() const { return engine().log(); }
+
+std::string Component::TypeName() const { return type_ ? type_->name : "Component"; }
+
+}  // namespace eng

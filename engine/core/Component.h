@@ -1,0 +1,100 @@
+// Base of every component.
+//
+// Life of a component, as the engine drives it:
+//   Awake       once, when its object is first live (active in a live scene)
+//   OnEnable    each time it becomes enabled and live
+//   Start       once, before its first Update (frame step 3)
+//   FixedUpdate each physics step; Update each frame; LateUpdate after routines
+//   OnDisable   when disabled, its object deactivated, or its scene unloaded; its
+//               routines end here
+//   OnDestroy   when removed
+//   OnTriggerEnter / OnTriggerExit, from the physics step
+//
+// Override the hooks you need, as public members: the engine only calls Update,
+// FixedUpdate and LateUpdate on types that override them, so a component with no
+// per-frame work costs nothing per frame.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class Collider;
+class Engine;
+struct Time;
+class Random;
+class Log;
+
+enum Hook : uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4 };
+
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const { return object_->transform(); }
+  const std::string& name() const { return object_->name(); }
+  bool CompareTag(std::string_view tag) const { return object_->CompareTag(tag); }
+  template <class T>
+  T* GetComponent() const { return object_->GetComponent<T>(); }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return running_; }
+  bool started() const { return started_; }
+
+  // Routines run on this component and end when it is disabled or removed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  Engine& engine() const;
+  const Time& time() const;
+  Random& random() const;
+  Log& log() const;
+
+  const std::shared_ptr<char>& LifetimeToken() const { return lifetime_.Token(); }
+  const ComponentType* type() const { return type_; }
+  std::string TypeName() const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* object_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool running_ = false;  // OnEnable ran and OnDisable has not
+  bool started_ = false;
+  bool startQueued_ = false;
+  uint8_t hooks_ = 0;
+  int updateSlot_[3] = {-1, -1, -1};
+  Lifetime lifetime_;
+};
+
+// Which per-frame hooks T overrides, found at compile time.
+template <class T>
+constexpr uint8_t HooksOf() {
+  uint8_t h = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
+  return h;
+}
+
+}  // namespace eng

@@ -1,0 +1,151 @@
+// The runtime: owns time, the random generator, the log, the component registry, the
+// routines, the scenes and the engine's systems (physics, rendering, interface), and
+// runs the frame loop.
+//
+// Frame order (Engine::Frame):
+//   1. physics: as many fixed steps as game time calls for (at most kMaxFixedSteps),
+//      each: FixedUpdate of components, then every system's FixedStep (physics step
+//      and trigger calls)
+//   2. the frame's input (systems' ProcessInput: the interface sees presses first)
+//   3. Start of components that are live and have not started
+//   4. Update
+//   5. routines waiting for a frame or for seconds resume
+//   6. LateUpdate
+//   7. systems' Render
+//   8. routines waiting for the end of the frame resume
+//   9. deferred removals; then a requested scene load
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+class Engine;
+
+// An engine module that takes part in the frame.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void FixedStep(float dt) {}
+  virtual void ProcessInput(const InputFrame& input) {}
+  virtual void Render() {}
+  virtual void SceneUnloaded(Scene& scene) {}
+};
+
+struct SceneEntry {
+  std::string name;
+  std::string path;  // scene file, relative to the assets folder
+};
+
+class Engine {
+ public:
+  static constexpr int kMaxFixedSteps = 8;
+  static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Log& log() { return log_; }
+  ComponentRegistry& registry() { return registry_; }
+  RoutineScheduler& routines() { return routines_; }
+  const PointerState& pointer() const { return input_.pointer; }
+  const InputFrame& input() const { return input_; }
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  double gameTime() const { return gameTime_; }
+
+  // Scenes. The active scene is the current level; objects kept alive across loads
+  // move to the persistent scene.
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  void DontDestroyOnLoad(GameObject* object);
+
+  // The scene list: scene 0 is start-up, the rest are levels.
+  void SetSceneList(std::vector<SceneEntry> scenes) { sceneList_ = std::move(scenes); }
+  const std::vector<SceneEntry>& sceneList() const { return sceneList_; }
+  int sceneCount() const { return static_cast<int>(sceneList_.size()); }
+  int activeSceneIndex() const { return active_->buildIndex(); }
+  const std::string& activeSceneName() const { return active_->name(); }
+  // Loads happen at the end of the frame; an unknown index or name is an error in the log.
+  void LoadScene(int index);
+  void LoadScene(std::string_view name);
+  // Builds scene objects from a scene entry (the scene-file loader installs this).
+  using SceneBuilder = std::function<void(Scene&, const SceneEntry&)>;
+  void SetSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
+  // Replaces the active scene right away (start-up, tests).
+  void LoadSceneNow(int index);
+  // Makes a fresh empty scene active (tests).
+  Scene& NewScene(std::string name = "Test", int buildIndex = 0);
+
+  // Services: one instance per type, owned by the engine.
+  template <class T>
+  T* Get() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  template <class T>
+  T& Provide(std::shared_ptr<T> service) {
+    T& ref = *service;
+    services_[typeid(T)] = service;
+    if constexpr (std::is_base_of_v<EngineSystem, T>) systems_.push_back(service.get());
+    return ref;
+  }
+
+  void Frame(float dt, const InputFrame& input = {});
+
+  // Tracing hooks (the headless runner's --trace).
+  std::function<void(const std::string&)> trace;
+  void Trace(const std::string& line) {
+    if (trace) trace(line);
+  }
+
+ private:
+  void RunFixedSteps();
+  void SwitchScene(int index);
+  std::vector<Scene*> LiveScenes();
+
+  Time time_;
+  double gameTime_ = 0;
+  double unscaledTime_ = 0;
+  double fixedTime_ = 0;
+  Random random_;
+  Log log_;
+  ComponentRegistry registry_;
+  RoutineScheduler routines_;
+  InputFrame input_;
+  Screen screen_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> active_;
+  std::vector<SceneEntry> sceneList_;
+  SceneBuilder builder_;
+  int pendingLoad_ = -1;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<EngineSystem*> systems_;
+};
+
+}  // namespace eng
+
+namespace eng {
+template <class T>
+const ComponentType& RegisteredType(Engine& engine) {
+  return engine.registry().TypeOf<T>();
+}
+}  // namespace eng

@@ -1,0 +1,114 @@
+// Typed events: an ordered list of (object, member operation) handlers.
+//
+//   Event<int> scored{"Scored"};
+//   scored.Subscribe(this, &Hud::OnScored);    // appends; duplicates allowed
+//   scored.Unsubscribe(this, &Hud::OnScored);  // removes the last equal entry
+//   scored.Raise(5);                           // in subscription order
+//
+// A raise calls the handlers listed when it began, so handlers may subscribe or
+// unsubscribe during it. A handler whose component has been removed is never called;
+// Event::ReportLeaks (run after each scene unload) logs it as an error.
+#pragma once
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Log;
+
+class EventBase {
+ public:
+  explicit EventBase(std::string name);
+  virtual ~EventBase();
+  EventBase(const EventBase&) = delete;
+  EventBase& operator=(const EventBase&) = delete;
+  const std::string& name() const { return name_; }
+  virtual size_t HandlerCount() const = 0;
+  // Drops handlers whose owner is gone, logging each one; returns how many.
+  virtual int DropLeaked(Log& log) = 0;
+  // Over every event in the program.
+  static int ReportLeaks(Log& log);
+
+ private:
+  std::string name_;
+};
+
+template <class... Args>
+class Event : public EventBase {
+ public:
+  explicit Event(std::string name = "Event") : EventBase(std::move(name)) {}
+
+  template <class T>
+  void Subscribe(T* object, void (T::*method)(Args...)) {
+    Handler h;
+    h.object = object;
+    h.method = MethodKey(method);
+    h.call = [object, method](Args... args) { (object->*method)(args...); };
+    if constexpr (requires { object->LifetimeToken(); }) {
+      h.alive = object->LifetimeToken();
+      h.tracked = true;
+      h.owner = object->TypeName() + " on " + object->name();
+    }
+    handlers_.push_back(std::move(h));
+  }
+
+  template <class T>
+  void Unsubscribe(T* object, void (T::*method)(Args...)) {
+    auto key = MethodKey(method);
+    for (size_t i = handlers_.size(); i-- > 0;) {
+      if (handlers_[i].object == object && handlers_[i].method == key) {
+        handlers_.erase(handlers_.begin() + i);
+        return;
+      }
+    }
+  }
+
+  void Raise(Args... args) {
+    if (handlers_.empty()) return;
+    auto snapshot = handlers_;
+    for (auto& h : snapshot) {
+      if (h.tracked && h.alive.expired()) continue;
+      h.call(args...);
+    }
+  }
+
+  void Clear() { handlers_.clear(); }
+  size_t HandlerCount() const override { return handlers_.size(); }
+  int DropLeaked(Log& log) override;
+
+ private:
+  struct Handler {
+    const void* object = nullptr;
+    std::string method;
+    std::function<void(Args...)> call;
+    std::weak_ptr<char> alive;
+    bool tracked = false;
+    std::string owner;
+  };
+  template <class M>
+  static std::string MethodKey(M method) {
+    std::string key(sizeof(M), '\0');
+    std::memcpy(key.data(), &method, sizeof(M));
+    return key;
+  }
+  std::vector<Handler> handlers_;
+};
+
+void LogLeakedHandler(Log& log, const std::string& event, const std::string& owner);
+
+template <class... Args>
+int Event<Args...>::DropLeaked(Log& log) {
+  int dropped = 0;
+  std::erase_if(handlers_, [&](const Handler& h) {
+    if (!h.tracked || !h.alive.expired()) return false;
+    LogLeakedHandler(log, name(), h.owner);
+    ++dropped;
+    return true;
+  });
+  return dropped;
+}
+
+}  // namespace eng

@@ -1,0 +1,411 @@
+// Field registry: each component type (and each plain record, like a settings asset)
+// declares its fields once, by name and member:
+//
+//   static void Fields(eng::FieldList<Joystick>& f) {
+//     f("joystickSize", &Joystick::joystickSize)("debugMode", &Joystick::debugMode);
+//   }
+//
+// The same list drives loading from scene files, copying templates (references inside
+// the copied subtree are remapped into the copy) and dumping an object's fields.
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Curve.h"
+#include "engine/core/Gradient.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+using Json = nlohmann::json;
+
+// What a field needs from the file being loaded. The scene loader implements it.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  // Where the loader is, for error messages.
+  struct Where {
+    std::string object;  // path of the object in the file
+    std::string field;   // "Component.field"
+  };
+  Where where;
+  // Runs after every object of the file exists; references resolve there.
+  void Defer(std::function<void()> fixup) {
+    Where w = where;
+    DeferRaw([this, w, fixup = std::move(fixup)] {
+      where = w;
+      fixup();
+    });
+  }
+  virtual void DeferRaw(std::function<void()> fixup) = 0;
+  // {"ref": "Path/To/Object"} or {"prefab": "prefabs/X.json"}; nullptr and an error if
+  // the reference names nothing.
+  virtual GameObject* ResolveObject(const Json& ref) = 0;
+  using AssetMaker = std::function<std::shared_ptr<void>(const Json&, LoadContext&)>;
+  virtual std::shared_ptr<void> LoadAsset(const std::string& path, std::type_index type, const AssetMaker& make) = 0;
+  // Reports bad data; the loader adds the file, object path and field to the message.
+  [[noreturn]] virtual void Fail(const std::string& message) = 0;
+};
+
+// Maps originals to copies while a template is copied.
+struct RemapContext {
+  std::unordered_map<const GameObject*, GameObject*> objects;
+  std::unordered_map<const Component*, Component*> components;
+  template <class T>
+  T* Map(T* p) const {
+    if (!p) return nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      auto it = objects.find(p);
+      return it == objects.end() ? p : it->second;
+    } else if constexpr (std::is_same_v<T, Transform>) {
+      auto it = objects.find(&p->gameObject());
+      return it == objects.end() ? p : &it->second->transform();
+    } else {
+      auto it = components.find(p);
+      return it == components.end() ? p : static_cast<T*>(it->second);
+    }
+  }
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(void* self, const Json&, LoadContext&)> load;
+  std::function<Json(const void* self)> save;
+  std::function<void(void* dst, const void* src, const RemapContext&)> copy;
+};
+
+template <class F, class Enable = void>
+struct FieldCodec;
+
+template <class C>
+class FieldList {
+ public:
+  template <class F, class B>
+  FieldList& operator()(const char* name, F B::*member);
+  std::vector<FieldInfo> fields;
+};
+
+template <class T>
+concept HasFields = requires(FieldList<T>& f) { T::Fields(f); };
+
+template <class T>
+std::vector<FieldInfo> FieldsOf() {
+  FieldList<T> list;
+  if constexpr (HasFields<T>) T::Fields(list);
+  return std::move(list.fields);
+}
+
+// Enumerations may be written by name in files: declare the names next to the enum.
+//   TIDY_ENUM_NAMES(GameplayMode, "Vacume", "Plant", "Push", "Dirt")
+#define TIDY_ENUM_NAMES(Enum, ...)                                        \
+  inline std::span<const char* const> EnumNamesOf(Enum) {                \
+    static constexpr const char* names[] = {__VA_ARGS__};                \
+    return names;                                                         \
+  }
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNamesOf(e); };
+
+template <class E>
+const char* EnumName(E e) {
+  if constexpr (NamedEnum<E>) {
+    auto names = EnumNamesOf(e);
+    auto i = static_cast<size_t>(e);
+    if (i < names.size()) return names[i];
+  }
+  return "?";
+}
+
+// ---- Codecs --------------------------------------------------------------------------
+
+template <class F>
+struct FieldCodecBase {
+  static void Copy(F& dst, const F& src, const RemapContext&) { dst = src; }
+};
+
+template <>
+struct FieldCodec<bool> : FieldCodecBase<bool> {
+  static void Load(const Json& j, bool& v, LoadContext& c) {
+    if (!j.is_boolean()) c.Fail("expected true or false, got " + j.dump());
+    v = j.get<bool>();
+  }
+  static Json Save(const bool& v) { return v; }
+};
+
+template <class N>
+struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> : FieldCodecBase<N> {
+  static void Load(const Json& j, N& v, LoadContext& c) {
+    if (!j.is_number()) c.Fail("expected a number, got " + j.dump());
+    if constexpr (std::is_integral_v<N>) {
+      if (!j.is_number_integer()) c.Fail("expected a whole number, got " + j.dump());
+    }
+    v = j.get<N>();
+  }
+  static Json Save(const N& v) { return v; }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : FieldCodecBase<E> {
+  static void Load(const Json& j, E& v, LoadContext& c) {
+    if (j.is_number_integer()) {
+      v = static_cast<E>(j.get<int>());
+      return;
+    }
+    if constexpr (NamedEnum<E>) {
+      if (j.is_string()) {
+        auto names = EnumNamesOf(E{});
+        for (size_t i = 0; i < names.size(); ++i)
+          if (j.get<std::string>() == names[i]) {
+            v = static_cast<E>(i);
+            return;
+          }
+        c.Fail("unknown value " + j.dump());
+      }
+    }
+    c.Fail("expected an enumeration value, got " + j.dump());
+  }
+  static Json Save(const E& v) {
+    if constexpr (NamedEnum<E>) return EnumName(v);
+    return static_cast<int>(v);
+  }
+};
+
+template <>
+struct FieldCodec<std::string> : FieldCodecBase<std::string> {
+  static void Load(const Json& j, std::string& v, LoadContext& c) {
+    if (!j.is_string()) c.Fail("expected a text, got " + j.dump());
+    v = j.get<std::string>();
+  }
+  static Json Save(const std::string& v) { return v; }
+};
+
+void LoadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, LoadContext& c);
+
+template <int N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> : FieldCodecBase<glm::vec<N, float, glm::defaultp>> {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static void Load(const Json& j, V& v, LoadContext& c) { LoadFloats(j, &v[0], N, N, c); }
+  static Json Save(const V& v) {
+    Json a = Json::array();
+    for (int i = 0; i < N; ++i) a.push_back(v[i]);
+    return a;
+  }
+};
+
+template <>
+struct FieldCodec<Quat> : FieldCodecBase<Quat> {
+  static void Load(const Json& j, Quat& v, LoadContext& c);  // [x,y,z] degrees or [x,y,z,w]
+  static Json Save(const Quat& v);
+};
+
+template <>
+struct FieldCodec<Color> : FieldCodecBase<Color> {
+  static void Load(const Json& j, Color& v, LoadContext& c);  // "#rrggbb[aa]" or [r,g,b(,a)]
+  static Json Save(const Color& v);
+};
+
+template <>
+struct FieldCodec<Curve> : FieldCodecBase<Curve> {
+  // [[time, value], [time, value, inTangent, outTangent], ...] or {"linear": [t0,v0,t1,v1]}
+  static void Load(const Json& j, Curve& v, LoadContext& c);
+  static Json Save(const Curve& v);
+};
+
+template <>
+struct FieldCodec<Gradient> : FieldCodecBase<Gradient> {
+  // {"colors": [[t, "#hex"], ...], "alphas": [[t, a], ...]}
+  static void Load(const Json& j, Gradient& v, LoadContext& c);
+  static Json Save(const Gradient& v);
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Load(const Json& j, std::vector<T>& v, LoadContext& c) {
+    if (!j.is_array()) c.Fail("expected a list, got " + j.dump());
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Load(j[i], v[i], c);
+  }
+  static Json Save(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (auto& e : v) a.push_back(FieldCodec<T>::Save(e));
+    return a;
+  }
+  static void Copy(std::vector<T>& dst, const std::vector<T>& src, const RemapContext& r) {
+    dst.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i) FieldCodec<T>::Copy(dst[i], src[i], r);
+  }
+};
+
+Json SaveObjectRef(const GameObject* object);
+
+// References to objects, transforms and components.
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static void Load(const Json& j, Ref<T>& v, LoadContext& c) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    if (!j.is_object() || (!j.contains("ref") && !j.contains("prefab")))
+      c.Fail("expected a reference like {\"ref\": \"Object/Path\"}, got " + j.dump());
+    Ref<T>* target = &v;
+    LoadContext* ctx = &c;
+    Json ref = j;
+    c.Defer([target, ctx, ref] {
+      GameObject* o = ctx->ResolveObject(ref);
+      if constexpr (std::is_same_v<T, GameObject>) {
+        *target = o;
+      } else if constexpr (std::is_same_v<T, Transform>) {
+        *target = &o->transform();
+      } else {
+        T* comp = o->GetComponent<T>();
+        if (!comp) ctx->Fail("the object " + ref.dump() + " has no component of the field's type");
+        *target = comp;
+      }
+    });
+  }
+  static Json Save(const Ref<T>& v) {
+    if (!v) return nullptr;
+    if constexpr (std::is_same_v<T, GameObject>)
+      return SaveObjectRef(v.get());
+    else
+      return SaveObjectRef(&v->gameObject());
+  }
+  static void Copy(Ref<T>& dst, const Ref<T>& src, const RemapContext& r) { dst = r.Map(src.get()); }
+};
+
+// Plain records with their own field lists, nested inline.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component, T>>> {
+  static void Load(const Json& j, T& v, LoadContext& c);
+  static Json Save(const T& v);
+  static void Copy(T& dst, const T& src, const RemapContext& r);
+};
+
+// Shared assets (the settings asset): a path to an asset file, or the record inline.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> {
+  static void Load(const Json& j, std::shared_ptr<T>& v, LoadContext& c) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    auto make = [](const Json& data, LoadContext& ctx) -> std::shared_ptr<void> {
+      auto asset = std::make_shared<T>();
+      FieldCodec<T>::Load(data, *asset, ctx);
+      return asset;
+    };
+    if (j.is_string()) {
+      v = std::static_pointer_cast<T>(c.LoadAsset(j.get<std::string>(), typeid(T), make));
+    } else {
+      v = std::static_pointer_cast<T>(make(j, c));
+    }
+  }
+  static Json Save(const std::shared_ptr<T>& v) { return v ? FieldCodec<T>::Save(*v) : Json(nullptr); }
+  static void Copy(std::shared_ptr<T>& dst, const std::shared_ptr<T>& src, const RemapContext&) { dst = src; }
+};
+
+// Loads the named fields of a record or component from a JSON object; unknown names
+// are errors.
+void LoadFields(const std::vector<FieldInfo>& fields, void* self, const Json& j, LoadContext& c,
+                const std::string& owner);
+Json SaveFields(const std::vector<FieldInfo>& fields, const void* self);
+
+template <class C>
+template <class F, class B>
+FieldList<C>& FieldList<C>::operator()(const char* name, F B::*member) {
+  static_assert(std::is_base_of_v<B, C> || std::is_same_v<B, C>);
+  FieldInfo info;
+  info.name = name;
+  info.load = [member](void* self, const Json& j, LoadContext& c) {
+    FieldCodec<F>::Load(j, static_cast<C*>(self)->*member, c);
+  };
+  info.save = [member](const void* self) { return FieldCodec<F>::Save(static_cast<const C*>(self)->*member); };
+  info.copy = [member](void* dst, const void* src, const RemapContext& r) {
+    FieldCodec<F>::Copy(static_cast<C*>(dst)->*member, static_cast<const C*>(src)->*member, r);
+  };
+  fields.push_back(std::move(info));
+  return *this;
+}
+
+template <class T>
+void FieldCodec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component, T>>>::Load(const Json& j, T& v,
+                                                                                             LoadContext& c) {
+  static const std::vector<FieldInfo> fields = FieldsOf<T>();
+  if (!j.is_object()) c.Fail("expected an object of fields, got " + j.dump());
+  LoadFields(fields, &v, j, c, "record");
+}
+template <class T>
+Json FieldCodec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component, T>>>::Save(const T& v) {
+  static const std::vector<FieldInfo> fields = FieldsOf<T>();
+  return SaveFields(fields, &v);
+}
+template <class T>
+void FieldCodec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component, T>>>::Copy(T& dst, const T& src,
+                                                                                             const RemapContext& r) {
+  static const std::vector<FieldInfo> fields = FieldsOf<T>();
+  for (auto& f : fields) f.copy(&dst, &src, r);
+}
+
+// ---- Component types -----------------------------------------------------------------
+
+struct ComponentType {
+  std::string name;
+  std::type_index index{typeid(void)};
+  std::function<std::unique_ptr<Component>()> make;
+  std::function<void*(Component*)> self;
+  std::function<const void*(const Component*)> constSelf;
+  std::vector<FieldInfo> fields;
+  uint8_t hooks = 0;
+  const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+class ComponentRegistry {
+ public:
+  template <class T>
+  const ComponentType& Register(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    if (auto* existing = Find(std::type_index(typeid(T)))) {
+      if (existing->name == name) return *existing;
+    }
+    auto type = std::make_unique<ComponentType>();
+    type->name = std::move(name);
+    type->index = typeid(T);
+    type->make = [] { return std::make_unique<T>(); };
+    type->self = [](Component* c) -> void* { return static_cast<T*>(c); };
+    type->constSelf = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
+    type->fields = FieldsOf<T>();
+    type->hooks = HooksOf<T>();
+    return Add(std::move(type));
+  }
+  // The registered type, or a field-less one made on first use (for ad hoc components).
+  template <class T>
+  const ComponentType& TypeOf() {
+    if (auto* t = Find(std::type_index(typeid(T)))) return *t;
+    return Register<T>(typeid(T).name());
+  }
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType* Find(std::type_index index) const;
+  std::vector<const ComponentType*> All() const;
+
+ private:
+  const ComponentType& Add(std::unique_ptr<ComponentType> type);
+  std::vector<std::unique_ptr<ComponentType>> types_;
+  std::unordered_map<std::string, ComponentType*> byName_;
+  std::unordered_map<std::type_index, ComponentType*> byType_;
+};
+
+// A readable dump of every registered field of an object's components.
+Json DumpObject(const GameObject& object);
+
+}  // namespace eng

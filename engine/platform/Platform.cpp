@@ -1,0 +1,1 @@
+// Shared platform helpers live here once they exist.

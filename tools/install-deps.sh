@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian and npm packages the build and the tests need, once.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libglm-dev nlohmann-json3-dev libstb-dev libgles-dev libegl-dev
+  fonts-dejavu-core emscripten nodejs npm chromium xvfb xauth imagemagick)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Browser tests drive Debian's chromium through playwright-core (no browser download).
+if [ -f tests/web/package.json ] && [ ! -d tests/web/node_modules/playwright-core ]; then
+  (cd tests/web && npm install --no-audit --no-fund --silent)
+fi
