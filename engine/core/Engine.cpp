@@ -103,6 +103,7 @@ void Engine::Frame(float dt, const InputFrame& input) {
   routines_.ResumeEndOfFrameWaits(time_.frameCount, gameTime_);
   for (Scene* s : LiveScenes()) s->FlushDestroyed();
   if (pendingLoad_ >= 0) SwitchScene(pendingLoad_);
+  for (auto* sys : systems_) sys->EndFrame();
 }
 
 }  // namespace eng

@@ -13,7 +13,7 @@
 //   6. LateUpdate
 //   7. systems' Render
 //   8. routines waiting for the end of the frame resume
-//   9. deferred removals; then a requested scene load
+//   9. deferred removals; then a requested scene load; then systems' EndFrame
 #pragma once
 #include <functional>
 #include <memory>
@@ -42,6 +42,7 @@ class EngineSystem {
   virtual void FixedStep(float dt) {}
   virtual void ProcessInput(const InputFrame& input) {}
   virtual void Render() {}
+  virtual void EndFrame() {}  // after removals and loads: flush saved data here
   virtual void SceneUnloaded(Scene& scene) {}
 };
 

@@ -135,6 +135,26 @@ const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
   return nullptr;
 }
 
+const MethodInfo* ComponentType::FindMethod(std::string_view methodName) const {
+  for (auto& m : methods)
+    if (m.name == methodName) return &m;
+  return nullptr;
+}
+
+bool SendMessage(GameObject& object, std::string_view method) {
+  bool any = false;
+  for (size_t i = 0; i < object.components().size(); ++i) {
+    Component* c = object.components()[i].get();
+    const ComponentType* type = c->type();
+    if (!type || !c->isActiveAndEnabled()) continue;
+    if (const MethodInfo* m = type->FindMethod(method)) {
+      m->call(type->self(c));
+      any = true;
+    }
+  }
+  return any;
+}
+
 const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
   ComponentType* raw = type.get();
   byName_[raw->name] = raw;

@@ -357,6 +357,27 @@ void FieldCodec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component
   for (auto& f : fields) f.copy(&dst, &src, r);
 }
 
+// ---- Operations callable by name (interface buttons, messages) -----------------------
+
+struct MethodInfo {
+  std::string name;
+  std::function<void(void* self)> call;
+};
+
+template <class C>
+class MethodList {
+ public:
+  template <class B>
+  MethodList& operator()(const char* name, void (B::*method)()) {
+    methods.push_back({name, [method](void* self) { (static_cast<C*>(self)->*method)(); }});
+    return *this;
+  }
+  std::vector<MethodInfo> methods;
+};
+
+template <class T>
+concept HasMethods = requires(MethodList<T>& m) { T::Methods(m); };
+
 // ---- Component types -----------------------------------------------------------------
 
 struct ComponentType {
@@ -366,8 +387,10 @@ struct ComponentType {
   std::function<void*(Component*)> self;
   std::function<const void*(const Component*)> constSelf;
   std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
   uint8_t hooks = 0;
   const FieldInfo* FindField(std::string_view fieldName) const;
+  const MethodInfo* FindMethod(std::string_view methodName) const;
 };
 
 class ComponentRegistry {
@@ -386,6 +409,11 @@ class ComponentRegistry {
     type->constSelf = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
     type->fields = FieldsOf<T>();
     type->hooks = HooksOf<T>();
+    if constexpr (HasMethods<T>) {
+      MethodList<T> list;
+      T::Methods(list);
+      type->methods = std::move(list.methods);
+    }
     return Add(std::move(type));
   }
   // The registered type, or a field-less one made on first use (for ad hoc components).
@@ -404,6 +432,10 @@ class ComponentRegistry {
   std::unordered_map<std::string, ComponentType*> byName_;
   std::unordered_map<std::type_index, ComponentType*> byType_;
 };
+
+// Calls the named operation on every component of the object that declares it;
+// returns whether any did. (Unknown names are silent: callers decide.)
+bool SendMessage(GameObject& object, std::string_view method);
 
 // A readable dump of every registered field of an object's components.
 Json DumpObject(const GameObject& object);
