@@ -21,6 +21,13 @@ int EventBase::ReportLeaks(Log& log) {
   return total;
 }
 
+static EventBase::TraceSink& Sink() {
+  static EventBase::TraceSink sink;
+  return sink;
+}
+void EventBase::SetTraceSink(TraceSink sink) { Sink() = std::move(sink); }
+const EventBase::TraceSink& EventBase::traceSink() { return Sink(); }
+
 void LogLeakedHandler(Log& log, const std::string& event, const std::string& owner) {
   log.Error("Leaked event handler: " + owner + " is still subscribed to " + event + " after its scene was unloaded");
 }

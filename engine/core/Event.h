@@ -12,12 +12,44 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace eng {
 
 class Log;
+
+// Payload text for traces: numbers, bools, vectors, named enums, objects by name.
+template <class T>
+std::string TraceText(const T& v) {
+  using D = std::remove_cvref_t<std::remove_pointer_t<T>>;
+  if constexpr (std::is_same_v<T, bool>) {
+    return v ? "true" : "false";
+  } else if constexpr (std::is_enum_v<T>) {
+    if constexpr (requires { EnumNamesOf(v); }) {
+      auto names = EnumNamesOf(v);
+      auto i = static_cast<size_t>(v);
+      if (i < names.size()) return names[i];
+    }
+    return std::to_string(static_cast<int>(v));
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+  } else if constexpr (std::is_same_v<T, Vec3>) {
+    std::ostringstream s;
+    s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+    return s.str();
+  } else if constexpr (std::is_pointer_v<T> && requires(D* d) { d->name(); }) {
+    return v ? v->name() : std::string("null");
+  } else {
+    return "?";
+  }
+}
 
 class EventBase {
  public:
@@ -31,6 +63,10 @@ class EventBase {
   virtual int DropLeaked(Log& log) = 0;
   // Over every event in the program.
   static int ReportLeaks(Log& log);
+  // One sink sees every raise (the headless runner's --trace): event name, payload.
+  using TraceSink = std::function<void(const std::string& event, const std::string& payload)>;
+  static void SetTraceSink(TraceSink sink);
+  static const TraceSink& traceSink();
 
  private:
   std::string name_;
@@ -67,6 +103,11 @@ class Event : public EventBase {
   }
 
   void Raise(Args... args) {
+    if (const auto& sink = traceSink()) {
+      std::string payload;
+      ((payload += (payload.empty() ? "" : ", ") + TraceText(args)), ...);
+      sink(name(), payload);
+    }
     if (handlers_.empty()) return;
     auto snapshot = handlers_;
     for (auto& h : snapshot) {
