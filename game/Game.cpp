@@ -1,1 +1,16 @@
-// Registers every game component with the engine.
+#include "game/Game.h"
+
+namespace game {
+void RegisterGameComponents(eng::ComponentRegistry& registry) {
+  RegisterFrameComponents(registry);
+  RegisterPiecesComponents(registry);
+  RegisterPlayerComponents(registry);
+  RegisterCoreComponents(registry);
+  RegisterStationsComponents(registry);
+  RegisterProgressionComponents(registry);
+  RegisterCameraComponents(registry);
+  RegisterUiComponents(registry);
+  RegisterGuidanceComponents(registry);
+  RegisterServicesComponents(registry);
+}
+}  // namespace game

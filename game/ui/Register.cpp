@@ -1,0 +1,5 @@
+#include "game/Game.h"
+
+namespace game {
+void RegisterUiComponents(eng::ComponentRegistry& registry) {}
+}  // namespace game
