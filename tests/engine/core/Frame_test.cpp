@@ -1,3 +1,4 @@
+// Component lives and the frame order.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -6,22 +7,132 @@ using namespace eng;
 
 namespace {
 struct Recorder : Component {
-  std::vector<std::string>* log = nullptr;
-  void Awake() override { log->push_back("awake"); }
-  void OnEnable() override { log->push_back("enable"); }
-  void Start() override { log->push_back("start"); }
-  void Update() override { log->push_back("update"); }
-  void LateUpdate() override { log->push_back("late"); }
-  void OnDisable() override { log->push_back("disable"); }
-  void OnDestroy() override { log->push_back("destroy"); }
+  std::vector<std::string>* out = nullptr;
+  std::string id = "r";
+  void Say(const std::string& what) {
+    if (out) out->push_back(id + "." + what);
+  }
+  void Awake() override { Say("awake"); }
+  void OnEnable() override { Say("enable"); }
+  void Start() override { Say("start"); }
+  void Update() override { Say("update"); }
+  void FixedUpdate() override { Say("fixed"); }
+  void LateUpdate() override { Say("late"); }
+  void OnDisable() override { Say("disable"); }
+  void OnDestroy() override { Say("destroy"); }
 };
+
+struct Quiet : Component {};
+
+Recorder* AddRecorder(GameObject* o, std::vector<std::string>& out, std::string id) {
+  // Wire the log before the component goes live, as a scene file would.
+  o->scene().BeginBuilding();
+  auto* r = o->AddComponent<Recorder>();
+  r->out = &out;
+  r->id = std::move(id);
+  o->scene().EndBuilding();
+  return r;
+}
 }  // namespace
 
-TEST(Frame, ComponentLifeOrder) {
+TEST(Frame, LifeOrderAcrossFrames) {
+  std::vector<std::string> out;  // outlives the engine, which disables everything on exit
   Engine engine;
-  std::vector<std::string> log;
   GameObject* o = engine.activeScene().CreateObject("A");
-  auto* r = o->AddComponent<Recorder>();
-  (void)r;
-  EXPECT_TRUE(log.empty() || true);
+  AddRecorder(o, out, "a");
+  EXPECT_EQ(out, (std::vector<std::string>{"a.awake", "a.enable"}));
+  out.clear();
+  engine.Frame(0.02f);  // exactly one physics step; it comes before Start
+  EXPECT_EQ(out, (std::vector<std::string>{"a.start", "a.update", "a.late"}));
+  out.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(out, (std::vector<std::string>{"a.fixed", "a.update", "a.late"}));
+  out.clear();
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_EQ(out, (std::vector<std::string>{"a.disable", "a.enable"}));
+  out.clear();
+  engine.activeScene().Destroy(o);
+  EXPECT_TRUE(out.empty()) << "removal waits for the end of the frame";
+  engine.Frame(0.001f);
+  EXPECT_EQ(out.back(), "a.destroy");
+  EXPECT_EQ(out[out.size() - 2], "a.disable");
+}
+
+TEST(Frame, PhysicsStepsFollowGameTime) {
+  std::vector<std::string> out;  // outlives the engine, which disables everything on exit
+  Engine engine;
+  AddRecorder(engine.activeScene().CreateObject("A"), out, "a");
+  engine.Frame(0.001f);  // start
+  out.clear();
+  engine.Frame(0.05f);  // 0.051 s reached: two steps of 0.02
+  EXPECT_EQ(std::count(out.begin(), out.end(), "a.fixed"), 2);
+  out.clear();
+  engine.Frame(10.0f);  // a stall is bounded
+  EXPECT_LE(std::count(out.begin(), out.end(), "a.fixed"), Engine::kMaxFixedSteps);
+}
+
+TEST(Frame, InactiveObjectsAndDisabledComponentsDoNotRun) {
+  std::vector<std::string> out;  // outlives the engine, which disables everything on exit
+  Engine engine;
+  GameObject* parent = engine.activeScene().CreateObject("Parent");
+  GameObject* child = engine.activeScene().CreateObject("Child", &parent->transform());
+  parent->SetActive(false);
+  Recorder* r = AddRecorder(child, out, "c");
+  EXPECT_TRUE(out.empty()) << "not live: no Awake yet";
+  parent->SetActive(true);
+  EXPECT_EQ(out, (std::vector<std::string>{"c.awake", "c.enable"}));
+  out.clear();
+  r->SetEnabled(false);
+  engine.Frame(0.016f);
+  EXPECT_EQ(out, (std::vector<std::string>{"c.disable"}));
+  out.clear();
+  r->SetEnabled(true);
+  engine.Frame(0.016f);
+  EXPECT_EQ(out, (std::vector<std::string>{"c.enable", "c.start", "c.update", "c.late"}));
+}
+
+TEST(Frame, UpdateListsHoldOnlyTypesThatOverrideThem) {
+  static_assert(HooksOf<Quiet>() == 0);
+  static_assert(HooksOf<Recorder>() == (kHookUpdate | kHookFixedUpdate | kHookLateUpdate));
+}
+
+TEST(Frame, RemovedObjectsReadAsMissing) {
+  Engine engine;
+  Scene& scene = engine.activeScene();
+  GameObject* a = scene.CreateObject("A");
+  GameObject* child = scene.CreateObject("Child", &a->transform());
+  auto* q = child->AddComponent<Quiet>();
+  Ref<GameObject> ra = a;
+  Ref<Quiet> rq = q;
+  Ref<Transform> rt = &child->transform();
+  scene.Destroy(a);
+  EXPECT_TRUE(ra && rq && rt) << "still there until the end of the frame";
+  engine.Frame(0.016f);
+  EXPECT_FALSE(ra);
+  EXPECT_FALSE(rq);
+  EXPECT_FALSE(rt);
+  EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+TEST(Frame, SceneLoadDisablesOldSceneAndKeepsPersistentObjects) {
+  std::vector<std::string> out;  // outlives the engine, which disables everything on exit
+  Engine engine;
+  engine.SetSceneList({SceneEntry{"Zero", ""}, SceneEntry{"One", ""}});
+  engine.SetSceneBuilder([&](Scene& s, const SceneEntry& e) { AddRecorder(s.CreateObject(e.name), out, e.name); });
+  engine.LoadSceneNow(0);
+  GameObject* keeper = engine.activeScene().CreateObject("Keeper");
+  AddRecorder(keeper, out, "keep");
+  engine.DontDestroyOnLoad(keeper);
+  engine.Frame(0.016f);
+  out.clear();
+  engine.LoadScene(1);
+  EXPECT_EQ(engine.activeSceneIndex(), 0) << "loads wait for the end of the frame";
+  engine.Frame(0.016f);
+  EXPECT_EQ(engine.activeSceneIndex(), 1);
+  EXPECT_EQ(engine.activeSceneName(), "One");
+  EXPECT_NE(std::find(out.begin(), out.end(), "Zero.disable"), out.end());
+  EXPECT_EQ(std::find(out.begin(), out.end(), "keep.disable"), out.end());
+  engine.LoadScene(7);
+  EXPECT_TRUE(engine.log().Contains("Can't load scene 7", LogLevel::Error));
 }
