@@ -1,0 +1,48 @@
+#include "game/core/GameSettings.h"
+
+#include "engine/core/Random.h"
+
+namespace Quillfern::Utilities {
+
+void Parameters::Fields(eng::FieldList<Parameters>& f) {
+  f("name", &Parameters::name)("mode", &Parameters::mode)("maxLevel", &Parameters::maxLevel)(
+      "price", &Parameters::price)("amount", &Parameters::amount);
+}
+
+int Parameters::Amount(const SaveSystem& save) const { return static_cast<int>(AmountFloat(save)); }
+
+float Parameters::AmountFloat(const SaveSystem& save) const { return amount.Evaluate(Level(save)); }
+
+int Parameters::NextAmountStep(const SaveSystem& save) const {
+  return static_cast<int>(amount.Evaluate(Level(save) + 1)) - Amount(save);
+}
+
+float Parameters::NextAmountStepFloat(const SaveSystem& save) const {
+  const float level = Level(save);
+  return amount.Evaluate(level + 1) - amount.Evaluate(level);
+}
+
+float Parameters::AmountFloatNegative(const SaveSystem& save) const {
+  return amount.Evaluate(static_cast<float>(maxLevel) - Level(save));
+}
+
+int Parameters::Price(const SaveSystem& save) const { return static_cast<int>(price.Evaluate(Level(save))); }
+
+bool Parameters::ReachedMaxLevel(const SaveSystem& save) const { return Level(save) > static_cast<float>(maxLevel); }
+
+void GameSettings::Fields(eng::FieldList<GameSettings>& f) {
+  f("goldsPerCoin", &GameSettings::goldsPerCoin)("growTrashDelay", &GameSettings::growTrashDelay)(
+      "parameters", &GameSettings::parameters);
+}
+
+float GameSettings::GrowTrashDelay(eng::Random& random) const {
+  return random.Range(growTrashDelay.x, growTrashDelay.y);
+}
+
+const Parameters* GameSettings::Parameter(game::ParameterMode mode) const {
+  for (const Parameters& p : parameters)
+    if (p.Compare(mode)) return &p;
+  return nullptr;
+}
+
+}  // namespace Quillfern::Utilities

@@ -1,0 +1,63 @@
+// The settings asset shared by the levels: gold per coin, the trash regrow delay and
+// the upgrade parameters. A parameter's level is read from the save data on every
+// call, so a purchase changes every derived value at once.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Curve.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
+#include "game/core/GameTypes.h"
+#include "game/core/SaveSystem.h"
+
+namespace eng {
+class Random;
+}
+
+namespace Quillfern::Utilities {
+
+// One upgradeable parameter: its price and amount over its upgrade level.
+struct Parameters {
+  std::string name;
+  game::ParameterMode mode = game::ParameterMode::Capacity;
+  int maxLevel = 20;
+  eng::Curve price;
+  eng::Curve amount;
+
+  static void Fields(eng::FieldList<Parameters>& f);
+
+  const std::string& Name() const { return name; }
+  int MaxLevel() const { return maxLevel; }
+  bool Compare(game::ParameterMode other) const { return mode == other; }
+
+  // Amounts and prices at the saved level; int forms drop the fraction.
+  int Amount(const SaveSystem& save) const;
+  float AmountFloat(const SaveSystem& save) const;
+  int NextAmountStep(const SaveSystem& save) const;
+  float NextAmountStepFloat(const SaveSystem& save) const;
+  // The curve read backwards, for parameters that shrink when upgraded.
+  float AmountFloatNegative(const SaveSystem& save) const;
+  int Price(const SaveSystem& save) const;
+  // Past the top level; buying goes on regardless.
+  bool ReachedMaxLevel(const SaveSystem& save) const;
+
+ private:
+  float Level(const SaveSystem& save) const { return save.GetParameterLevel(mode); }
+};
+
+struct GameSettings {
+  int goldsPerCoin = 10;
+  eng::Vec2 growTrashDelay{40, 50};
+  std::vector<Parameters> parameters;
+
+  static void Fields(eng::FieldList<GameSettings>& f);
+
+  int GoldsPerCoin() const { return goldsPerCoin; }
+  // A new draw from [min, max] on every call.
+  float GrowTrashDelay(eng::Random& random) const;
+  // The first parameter of the mode, or nullptr when the asset has none.
+  const Parameters* Parameter(game::ParameterMode mode) const;
+};
+
+}  // namespace Quillfern::Utilities

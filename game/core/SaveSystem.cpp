@@ -1,0 +1,75 @@
+#include "game/core/SaveSystem.h"
+
+#include <cmath>
+
+#include "engine/prefs/Prefs.h"
+
+namespace Quillfern::Utilities {
+
+namespace {
+constexpr std::string_view kLevel = "Level";
+constexpr std::string_view kHavetoUpgrade = "HavetoUpgrade";
+constexpr std::string_view kStationUnlocked = "StationUnlocked";
+constexpr std::string_view kGold = "Gold";
+constexpr std::string_view kToolPower = "ToolPower";
+constexpr std::string_view kCapacityLevel = "CapacityLevel";
+constexpr std::string_view kToolRange = "ToolRange";
+constexpr std::string_view kMachineCapacity = "MachineCapacity";
+constexpr std::string_view kMachineSpeed = "MachineSpeed";
+}  // namespace
+
+SaveSystem::SaveSystem(const eng::Engine& engine) : prefs_(engine.Get<eng::Prefs>()) {}
+
+int SaveSystem::Get(std::string_view key) const { return prefs_ ? prefs_->GetInt(key) : 0; }
+
+void SaveSystem::Set(std::string_view key, int value) {
+  if (prefs_) prefs_->SetInt(key, value);
+}
+
+void SaveSystem::Increment(std::string_view key) { Set(key, Get(key) + 1); }
+
+int SaveSystem::GetLevel() const { return Get(kLevel); }
+void SaveSystem::NextLevel() { Set(kLevel, GetLevel() + 1); }
+
+std::string SaveSystem::AllGamesPlayedKey(int total) { return "AllGamesOf_" + std::to_string(total) + "_Levels_Played"; }
+void SaveSystem::SetAllGamesPlayed(int total) { Set(AllGamesPlayedKey(total), 1); }
+bool SaveSystem::GetAllGamesPlayed(int total) const { return Get(AllGamesPlayedKey(total)) == 1; }
+
+bool SaveSystem::HavetoUpgrade() const { return Get(kHavetoUpgrade) == 0; }
+void SaveSystem::Upgraded() { Set(kHavetoUpgrade, 1); }
+void SaveSystem::UnlockStation(game::StationMode) { Set(kStationUnlocked, 1); }
+
+void SaveSystem::SaveGolds(float gold, std::string_view) { Set(kGold, static_cast<int>(std::floor(gold))); }
+int SaveSystem::GetGolds() const { return Get(kGold); }
+
+void SaveSystem::AddToolPower() { Increment(kToolPower); }
+void SaveSystem::AddCapacityLevel() { Increment(kCapacityLevel); }
+void SaveSystem::AddToolRange() { Increment(kToolRange); }
+int SaveSystem::GetToolPower() const { return Get(kToolPower); }
+int SaveSystem::GetCapacityLevel() const { return Get(kCapacityLevel); }
+int SaveSystem::GetToolRange() const { return Get(kToolRange); }
+
+void SaveSystem::SaveMachineCapacity(int MachineCapacity) { Set(kMachineCapacity, MachineCapacity); }
+void SaveSystem::SaveMachineSpeed(int MachineSpeed) { Set(kMachineSpeed, MachineSpeed); }
+int SaveSystem::MachineCapacity() const { return Get(kMachineCapacity); }
+int SaveSystem::MachineSpeed() const { return Get(kMachineSpeed); }
+
+float SaveSystem::GetParameterLevel(game::ParameterMode mode) const {
+  switch (mode) {
+    case game::ParameterMode::Capacity: return static_cast<float>(GetCapacityLevel());
+    case game::ParameterMode::ToolPower: return static_cast<float>(GetToolPower());
+    case game::ParameterMode::ToolRange: return static_cast<float>(GetToolRange());
+    case game::ParameterMode::MachineCapacity: return static_cast<float>(MachineCapacity());
+    case game::ParameterMode::MachineSpeed: return static_cast<float>(MachineSpeed());
+  }
+  return 0;
+}
+
+std::string SaveSystem::GateKey(std::string_view name) { return "Gate_" + std::string(name); }
+void SaveSystem::SaveGate(std::string_view name) { Set(GateKey(name), 1); }
+bool SaveSystem::GateUnlocked(std::string_view name) const { return Get(GateKey(name)) == 1; }
+
+void SaveSystem::ToggleVibration() { Set(Vibration, VibrationEnabled() ? disabled : enabled); }
+bool SaveSystem::VibrationEnabled() const { return Get(Vibration) == enabled; }
+
+}  // namespace Quillfern::Utilities

@@ -1,0 +1,84 @@
+// The game's saved progress: the only code that touches the engine's preference store.
+// It names the keys, gives their defaults and turns the stored integers into the values
+// the game works with. Every read goes to the store; nothing is cached here.
+//
+//   Quillfern::Utilities::SaveSystem save(engine());
+//   save.AddCapacityLevel();
+//
+// Without a store (an engine that provides none) every key reads 0 and writes are
+// dropped.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "game/core/GameTypes.h"
+
+namespace eng {
+class Engine;
+class Prefs;
+}  // namespace eng
+
+namespace Quillfern::Utilities {
+
+class SaveSystem {
+ public:
+  // Stored values of the "Vibration" key.
+  static constexpr int enabled = 0;
+  static constexpr int disabled = 1;
+  static constexpr std::string_view Vibration = "Vibration";
+
+  explicit SaveSystem(eng::Prefs* prefs) : prefs_(prefs) {}
+  explicit SaveSystem(const eng::Engine& engine);
+
+  // Levels finished.
+  int GetLevel() const;
+  void NextLevel();
+  // Whether every level of a list of total scenes has been played in order.
+  void SetAllGamesPlayed(int total);
+  bool GetAllGamesPlayed(int total) const;
+
+  // True until the first upgrade is bought.
+  bool HavetoUpgrade() const;
+  void Upgraded();
+  // One key for every station: the mode is not part of it.
+  void UnlockStation(game::StationMode mode);
+
+  // Saves the largest whole number not above gold; method names the caller (not stored).
+  void SaveGolds(float gold, std::string_view method);
+  int GetGolds() const;
+  // Trashes are never kept between runs.
+  void SaveTrashes(int trashes) {}
+  int GetTrashes() const { return 0; }
+
+  void AddToolPower();
+  void AddCapacityLevel();
+  void AddToolRange();
+  int GetToolPower() const;
+  int GetCapacityLevel() const;
+  int GetToolRange() const;
+  // Levels of the idle machine last entered or upgraded.
+  void SaveMachineCapacity(int MachineCapacity);
+  void SaveMachineSpeed(int MachineSpeed);
+  int MachineCapacity() const;
+  int MachineSpeed() const;
+  float GetParameterLevel(game::ParameterMode mode) const;
+
+  void SaveGate(std::string_view name);
+  bool GateUnlocked(std::string_view name) const;
+
+  void ToggleVibration();
+  bool VibrationEnabled() const;
+
+  // The keys, for tests and tools.
+  static std::string AllGamesPlayedKey(int total);
+  static std::string GateKey(std::string_view name);
+
+ private:
+  int Get(std::string_view key) const;
+  void Set(std::string_view key, int value);
+  void Increment(std::string_view key);
+
+  eng::Prefs* prefs_;
+};
+
+}  // namespace Quillfern::Utilities

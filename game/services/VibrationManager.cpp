@@ -1,0 +1,59 @@
+#include "game/services/VibrationManager.h"
+
+#include <sstream>
+
+#include "engine/core/Engine.h"
+
+namespace Quillfern::Managers {
+
+namespace {
+// Numbers in their default decimal form, as the log lines expect.
+std::string Number(float v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+}  // namespace
+
+void VibrationManager::Init() {
+  InitBase();
+  instance = this;
+  engine().DontDestroyOnLoad(&gameObject());
+}
+
+std::optional<VibrationManager::Pulse> VibrationManager::PulseOf(ImpactType impactType) {
+  switch (impactType) {
+    case ImpactType::Rigid: return Pulse{0.015f, 0.9f};
+    case ImpactType::Soft: return Pulse{0.02f, 0.35f};
+    case ImpactType::Light: return Pulse{0.01f, 0.25f};
+    case ImpactType::Medium: return Pulse{0.025f, 0.6f};
+    case ImpactType::Heavy: return Pulse{0.04f, 1.0f};
+  }
+  return std::nullopt;
+}
+
+void VibrationManager::Impact(ImpactType impactType) {
+  std::optional<Pulse> pulse = PulseOf(impactType);
+  if (!pulse) return;
+  DebugLog(std::string(eng::EnumName(impactType)) + " impact");
+  Play(*pulse);
+}
+
+void VibrationManager::Play(Pulse pulse) {}
+
+void VibrationManager::CustomImpact(float intensity, float sharpness) {
+  DebugLog("Custom impact - intensity: " + Number(intensity) + " sharpness: " + Number(sharpness));
+}
+
+void VibrationManager::ContinuousVibration(float intensity, float sharpness, float duration) {
+  DebugLog("Continuous vibration - intensity: " + Number(intensity) + " sharpness: " + Number(sharpness) +
+           " duration: " + Number(duration));
+}
+
+void VibrationManager::Selection() { DebugLog("Selection"); }
+void VibrationManager::Success() { DebugLog("Success pattern"); }
+void VibrationManager::Warning() { DebugLog("Warning pattern"); }
+void VibrationManager::Failure() { DebugLog("Fail pattern"); }
+void VibrationManager::Explosion() { DebugLog("Explosion effect"); }
+
+}  // namespace Quillfern::Managers
