@@ -1,0 +1,151 @@
+#include "engine/prefs/FilePrefs.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// The whole file, or false with the reason in error.
+bool ReadWholeFile(const fs::path& path, std::string& out, std::string& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = ErrnoText();
+    return false;
+  }
+  out.clear();
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = ErrnoText();
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes the rename itself durable.
+bool SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Temporary file, fsync, rename over the old one, fsync the folder.
+bool ReplaceFileAtomically(const fs::path& path, const std::string& data, std::string& error) {
+  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    error = "can't create the folder " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  fs::path temp = path;
+  temp += ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "can't create " + temp.string() + ": " + ErrnoText();
+    return false;
+  }
+  bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
+  if (!written) error = "can't write " + temp.string() + ": " + ErrnoText();
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = "can't write " + temp.string() + ": " + ErrnoText();
+  }
+  if (written && ::rename(temp.c_str(), path.c_str()) != 0) {
+    written = false;
+    error = "can't replace " + path.string() + ": " + ErrnoText();
+  }
+  if (!written) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (!SyncFolder(folder)) {
+    error = "can't sync the folder " + folder.string() + ": " + ErrnoText();
+    return false;
+  }
+  return true;
+}
+
+fs::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return {};
+}
+
+}  // namespace
+
+FilePrefs::FilePrefs(fs::path file, Log& log) : path_(std::move(file)), log_(log) { Load(); }
+
+FilePrefs::~FilePrefs() { Flush(); }
+
+fs::path FilePrefs::DefaultPath() {
+  // The XDG rules ignore a relative data folder.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
+    return fs::path(xdg) / "TidyIsles" / "prefs.json";
+  fs::path home = HomeFolder();
+  if (home.empty()) return {};
+  return home / ".local" / "share" / "TidyIsles" / "prefs.json";
+}
+
+void FilePrefs::Load() {
+  if (path_.empty()) {
+    log_.Error("No folder to save preferences in (neither XDG_DATA_HOME nor HOME is set): they last for this run only");
+    return;
+  }
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path_, ec))) return;  // first run
+  std::string text, error;
+  if (!ReadWholeFile(path_, text, error)) return SetAside("unreadable: " + error);
+  if (!ParsePrefs(text, values_, &error)) return SetAside("corrupt: " + error);
+}
+
+void FilePrefs::SetAside(const std::string& reason) {
+  fs::path aside = path_;
+  aside += ".corrupt";
+  std::error_code ec;
+  fs::remove(aside, ec);  // an older one; never a whole folder
+  fs::rename(path_, aside, ec);
+  std::string where = ec ? " (and couldn't be moved aside: " + ec.message() + ")" : "; kept as " + aside.string();
+  log_.Warning("Saved preferences " + path_.string() + " are " + reason + where + ". Starting from defaults.");
+  values_.clear();
+}
+
+void FilePrefs::Write(const PrefsValues& values) {
+  if (path_.empty()) return;  // reported once, at load
+  std::string error;
+  if (!ReplaceFileAtomically(path_, SerializePrefs(values), error))
+    log_.Error("Couldn't save preferences: " + error + ". They are kept for this run; the next change tries again.");
+}
+
+}  // namespace eng

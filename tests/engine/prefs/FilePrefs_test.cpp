@@ -1,0 +1,214 @@
+// The file backend: frame batching, corruption handling and atomic replacement.
+#include "engine/prefs/FilePrefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FilePrefsTest : testing::Test {
+  fs::path folder;
+  fs::path file;
+  Log log;
+
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tidy-prefs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    file = folder / "TidyIsles" / "prefs.json";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(folder, ec);
+  }
+
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void Put(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  PrefsValues OnDisk() const {
+    PrefsValues values;
+    std::string error;
+    EXPECT_TRUE(ParsePrefs(Read(file), values, &error)) << error;
+    return values;
+  }
+};
+
+TEST_F(FilePrefsTest, MissingFileStartsEmptyWithoutAWarning) {
+  FilePrefs prefs(file, log);
+  EXPECT_EQ(prefs.GetInt("Level"), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  EXPECT_FALSE(fs::exists(file)) << "reading alone writes nothing";
+}
+
+TEST_F(FilePrefsTest, ValuesReachTheFileAtTheEndOfTheFrameTheyAreSetIn) {
+  Engine engine;
+  auto& prefs = engine.Provide<Prefs>(std::make_shared<FilePrefs>(file, engine.log()));
+  ASSERT_EQ(engine.Get<Prefs>(), &prefs);
+  prefs.SetInt("Gold", 40);
+  prefs.SetInt("Level", 2);
+  EXPECT_FALSE(fs::exists(file)) << "batched until the end of the frame";
+  engine.Frame(1 / 60.0f);
+  EXPECT_EQ(OnDisk(), (PrefsValues{{"Gold", 40}, {"Level", 2}}));
+
+  prefs.DeleteKey("Gold");
+  engine.Frame(1 / 60.0f);
+  EXPECT_EQ(OnDisk(), (PrefsValues{{"Level", 2}}));
+  EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp"));
+
+  FilePrefs reloaded(file, log);
+  EXPECT_EQ(reloaded.GetInt("Level"), 2);
+  EXPECT_EQ(reloaded.GetInt("Gold"), 0);
+}
+
+TEST_F(FilePrefsTest, ValuesSetAfterTheLastFrameAreWrittenWhenTheStoreCloses) {
+  {
+    FilePrefs prefs(file, log);
+    prefs.SetInt("Vibration", 1);
+  }
+  EXPECT_EQ(OnDisk(), (PrefsValues{{"Vibration", 1}}));
+}
+
+TEST_F(FilePrefsTest, CorruptFileIsKeptAsideAndTheStoreStartsFromDefaults) {
+  const std::string valid = SerializePrefs({{"Gold", 1234567}, {"Level", 3}, {"ToolPower", 2}});
+  const std::pair<const char*, std::string> cases[] = {
+      {"garbage", "\x7f" "ELF\x02\x01 not a save"},
+      {"truncated", valid.substr(0, valid.size() / 2)},
+      {"empty", ""},
+      {"a text value", "{\"Gold\": \"lots\"}"},
+      {"a fraction", "{\"Gold\": 10.5, \"Level\": 2}"},
+      {"a list", "[3, 4]"},
+  };
+  for (auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    Put(file, text);
+    Log caseLog;
+    FilePrefs prefs(file, caseLog);
+    EXPECT_TRUE(prefs.values().empty());
+    EXPECT_EQ(prefs.GetInt("Level"), 0);
+    EXPECT_EQ(Read(fs::path(file) += ".corrupt"), text) << "the bad file is kept, byte for byte";
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(caseLog.Contains("corrupt", LogLevel::Warning));
+    EXPECT_TRUE(caseLog.Contains(file.string(), LogLevel::Warning));
+    prefs.SetInt("Level", 1);
+    prefs.Flush();
+    EXPECT_EQ(OnDisk(), (PrefsValues{{"Level", 1}})) << "the next save starts afresh";
+  }
+}
+
+TEST_F(FilePrefsTest, UnreadableFileIsKeptAsideToo) {
+  fs::create_directories(file);  // a folder where the file should be: opens, but can't be read
+  FilePrefs prefs(file, log);
+  EXPECT_TRUE(prefs.values().empty());
+  EXPECT_TRUE(log.Contains("unreadable", LogLevel::Warning));
+  EXPECT_TRUE(fs::is_directory(fs::path(file) += ".corrupt"));
+  prefs.SetInt("Gold", 5);
+  prefs.Flush();
+  EXPECT_EQ(OnDisk(), (PrefsValues{{"Gold", 5}}));
+}
+
+TEST_F(FilePrefsTest, FailedWriteLogsAnErrorKeepsValuesAndRetriesOnTheNextChange) {
+  Put(folder / "TidyIsles", "a file where the folder should be");
+  FilePrefs prefs(file, log);
+  prefs.SetInt("Gold", 7);
+  prefs.Flush();
+  EXPECT_TRUE(log.Contains("Couldn't save preferences", LogLevel::Error));
+  EXPECT_EQ(prefs.GetInt("Gold"), 7);
+  prefs.Flush();
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "nothing changed, so nothing retried";
+
+  fs::remove(folder / "TidyIsles");
+  prefs.SetInt("Level", 1);
+  prefs.Flush();
+  EXPECT_EQ(OnDisk(), (PrefsValues{{"Gold", 7}, {"Level", 1}})) << "the retry writes the whole store";
+}
+
+TEST(FilePrefsPath, FollowsXdgDataHomeThenHome) {
+  const char* savedXdg = std::getenv("XDG_DATA_HOME");
+  const char* savedHome = std::getenv("HOME");
+  std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+  ::setenv("XDG_DATA_HOME", "/data/xdg", 1);
+  ::setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(FilePrefs::DefaultPath(), fs::path("/data/xdg/TidyIsles/prefs.json"));
+  ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  EXPECT_EQ(FilePrefs::DefaultPath(), fs::path("/home/player/.local/share/TidyIsles/prefs.json"));
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(FilePrefs::DefaultPath(), fs::path("/home/player/.local/share/TidyIsles/prefs.json"));
+  savedXdg ? ::setenv("XDG_DATA_HOME", xdg.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+  savedHome ? ::setenv("HOME", home.c_str(), 1) : ::unsetenv("HOME");
+}
+
+// Every key holds the same generation number, so a file mixing two writes shows.
+PrefsValues Generation(int n) {
+  PrefsValues values;
+  for (int k = 0; k < 300; ++k) values["Key_" + std::to_string(k)] = n;
+  return values;
+}
+
+[[noreturn]] void WriteGenerationsForever(const fs::path& file, int ready) {
+  Log log;
+  FilePrefs prefs(file, log);
+  for (int n = 1;; ++n) {
+    for (auto& [key, value] : Generation(n)) prefs.SetInt(key, value);
+    prefs.Flush();
+    if (n == 1) {
+      char byte = 1;
+      (void)!::write(ready, &byte, 1);
+    }
+  }
+}
+
+TEST_F(FilePrefsTest, KillingAWriterAtAnyMomentLeavesAnOldOrNewCompleteFile) {
+  std::mt19937 rng(20251223);
+  int lastSeen = 0;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      WriteGenerationsForever(file, pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    char byte;
+    ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1) << "the writer saved once";
+    ::close(pipeFds[0]);
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(rng));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    PrefsValues onDisk = OnDisk();
+    ASSERT_EQ(onDisk.size(), 300u);
+    int n = onDisk.begin()->second;
+    EXPECT_EQ(onDisk, Generation(n)) << "every key from one write";
+    EXPECT_GE(n, 1);
+    lastSeen = n;
+    Log reloadLog;
+    FilePrefs reloaded(file, reloadLog);  // the next run starts where the killed one left off
+    EXPECT_EQ(reloaded.GetInt("Key_0"), n);
+    EXPECT_EQ(reloadLog.Count(LogLevel::Warning), 0);
+  }
+  EXPECT_GT(lastSeen, 0);
+}
+
+}  // namespace

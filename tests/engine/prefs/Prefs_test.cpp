@@ -1,0 +1,56 @@
+// The preference store and its stored form.
+#include <gtest/gtest.h>
+
+#include "engine/prefs/Prefs.h"
+
+using namespace eng;
+
+TEST(Prefs, KeysNeverWrittenReadZeroAndDeletesForget) {
+  MemoryPrefs prefs;
+  EXPECT_EQ(prefs.GetInt("Gold"), 0);
+  EXPECT_FALSE(prefs.HasKey("Gold"));
+  prefs.SetInt("Gold", 120);
+  prefs.SetInt("Level", -3);
+  EXPECT_EQ(prefs.GetInt("Gold"), 120);
+  EXPECT_EQ(prefs.GetInt("Level"), -3);
+  prefs.DeleteKey("Gold");
+  EXPECT_EQ(prefs.GetInt("Gold"), 0);
+  EXPECT_EQ(prefs.GetInt("Gold", 5), 5);
+  prefs.DeleteAll();
+  EXPECT_TRUE(prefs.values().empty());
+}
+
+TEST(PrefsJson, RoundTripKeepsEveryValueIncludingTheIntLimits) {
+  PrefsValues values{{"Gold", 120}, {"Gate_North", 1}, {"Min", INT32_MIN}, {"Max", INT32_MAX}, {"Ünïcode key", 7}};
+  PrefsValues back;
+  std::string error;
+  ASSERT_TRUE(ParsePrefs(SerializePrefs(values), back, &error)) << error;
+  EXPECT_EQ(back, values);
+  ASSERT_TRUE(ParsePrefs("{}", back));
+  EXPECT_TRUE(back.empty());
+}
+
+TEST(PrefsJson, RejectsAnythingButAnObjectOfWholeNumbersAndKeepsTheOldValues) {
+  const char* bad[] = {
+      "",                           // empty (truncated to nothing)
+      "{\"Gold\": 12",              // truncated
+      "garbage \x01\x02",           // not JSON
+      "[1, 2]",                     // not an object
+      "{\"Gold\": \"12\"}",         // text
+      "{\"Gold\": 1.5}",            // fraction
+      "{\"Gold\": 2.0}",            // still not written as a whole number
+      "{\"Gold\": true}",           // flag
+      "{\"Gold\": null}",           // nothing
+      "{\"Gold\": {\"a\": 1}}",     // nested
+      "{\"Gold\": 2147483648}",     // above int
+      "{\"Gold\": -2147483649}",    // below int
+      "{\"Gold\": 1, \"Bad\": []}",  // one bad value spoils the file
+  };
+  for (const char* text : bad) {
+    PrefsValues out{{"Old", 1}};
+    std::string error;
+    EXPECT_FALSE(ParsePrefs(text, out, &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+    EXPECT_EQ(out, (PrefsValues{{"Old", 1}})) << text;
+  }
+}
