@@ -1,0 +1,45 @@
+#include "game/core/LoadingManager.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/core/SaveSystem.h"
+
+namespace Quillfern::Managers {
+
+int LoadingManager::GetLevel(eng::Engine& engine) {
+  Utilities::SaveSystem save(engine);
+  const int scenes = engine.sceneCount();
+  if (!save.GetAllGamesPlayed(scenes)) {
+    const int next = save.GetLevel() + startLevel;
+    if (next < scenes) return next;
+    save.SetAllGamesPlayed(scenes);
+  }
+  return RandomLevel(engine);
+}
+
+int LoadingManager::RandomLevel(eng::Engine& engine) {
+  const int scenes = engine.sceneCount();
+  const int active = engine.activeSceneIndex();
+  if (scenes < 2) return 0;
+  if (scenes == 2) return 1;
+  eng::Random& random = engine.random();
+  const int drawn = random.Range(1, scenes);
+  if (drawn != active) return drawn;
+  // Redraws come from 2 up, skipping the active scene without drawing it again.
+  if (active < 2) return random.Range(2, scenes);
+  if (scenes == 3) return 1;
+  const int redrawn = random.Range(2, scenes - 1);
+  return redrawn >= active ? redrawn + 1 : redrawn;
+}
+
+void LoadingManager::NextScene(eng::Engine& engine) {
+  Utilities::SaveSystem(engine).NextLevel();
+  const int index = GetLevel(engine);
+  engine.log().Info("Level To Load ? " + std::to_string(index));
+  engine.LoadScene(index);
+}
+
+void LoadingManager::Retry(eng::Engine& engine) { engine.LoadScene(engine.activeSceneName()); }
+
+}  // namespace Quillfern::Managers

@@ -1,0 +1,27 @@
+// Which level scene follows the current one. Scene 0 is start-up; the levels are
+// played in list order once, then at random, never the active one twice in a row.
+#pragma once
+
+namespace eng {
+class Engine;
+}
+
+namespace Quillfern::Managers {
+
+class LoadingManager {
+ public:
+  // Scene index of the first level; added to the saved level counter.
+  static constexpr int startLevel = 1;
+
+  // The scene index of the next level to play.
+  static int GetLevel(eng::Engine& engine);
+  // A random level scene other than the active one. Lists too short for that give
+  // the only level there is; a list without levels gives 0.
+  static int RandomLevel(eng::Engine& engine);
+  // Counts the finished level and loads the next one.
+  static void NextScene(eng::Engine& engine);
+  // Loads the active scene again from its start; the counter stays.
+  static void Retry(eng::Engine& engine);
+};
+
+}  // namespace Quillfern::Managers
