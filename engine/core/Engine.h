@@ -102,11 +102,16 @@ class Engine {
     auto it = services_.find(typeid(T));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
+  // Providing a type again replaces the earlier service (a platform's own prefs store,
+  // say); a replaced system leaves the frame with it.
   template <class T>
   T& Provide(std::shared_ptr<T> service) {
     T& ref = *service;
+    if constexpr (std::is_base_of_v<EngineSystem, T>) {
+      if (T* old = Get<T>()) std::erase(systems_, static_cast<EngineSystem*>(old));
+      systems_.push_back(service.get());
+    }
     services_[typeid(T)] = service;
-    if constexpr (std::is_base_of_v<EngineSystem, T>) systems_.push_back(service.get());
     return ref;
   }
 

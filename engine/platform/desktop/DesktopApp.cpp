@@ -1,0 +1,134 @@
+#include "engine/platform/desktop/DesktopApp.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/PrimaryPointer.h"
+#include "engine/platform/desktop/ErrorScreen.h"
+#include "engine/platform/desktop/RumbleHaptics.h"
+#include "engine/platform/desktop/Screenshot.h"
+#include "engine/platform/desktop/SdlEvents.h"
+
+namespace eng {
+
+namespace {
+
+void LogToStderr(Log& log) {
+  log.AddSink([](const LogLine& line) {
+    if (line.level == LogLevel::Info) std::fprintf(stderr, "%s\n", line.text.c_str());
+    else std::fprintf(stderr, "%s: %s\n", LogLevelName(line.level), line.text.c_str());
+  });
+}
+
+// Saved preferences and the platform info come with the game's set-up.
+void ProvideServices(Engine& engine) { engine.Provide<HapticsOutput>(std::make_shared<RumbleHaptics>()); }
+
+double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+// One program run: the window, the engine and what went wrong, if anything.
+class DesktopRun {
+ public:
+  DesktopRun(SdlWindow& window, const DesktopOptions& options) : window_(window), options_(options) {
+    LogToStderr(engine_.log());
+    ProvideServices(engine_);
+  }
+
+  void Setup(const GameSetup& setup) {
+    Guard("The game could not start", [&] { setup(engine_); });
+  }
+
+  int Play() {
+    SdlEvents events(window_, pointer_);
+    FramePacer pacer;
+    double last = Now();
+    while (true) {
+      const double wait = pacer.WaitBeforeFrame(Now(), engine_.time().targetFrameRate);
+      if (wait > 0) SDL_Delay(Uint32(wait * 1000));
+      events.Pump();
+      if (events.quitRequested()) break;
+      const double now = Now();
+      InputFrame input;
+      input.pointer = pointer_.TakeFrame();
+      Step(float(now - last), input);
+      last = now;
+      window_.Present();
+    }
+    return failure_.empty() ? 0 : 1;
+  }
+
+  int Screenshot() {
+    InputPlayer input(options_.input);
+    for (int64_t frame = 1; frame <= options_.frames && failure_.empty(); ++frame) {
+      Step(options_.frameTime, input.Frame(frame));
+    }
+    if (!failure_.empty()) errorScreen_.Draw(failure_, window_.drawableWidth(), window_.drawableHeight());
+    std::string error;
+    if (!WritePng(options_.screenshot, ReadFramebuffer(window_.drawableWidth(), window_.drawableHeight()), error)) {
+      engine_.log().Error("Screenshot failed: " + error);
+      return 1;
+    }
+    return failure_.empty() ? 0 : 1;
+  }
+
+ private:
+  void Step(float dt, const InputFrame& input) {
+    Screen& screen = engine_.screen();
+    screen.width = window_.drawableWidth();
+    screen.height = window_.drawableHeight();
+    if (failure_.empty()) {
+      Guard("A frame failed", [&] {
+        engine_.Frame(dt, input);
+        Draw();
+      });
+    }
+    if (!failure_.empty()) errorScreen_.Draw(failure_, screen.width, screen.height);
+  }
+
+  void Draw() {
+    glViewport(0, 0, engine_.screen().width, engine_.screen().height);
+    glClearColor(0.55f, 0.80f, 0.95f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  // Runs work; an exception stops the game and is shown instead of it.
+  template <class F>
+  void Guard(const char* what, F&& work) {
+    if (!failure_.empty()) return;
+    try {
+      work();
+    } catch (const std::exception& e) {
+      failure_ = e.what();
+      engine_.log().Error(std::string(what) + ": " + failure_);
+    }
+  }
+
+  SdlWindow& window_;
+  const DesktopOptions& options_;
+  Engine engine_;
+  PrimaryPointer pointer_;
+  ErrorScreen errorScreen_;
+  std::string failure_;
+};
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& options, const GameSetup& setup) {
+  std::unique_ptr<SdlWindow> window;
+  try {
+    WindowOptions windowOptions = options.window;
+    if (!options.screenshot.empty()) windowOptions.vsync = false;
+    window = std::make_unique<SdlWindow>(windowOptions);
+  } catch (const WindowError& e) {
+    std::fprintf(stderr, "error: %s\n", e.what());
+    return 1;
+  }
+  DesktopRun run(*window, options);
+  run.Setup(setup);
+  return options.screenshot.empty() ? run.Play() : run.Screenshot();
+}
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+// The desktop program's loop: a window, real time paced to the target frame rate, the
+// mouse and touches as the primary pointer, controller rumble. With a screenshot file
+// it instead runs a fixed number of frames at a fixed frame time on scripted input,
+// saves what the window shows as a PNG and exits.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/desktop/SdlWindow.h"
+#include "engine/platform/headless/InputScript.h"
+
+namespace eng {
+
+struct DesktopOptions {
+  WindowOptions window;
+  // Screenshot runs.
+  std::filesystem::path screenshot;
+  int64_t frames = 1;  // frames to run before the shot
+  float frameTime = 1.0f / 60.0f;
+  InputScript input;
+};
+
+// Builds the game into an engine that already has the platform's haptics, and loads
+// its first scene. It provides the saved preferences and the platform info.
+using GameSetup = std::function<void(Engine&)>;
+
+// Returns the process exit code. Errors (no window, a broken level file) are logged
+// and, while the window is open, shown in it.
+int RunDesktop(const DesktopOptions& options, const GameSetup& setup);
+
+}  // namespace eng

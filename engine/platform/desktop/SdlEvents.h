@@ -1,0 +1,26 @@
+// Drains SDL's event queue once a frame: the left mouse button and touches feed the
+// primary pointer (in framebuffer pixels, y down), and quit requests are noted.
+#pragma once
+#include "engine/platform/PrimaryPointer.h"
+#include "engine/platform/desktop/SdlWindow.h"
+
+union SDL_Event;
+
+namespace eng {
+
+class SdlEvents {
+ public:
+  SdlEvents(SdlWindow& window, PrimaryPointer& pointer) : window_(window), pointer_(pointer) {}
+  void Pump();
+  bool quitRequested() const { return quit_; }
+
+ private:
+  void HandleMouse(const SDL_Event& event);
+  void HandleFinger(const SDL_Event& event);
+
+  SdlWindow& window_;
+  PrimaryPointer& pointer_;
+  bool quit_ = false;
+};
+
+}  // namespace eng
