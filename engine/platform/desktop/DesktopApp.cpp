@@ -61,9 +61,8 @@ class DesktopRun {
   }
 
   int Screenshot() {
-    InputPlayer input(options_.input);
     for (int64_t frame = 1; frame <= options_.frames && failure_.empty(); ++frame) {
-      Step(options_.frameTime, input.Frame(frame));
+      Step(options_.frameTime, options_.input ? options_.input(frame) : InputFrame{});
     }
     if (!failure_.empty()) errorScreen_.Draw(failure_, window_.drawableWidth(), window_.drawableHeight());
     std::string error;

@@ -9,7 +9,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/desktop/SdlWindow.h"
-#include "engine/platform/headless/InputScript.h"
 
 namespace eng {
 
@@ -19,7 +18,8 @@ struct DesktopOptions {
   std::filesystem::path screenshot;
   int64_t frames = 1;  // frames to run before the shot
   float frameTime = 1.0f / 60.0f;
-  InputScript input;
+  // The input of frame 1, 2, ... (a recorded script); none when empty.
+  std::function<InputFrame(int64_t frame)> input;
 };
 
 // Builds the game into an engine that already has the platform's haptics, and loads
