@@ -13,6 +13,7 @@ const std::shared_ptr<char>& Transform::LifetimeToken() const { return owner_->L
 void Transform::MarkDirty() {
   if (dirty_) return;  // a stale node's subtree is stale already
   dirty_ = true;
+  ++changeCount_;
   for (Transform* c : children_) c->MarkDirty();
 }
 

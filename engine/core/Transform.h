@@ -1,6 +1,7 @@
 // Placement of a scene object: local position, rotation and scale under a parent.
 // World values are derived and cached; changing a transform marks its subtree stale.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,9 @@ class Transform {
   bool IsChildOf(const Transform* ancestor) const;  // true for itself too
   Transform* root();
 
+  // Grows whenever the world placement may have changed (this node or an ancestor), so
+  // systems that cache world poses (physics) can skip the objects that stayed put.
+  uint32_t changeCount() const { return changeCount_; }
 
  private:
   friend class GameObject;
@@ -79,6 +83,7 @@ class Transform {
   Vec3 localScale_{1};
   mutable Mat4 world_{1};
   mutable bool dirty_ = true;
+  uint32_t changeCount_ = 0;
 };
 
 }  // namespace eng

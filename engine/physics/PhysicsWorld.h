@@ -1,0 +1,144 @@
+// The physics world: every enabled collider and rigid body, the step that moves the
+// bodies, the trigger calls, and the queries. Provided as an engine service
+// (engine.Get<PhysicsWorld>()) and run as an engine system.
+//
+// A step (FixedStep, after the components' FixedUpdate):
+//   1. picks up transforms moved by code (teleports) and colliders changed or moved;
+//   2. applies gravity, forces and impulses to awake dynamic bodies;
+//   3. finds contacts near each awake body (speculative, so fast bodies do not tunnel),
+//      solves them with friction, and moves the bodies;
+//   4. puts bodies at rest to sleep;
+//   5. reports trigger pairs that started or stopped overlapping: OnTriggerExit first,
+//      then OnTriggerEnter, ordered by when the colliders joined the world, to every
+//      running component of both colliders' objects (and of their bodies' objects).
+//      A pair counts when at least one collider is a trigger and at least one has a
+//      rigid body; two colliders of the same body never pair.
+//
+// Shapes: static and trigger colliders are exact boxes, spheres and capsules. Solid
+// dynamic bodies collide through simpler contact features: spheres and capsules by their
+// core segment, boxes by their eight corners (see ContactFinder.h). Corners keep a box's
+// real resting faces and tumbling, which spheres would not; missing edge-on-edge
+// contact between two boxes is the price, and it rarely matters for pieces on the ground.
+//
+// Queries see colliders as they stand: transforms moved since the last step are picked
+// up once per frame, and each collider a query meets is checked for changes.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/ContactSolver.h"
+#include "engine/physics/Shape.h"
+#include "engine/physics/TriggerTracker.h"
+
+namespace eng {
+
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vec3 point{0};
+  Vec3 normal{0};
+  float distance = 0;
+  Rigidbody* rigidbody() const;
+};
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  Vec3 gravity{0, -9.81f, 0};
+  SolverSettings solver;
+
+  void FixedStep(float dt) override;
+
+  // Every collider that overlaps the sphere; trigger volumes too unless asked not to.
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, bool includeTriggers = true);
+  // The same into a caller's buffer, without allocating: returns how many were written
+  // (at most results.size()).
+  int OverlapSphere(Vec3 center, float radius, std::span<Collider*> results, bool includeTriggers = true);
+  // The nearest collider surface along the ray, from outside the collider.
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool includeTriggers = true);
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit) { return Raycast(origin, direction, INFINITY, hit); }
+
+  // Picks up every transform and collider change now (steps and queries do it anyway).
+  void SyncTransforms();
+
+  // Components register themselves when enabled and leave when disabled.
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void Add(Rigidbody& body);
+  void Remove(Rigidbody& body);
+
+  size_t colliderCount() const { return colliderCount_; }
+  size_t bodyCount() const { return bodies_.size(); }
+  size_t contactCount() const { return contacts_.size(); }  // in the last step
+  size_t triggerPairCount() const { return triggers_.size(); }
+
+ private:
+  struct Proxy {
+    Collider* collider = nullptr;  // null while the slot is free
+    Shape shape;
+    uint32_t uid = 0;
+    uint32_t transformChange = 0;
+  };
+  struct PendingMove {
+    uint32_t proxy;
+    Bounds before;
+  };
+
+  // Colliders.
+  Rigidbody* FindBody(const Collider& collider) const;
+  void Attach(Collider& collider, Rigidbody* body);
+  bool IsStale(const Proxy& p) const;
+  void Rebuild(uint32_t id, bool deferGrid);
+  void FlushPendingMoves();
+  void WakeBodiesIn(const Bounds& area);
+  void EnsureSynced();
+
+  // The step.
+  void SyncBody(Rigidbody& body);
+  void PrepareBodies(float dt);
+  SolverBody DynamicEntry(Rigidbody& body, float dt);
+  void Activate(Rigidbody& body, float dt);
+  void Teleport(Rigidbody& body);
+  void WriteTransform(Rigidbody& body);
+  void ComputeMass(Rigidbody& body);
+  void FindBodyContacts(float dt);
+  void AddPairContacts(Rigidbody& body, const Proxy& mine, const Proxy& other, float margin);
+  void StoreImpulses();
+  void MoveBodies(float dt);
+  void UpdateSleep(float dt);
+  void UpdateTriggers();
+  void Report(const TriggerPair& pair, bool entered);
+  bool Valid(uint32_t proxy, uint32_t uid) const;
+  template <class F>
+  void VisitSphere(Vec3 center, float radius, bool includeTriggers, F&& visit);
+
+  Engine& engine_;
+  std::vector<Proxy> proxies_;
+  std::vector<uint32_t> freeProxies_;
+  size_t colliderCount_ = 0;
+  uint32_t nextUid_ = 0;
+  std::vector<Rigidbody*> bodies_;
+  BroadPhase grid_;
+  TriggerTracker triggers_;
+  int64_t syncedFrame_ = -1;
+  bool inQuery_ = false;
+  std::vector<PendingMove> pendingMoves_;
+
+  // Scratch kept between steps to save allocations.
+  std::vector<SolverBody> solverBodies_;
+  std::vector<SolverContact> contacts_;
+  std::vector<Rigidbody*> active_;
+  std::vector<uint32_t> candidates_;
+  std::vector<TriggerPair> entered_, left_;
+};
+
+}  // namespace eng

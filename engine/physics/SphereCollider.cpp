@@ -1,0 +1,7 @@
+#include "engine/physics/SphereCollider.h"
+
+namespace eng {
+
+void SphereCollider::ClampFields() { radius = ClampSize(radius, "radius"); }
+
+}  // namespace eng
