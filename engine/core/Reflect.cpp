@@ -116,7 +116,7 @@ void LoadFields(const std::vector<FieldInfo>& fields, void* self, const Json& j,
     for (auto& f : fields)
       if (f.name == key) field = &f;
     std::string before = c.where.field;
-    c.where.field = owner + "." + key;
+    c.where.field = owner.empty() ? key : owner + "." + key;
     if (!field) c.Fail("unknown field");
     field->load(self, value, c);
     c.where.field = before;

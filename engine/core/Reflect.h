@@ -316,7 +316,8 @@ struct FieldCodec<std::shared_ptr<T>> {
 };
 
 // Loads the named fields of a record or component from a JSON object; unknown names
-// are errors.
+// are errors. Messages name each field as owner + "." + name (just name if owner is
+// empty).
 void LoadFields(const std::vector<FieldInfo>& fields, void* self, const Json& j, LoadContext& c,
                 const std::string& owner);
 Json SaveFields(const std::vector<FieldInfo>& fields, const void* self);
@@ -343,7 +344,7 @@ void FieldCodec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component
                                                                                              LoadContext& c) {
   static const std::vector<FieldInfo> fields = FieldsOf<T>();
   if (!j.is_object()) c.Fail("expected an object of fields, got " + j.dump());
-  LoadFields(fields, &v, j, c, "record");
+  LoadFields(fields, &v, j, c, c.where.field);  // messages name "Owner.record.field"
 }
 template <class T>
 Json FieldCodec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component, T>>>::Save(const T& v) {

@@ -1,0 +1,141 @@
+// Bad level data: every error names the file, the object's path and the field, and
+// leaves the scene as it was.
+#include <gtest/gtest.h>
+
+#include "SceneTestTypes.h"
+
+using namespace scenetest;
+
+namespace {
+
+// A player with a pivot child; the bad part goes in the pivot's components.
+std::string PlayerWith(const std::string& pivotComponents) {
+  return R"({"objects": [{"name": "Player", "components": [{"type": "Probe"}], "children": [
+    {"name": "Pivot", "components": [)" +
+         pivotComponents + R"(]}]}]})";
+}
+
+std::string Message(Fixture& f, const std::string& text) {
+  try {
+    f.Load(text, "scenes/Bad.json");
+  } catch (const SceneLoadError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(SceneErrors, EachBadFileGetsAMessageNamingFileObjectAndField) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> fragments;
+  };
+  const Case rows[] = {
+      {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",\n   \"tag\": fast}\n]}",
+       {"scenes/Bad.json: line 3, column 13: ", "invalid literal"}},
+      {"unknown component type", PlayerWith(R"({"type": "Jetpack"})"),
+       {"object \"Player/Pivot\", field \"Jetpack\": unknown component type"}},
+      {"unknown field", PlayerWith(R"({"type": "Mover", "sped": 2})"),
+       {"object \"Player/Pivot\", field \"Mover.sped\": unknown field"}},
+      {"wrong type", PlayerWith(R"({"type": "Mover", "speed": "fast"})"),
+       {"object \"Player/Pivot\", field \"Mover.speed\": expected a number, got \"fast\""}},
+      {"fraction for a whole number", PlayerWith(R"({"type": "Mover", "laps": 2.5})"),
+       {"field \"Mover.laps\": expected a whole number"}},
+      {"bad list element", PlayerWith(R"({"type": "Mover", "steps": [1, "two"]})"), {"field \"Mover.steps\""}},
+      {"nested record", PlayerWith(R"({"type": "Mover", "stats": {"hp": "lots"}})"),
+       {"object \"Player/Pivot\", field \"Mover.stats.hp\": expected a number"}},
+      {"unknown enum name", PlayerWith(R"({"type": "Mover", "mode": "Fly"})"),
+       {"field \"Mover.mode\": unknown value \"Fly\""}},
+      {"dangling reference", PlayerWith(R"({"type": "Mover", "target": {"ref": "Player/Nobody"}})"),
+       {"object \"Player/Pivot\", field \"Mover.target\"", "\"Player/Nobody\"", "names no object"}},
+      {"reference to an object without the component",
+       PlayerWith(R"({"type": "Mover", "peer": {"ref": "Player"}})"),
+       {"object \"Player/Pivot\", field \"Mover.peer\"", "has no component"}},
+      {"not a reference", PlayerWith(R"({"type": "Mover", "target": "Player"})"),
+       {"field \"Mover.target\": expected a reference"}},
+      {"missing prefab", R"({"objects": [{"prefab": "prefabs/Nope.json", "name": "Gate"}]})",
+       {"object \"Gate\", field \"prefab\": ", "prefabs/Nope.json: no such file"}},
+      {"missing prefab in a field", PlayerWith(R"({"type": "Spawner", "piece": {"prefab": "prefabs/Nope.json"}})"),
+       {"object \"Player/Pivot\", field \"Spawner.piece\": ", "Nope.json: no such file"}},
+      {"prefab path leaving the assets folder", R"({"objects": [{"prefab": "../../../etc/passwd", "name": "Gate"}]})",
+       {"object \"Gate\", field \"prefab\": asset path \"../../../etc/passwd\" leaves the assets folder"}},
+      {"absolute prefab path", PlayerWith(R"({"type": "Spawner", "piece": {"prefab": "/etc/passwd"}})"),
+       {"field \"Spawner.piece\": asset path \"/etc/passwd\" is absolute"}},
+      {"asset path leaving the assets folder", PlayerWith(R"({"type": "Mover", "settings": "../SceneTestTypes.h"})"),
+       {"object \"Player/Pivot\", field \"Mover.settings\": asset path \"../SceneTestTypes.h\" leaves"}},
+      {"missing asset", PlayerWith(R"({"type": "Mover", "settings": "settings/Nope.json"})"),
+       {"field \"Mover.settings\": ", "settings/Nope.json: no such file"}},
+      {"bad value inside an asset file", PlayerWith(R"({"type": "Mover", "settings": "settings/BadSettings.json"})"),
+       {"scenes/Bad.json: object \"Player/Pivot\", field \"Mover.settings\": ",
+        "settings/BadSettings.json: field \"goldPerCoin\": expected a number, got \"three\""}},
+      {"bad value inside a prefab file", R"({"objects": [{"prefab": "prefabs/Broken.json"}]})",
+       {"field \"prefab\": ", "prefabs/Broken.json: object \"Part\", field \"Mover.laps\": expected a whole number"}},
+      {"prefabs containing each other", R"({"objects": [{"prefab": "prefabs/LoopA.json"}]})",
+       {"object \"(prefabs/LoopA.json)\", field \"prefab\": ", "LoopB.json: object \"(prefabs/LoopA.json)\"",
+        "\"prefabs/LoopA.json\" is already being loaded: the files refer to each other in a loop"}},
+      {"override of a missing child", R"({"objects": [{"prefab": "prefabs/Gate.json", "name": "G",
+         "overrides": {"Door/Knob": {"Mover": {"speed": 2}}}}]})",
+       {"object \"G/Door/Knob\"", "no object \"Door/Knob\""}},
+      {"override of a missing component", R"({"objects": [{"prefab": "prefabs/Gate.json", "name": "G",
+         "overrides": {"Door": {"Spawner": {"count": 2}}}}]})",
+       {"object \"G/Door\", field \"Spawner\": the object has no component"}},
+      {"wrong type in an override", R"({"objects": [{"prefab": "prefabs/Gate.json", "name": "G",
+         "overrides": {"Door/Hinge": {"Mover": {"loop": 1}}}}]})",
+       {"object \"G/Door/Hinge\", field \"Mover.loop\": expected true or false"}},
+      {"bad transform", R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
+       {"object \"A\", field \"transform.position\": expected a list of 3 numbers"}},
+      {"unknown transform key", R"({"objects": [{"name": "A", "transform": {"rot": [0, 0, 0]}}]})",
+       {"object \"A\", field \"transform.rot\": unknown key"}},
+      {"misspelt object key", R"({"objects": [{"name": "A", "childen": []}]})",
+       {"object \"A\", field \"childen\": unknown key"}},
+      {"name of the wrong type", R"({"objects": [{"name": 5}]})", {"field \"name\": expected a text"}},
+      {"component without a type", R"({"objects": [{"name": "A", "components": [{"speed": 1}]}]})",
+       {"object \"A\", field \"components\": expected a component like"}},
+      {"enabled of the wrong type", PlayerWith(R"({"type": "Mover", "enabled": "no"})"),
+       {"field \"Mover.enabled\": expected true or false"}},
+      {"no object list", R"({"things": []})", {"expected a scene {\"objects\""}},
+      {"object that is not an object", R"({"objects": [3]})", {"object \"?\"", "expected an object"}},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Fixture f;
+    GameObject* kept = f.engine.activeScene().CreateObject("AlreadyThere");
+    std::string message = Message(f, row.text);
+    EXPECT_EQ(message.rfind("scenes/Bad.json: ", 0), 0u) << message;
+    for (auto& fragment : row.fragments) EXPECT_NE(message.find(fragment), std::string::npos) << message;
+    EXPECT_EQ(f.engine.activeScene().roots().size(), 1u) << "nothing of the bad file is left behind";
+    EXPECT_EQ(f.engine.activeScene().roots()[0], &kept->transform());
+    EXPECT_EQ(Probe::awakened, 0) << "no component of the bad file ran";
+  }
+}
+
+TEST(SceneErrors, AFailedLoadCanBeFixedAndRetried) {
+  Fixture f;
+  EXPECT_THROW(f.Load(R"({"objects": [{"prefab": "prefabs/Broken.json"}]})"), SceneLoadError);
+  EXPECT_THROW(f.Load(R"({"objects": [{"prefab": "prefabs/Broken.json"}]})"), SceneLoadError)
+      << "a broken prefab is not kept as if it had loaded";
+  EXPECT_TRUE(f.assets.templates().roots().empty());
+  f.Load(R"({"objects": [{"prefab": "prefabs/Gate.json"}]})");
+  EXPECT_TRUE(f.engine.activeScene().Find("Gate/Door/Hinge"));
+}
+
+TEST(SceneErrors, MissingSceneFileAndBadSceneListEntry) {
+  Fixture f;
+  try {
+    LoadSceneFile(f.engine.activeScene(), DataDir() / "scenes/Nope.json", f.assets);
+    ADD_FAILURE();
+  } catch (const SceneLoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("scenes/Nope.json: no such file"), std::string::npos) << e.what();
+  }
+  f.engine.SetSceneList({{"Startup", "../outside.json"}});
+  InstallSceneBuilder(f.engine, f.assets);
+  try {
+    f.engine.LoadSceneNow(0);
+    ADD_FAILURE();
+  } catch (const SceneLoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("scene \"Startup\": asset path \"../outside.json\" leaves"), std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
