@@ -1,5 +1,12 @@
 #include "game/Game.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/Vibration.h"
+#include "game/services/VibrationManager.h"
 
 namespace game {
-void RegisterServicesComponents(eng::ComponentRegistry& registry) {}
+void RegisterServicesComponents(eng::ComponentRegistry& registry) {
+  registry.Register<Quillfern::Managers::VibrationManager>("VibrationManager");
+  registry.Register<Quillfern::Managers::AnalyticsManager>("AnalyticsManager");
+  registry.Register<Quillfern::Managers::Vibration>("Vibration");
+}
 }  // namespace game

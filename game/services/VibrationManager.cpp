@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Haptics.h"
 
 namespace Quillfern::Managers {
 
@@ -23,11 +24,11 @@ void VibrationManager::Init() {
 
 std::optional<VibrationManager::Pulse> VibrationManager::PulseOf(ImpactType impactType) {
   switch (impactType) {
-    case ImpactType::Rigid: return Pulse{0.015f, 0.9f};
-    case ImpactType::Soft: return Pulse{0.02f, 0.35f};
-    case ImpactType::Light: return Pulse{0.01f, 0.25f};
-    case ImpactType::Medium: return Pulse{0.025f, 0.6f};
-    case ImpactType::Heavy: return Pulse{0.04f, 1.0f};
+    case ImpactType::Rigid: return Pulse{15, 0.9f};
+    case ImpactType::Soft: return Pulse{20, 0.35f};
+    case ImpactType::Light: return Pulse{10, 0.25f};
+    case ImpactType::Medium: return Pulse{25, 0.6f};
+    case ImpactType::Heavy: return Pulse{40, 1.0f};
   }
   return std::nullopt;
 }
@@ -39,7 +40,11 @@ void VibrationManager::Impact(ImpactType impactType) {
   Play(*pulse);
 }
 
-void VibrationManager::Play(Pulse pulse) {}
+// Every controller rumbles too; devices without haptics stay still (no plain-vibration
+// fallback).
+void VibrationManager::Play(Pulse pulse) {
+  if (auto* haptics = engine().Get<eng::HapticsOutput>()) haptics->Play(pulse.durationMs, pulse.strength);
+}
 
 void VibrationManager::CustomImpact(float intensity, float sharpness) {
   DebugLog("Custom impact - intensity: " + Number(intensity) + " sharpness: " + Number(sharpness));

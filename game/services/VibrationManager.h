@@ -15,7 +15,7 @@ class VibrationManager : public SDKManager {
 
   // How one impact kind feels on the device.
   struct Pulse {
-    float seconds;
+    int durationMs;
     float strength;  // 0..1
   };
 

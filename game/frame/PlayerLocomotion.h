@@ -1,0 +1,55 @@
+// Moves and turns the player character once per physics step, from the game manager's
+// speed and direction. The character runs at one of two fixed speeds (slower while
+// vacuuming); the joystick's deflection only scales the pivot that carries the target
+// point, so a released joystick collapses the target onto the character and stops it.
+#pragma once
+#include "engine/core/Curve.h"
+#include "engine/core/Reflect.h"
+
+namespace game {
+class BoatSystem;
+}
+namespace Quillfern::Managers {
+class GameManager;
+}
+
+namespace PlayerSystem {
+
+class Player;
+struct REF;
+
+class PlayerLocomotion : public eng::Component {
+ public:
+  // The boat ride's tuning.
+  eng::Curve jumpCurve;
+  float jumpToBoatDelay = 0.8f;
+  float landToBoatDelay = 0.8f;
+  float jumpSpeed = 1.2f;
+  float boatTimeSpeed = 0.03f;
+  float boatMoveSpeed = 2;
+  float boatDistance = 20;
+  eng::Vec3 countainerLocalScaleFixer{1, 1, 1};
+
+  static void Fields(eng::FieldList<PlayerLocomotion>& f);
+
+  void Awake() override;
+  void Start() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+
+  // Boarding: movement stops for good; the boat ride moves the character from here.
+  void OnBoat(game::BoatSystem* boat);
+
+  bool OnBoatNow() const { return onBoat; }
+
+ private:
+  void Move();
+
+  eng::Ref<Player> player;
+  REF* reference = nullptr;  // the player's own record
+  eng::Ref<Quillfern::Managers::GameManager> gameManager;
+  bool success = false;
+  bool onBoat = false;
+};
+
+}  // namespace PlayerSystem
