@@ -1,0 +1,17 @@
+#include "engine/ui/Text.h"
+
+namespace eng {
+
+const TextLayout& Text::Layout(const FontAtlas& font, const UiRect& box) const {
+  TextSettings s = settings();
+  if (cachedFont_ != &font || cachedText_ != text || !(cachedSettings_ == s) || !(cachedBox_ == box)) {
+    cache_ = LayoutText(font, text, box, s);
+    cachedFont_ = &font;
+    cachedText_ = text;
+    cachedSettings_ = s;
+    cachedBox_ = box;
+  }
+  return cache_;
+}
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+// A screen text label: a UTF-8 string drawn with the shared distance-field font in its
+// element's rectangle. (World labels are the renderer's TextLabel, drawn with the same
+// atlas.) Labels don't catch presses unless raycastTarget is set, so a HUD label over
+// the play field never steals the joystick.
+#pragma once
+#include <string>
+
+#include "engine/core/Reflect.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace eng {
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  float fontSize = 36;
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::Center;
+  bool wrap = true;
+  float lineSpacing = 1;
+  float outlineWidth = 0;  // canvas units around each glyph (at most about a sixth of the size)
+  Color outlineColor = Color::Black();
+
+  Text() { raycastTarget = false; }
+
+  static void Fields(FieldList<Text>& f) {
+    f("text", &Text::text)("color", &Text::color)("raycastTarget", &Text::raycastTarget)("fontSize", &Text::fontSize)(
+        "fontStyle", &Text::fontStyle)("alignment", &Text::alignment)("wrap", &Text::wrap)(
+        "lineSpacing", &Text::lineSpacing)("outlineWidth", &Text::outlineWidth)("outlineColor", &Text::outlineColor);
+  }
+
+  void SetText(std::string value) { text = std::move(value); }
+  void SetFontStyle(FontStyle style) { fontStyle = style; }
+  TextSettings settings() const { return {fontSize, fontStyle, alignment, wrap, lineSpacing}; }
+
+  // The layout in a box, kept until the text, its settings or the box change.
+  const TextLayout& Layout(const FontAtlas& font, const UiRect& box) const;
+
+ private:
+  mutable TextLayout cache_;
+  mutable std::string cachedText_;
+  mutable TextSettings cachedSettings_;
+  mutable UiRect cachedBox_;
+  mutable const FontAtlas* cachedFont_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,103 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/ui/UiPainter.h"
+
+namespace eng {
+namespace {
+
+Button* ButtonOf(GameObject* element) {
+  Button* b = element ? element->GetComponentInParent<Button>() : nullptr;
+  return b && b->enabled() && b->interactable ? b : nullptr;
+}
+
+Slider* SliderOf(GameObject* element) {
+  Slider* s = element ? element->GetComponentInParent<Slider>() : nullptr;
+  return s && s->enabled() && s->interactable ? s : nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine, std::shared_ptr<const FontAtlas> font, std::shared_ptr<const IconAtlas> icons)
+    : engine_(engine), font_(std::move(font)), icons_(std::move(icons)) {
+  if (!font_) font_ = FontAtlas::BuiltIn();
+  if (!font_) engine_.log().Error("The built-in font atlas is damaged; labels will not be drawn");
+}
+
+const IconAtlas& UiSystem::icons() const {
+  if (!icons_) icons_ = std::make_shared<IconAtlas>();
+  return *icons_;
+}
+
+CanvasMetrics UiSystem::metrics() const {
+  std::vector<Canvas*> canvases = LiveCanvases(engine_);
+  if (!canvases.empty()) return canvases.front()->metrics();
+  return ComputeCanvasMetrics(engine_.screen());
+}
+
+GameObject* UiSystem::HitTest(Vec2 canvasPoint) const {
+  return eng::HitTest(CollectElements(LiveCanvases(engine_)), canvasPoint);
+}
+
+void UiSystem::ProcessInput(const InputFrame& input) {
+  if (pressEnded_) {
+    pressBeganOnUi_ = false;
+    pressElement_.reset();
+    pressEnded_ = false;
+  }
+  const PointerState& p = input.pointer;
+  pointer_ = {p.down, p.up, p.held, p.position, metrics().PixelToCanvas(p.position)};
+
+  std::vector<UiElement> elements = CollectElements(LiveCanvases(engine_));
+  underPointer_ = eng::HitTest(elements, pointer_.position);
+  if (p.down) BeginPress(elements);
+  if (Slider* s = pressSlider_.get(); s && (p.held || p.up)) s->DragTo(pointer_.position);
+  if (Button* b = pressButton_.get()) b->SetPressed(p.held && ButtonOf(underPointer_.get()) == b);
+  if (p.up) EndPress();
+
+  for (const std::string& name : input.pressedButtons) PressButton(name);
+}
+
+void UiSystem::BeginPress(const std::vector<UiElement>& elements) {
+  pressElement_ = underPointer_;
+  pressBeganOnUi_ = underPointer_.get() != nullptr;
+  pressEnded_ = false;
+  pressButton_ = ButtonOf(underPointer_.get());
+  pressSlider_ = SliderOf(underPointer_.get());
+  if (Button* b = pressButton_.get()) b->PointerDown();
+}
+
+void UiSystem::EndPress() {
+  Button* b = pressButton_.get();
+  if (b) b->SetPressed(false);
+  // The click may load a scene or remove the button: clear our state first.
+  pressButton_.reset();
+  pressSlider_.reset();
+  pressEnded_ = true;
+  if (b && ButtonOf(underPointer_.get()) == b) b->Click();
+}
+
+bool UiSystem::PressButton(std::string_view name) {
+  for (Scene* scene : {&engine_.activeScene(), &engine_.persistentScene()})
+    for (Button* b : scene->FindObjectsOfType<Button>())
+      if (b->name() == name && b->interactable && b->gameObject().activeInHierarchy()) {
+        b->Click();
+        return true;
+      }
+  engine_.log().Warning("No active button named \"" + std::string(name) + "\" to press");
+  return false;
+}
+
+void UiSystem::Render() {
+  drawList_.Clear();
+  UiPainter painter{font_.get(), &icons(), &engine_.log(), &reportedSprites_};
+  painter.Paint(CollectElements(LiveCanvases(engine_)), drawList_);
+}
+
+void UiSystem::SceneUnloaded(Scene&) {
+  pressButton_.reset();
+  pressSlider_.reset();
+  pressElement_.reset();
+  underPointer_.reset();
+}
+
+}  // namespace eng
