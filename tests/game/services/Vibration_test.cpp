@@ -1,0 +1,113 @@
+// The haptics manager and the gate in front of it: what is played, what is logged.
+#include "game/services/Vibration.h"
+
+#include <gtest/gtest.h>
+
+#include "game/core/SaveSystem.h"
+#include "tests/game/core/HapticsProbe.h"
+
+using game::ImpactType;
+using Quillfern::Managers::Vibration;
+using Quillfern::Managers::VibrationManager;
+
+namespace {
+struct Haptics : HapticsProbe {
+  std::vector<std::string> Lines() {
+    std::vector<std::string> out;
+    for (auto& l : engine.log().Lines()) out.push_back(l.text);
+    return out;
+  }
+};
+}  // namespace
+
+TEST_F(Haptics, EachImpactKindPlaysItsOwnPulse) {
+  for (int t = 0; t < 5; ++t) {
+    ClearImpacts();
+    manager->Impact(static_cast<ImpactType>(t));
+    EXPECT_EQ(Impacts(static_cast<ImpactType>(t)), 1) << t;
+    EXPECT_EQ(Impacts(), 1) << t;
+  }
+  ClearImpacts();
+  for (int bad : {-1, 5, 99}) manager->Impact(static_cast<ImpactType>(bad));
+  EXPECT_EQ(Impacts(), 0);
+}
+
+TEST_F(Haptics, VerboseLoggingDecidesTheLinesNotThePulses) {
+  engine.log().Clear();
+  manager->Impact(ImpactType::Soft);
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(Impacts(ImpactType::Soft), 1);
+  manager->verboseLogging = true;
+  manager->Impact(ImpactType::Heavy);
+  manager->Impact(static_cast<ImpactType>(7));
+  manager->CustomImpact(0.5f, 1);
+  manager->ContinuousVibration(0.25f, 0.5f, 2);
+  manager->Selection();
+  manager->Success();
+  manager->Warning();
+  manager->Failure();
+  manager->Explosion();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "[Quillfern/Haptics] Heavy impact",
+                         "[Quillfern/Haptics] Custom impact - intensity: 0.5 sharpness: 1",
+                         "[Quillfern/Haptics] Continuous vibration - intensity: 0.25 sharpness: 0.5 duration: 2",
+                         "[Quillfern/Haptics] Selection",
+                         "[Quillfern/Haptics] Success pattern",
+                         "[Quillfern/Haptics] Warning pattern",
+                         "[Quillfern/Haptics] Fail pattern",
+                         "[Quillfern/Haptics] Explosion effect",
+                     }));
+  EXPECT_EQ(Impacts(), 2) << "the patterns play nothing";
+}
+
+TEST_F(Haptics, InitNamesAnUnnamedManagerAfterItsObject) {
+  auto* m = engine.activeScene().CreateObject("Haptics")->AddComponent<VibrationManager>();
+  m->verboseLogging = true;
+  engine.log().Clear();
+  m->Init();
+  EXPECT_EQ(m->managerName, "Unknown Manager (Haptics)");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"[Quillfern/Unknown Manager (Haptics)] Initializing..."}));
+  EXPECT_EQ(VibrationManager::instance.get(), m);
+  EXPECT_EQ(&m->gameObject().scene(), &engine.persistentScene()) << "kept across scene loads";
+}
+
+TEST_F(Haptics, ToggleEnabledFlipsAndLogs) {
+  manager->verboseLogging = true;
+  engine.log().Clear();
+  manager->ToggleEnabled();
+  manager->ToggleEnabled();
+  EXPECT_FALSE(manager->IsEnabled());
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"[Quillfern/Haptics] Enabled is: True",
+                                               "[Quillfern/Haptics] Enabled is: False"}));
+}
+
+TEST_F(Haptics, TheHudsToggleTwiceReturnsTheGateToVibrating) {
+  Quillfern::Utilities::SaveSystem save(engine);
+  save.ToggleVibration();
+  gate->ToggleVibration();
+  gate->Vibrate(ImpactType::Soft);
+  EXPECT_EQ(Impacts(), 0);
+  save.ToggleVibration();
+  gate->ToggleVibration();
+  gate->Vibrate(ImpactType::Soft);
+  EXPECT_EQ(Impacts(), 1);
+}
+
+TEST_F(Haptics, AGateReadsTheSavedSettingWhenCreated) {
+  Quillfern::Utilities::SaveSystem(engine).ToggleVibration();
+  auto* later = engine.activeScene().CreateObject("Gate2")->AddComponent<Vibration>();
+  EXPECT_FALSE(later->vibrationEnabled);
+  EXPECT_EQ(Vibration::instance.get(), later) << "the newest gate";
+  later->Vibrate(ImpactType::Soft);
+  EXPECT_EQ(Impacts(), 0);
+}
+
+TEST(HapticsWithoutManager, AGateMadeBeforeAnyManagerStaysSilent) {
+  eng::Engine engine;
+  auto recorder = std::make_shared<eng::HapticsRecorder>();
+  engine.Provide<eng::HapticsOutput>(recorder);
+  auto* gate = engine.activeScene().CreateObject("Gate")->AddComponent<Vibration>();
+  EXPECT_TRUE(gate->vibrationEnabled) << "no store: vibration reads on";
+  gate->Vibrate(ImpactType::Medium);
+  EXPECT_TRUE(recorder->pulses().empty());
+}
