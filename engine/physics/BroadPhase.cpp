@@ -90,7 +90,10 @@ void BroadPhase::Update(uint32_t id, const Bounds& bounds) {
   e.bounds = bounds;
   CellRange r = RangeOf(bounds);
   bool large = CellCount(r) > kMaxCellsPerEntry;
-  if (r == e.cells && large == e.large) return;
+  if (r == e.cells && large == e.large) {
+    if (!large) extent_.Encapsulate(bounds);
+    return;
+  }
   Unfile(id);
   File(id);
 }

@@ -46,25 +46,128 @@ int RoundBox(const Shape& round, const Shape& box, float margin, ContactPoint* o
   return n;
 }
 
-int CornersInBox(const Shape& corners, const Shape& box, float margin, uint8_t firstFeature, ContactPoint* out) {
-  int n = 0;
-  const Vec3& h = corners.halfExtents;
-  for (int i = 0; i < 8; ++i) {
-    Vec3 local((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
-    Vec3 p = corners.center + corners.axes * local;
-    BoxDistance d = PointToBox(box, p);
-    if (d.distance > margin) continue;
-    out[n++] = {(d.surface + p) * 0.5f, d.normal, d.distance, static_cast<uint8_t>(firstFeature + i)};
-  }
-  return n;
-}
-
 void Flip(ContactPoint* points, int count, uint8_t featureOffset) {
   for (int i = 0; i < count; ++i) {
     points[i].normal = -points[i].normal;
     points[i].feature = static_cast<uint8_t>(points[i].feature + featureOffset);
   }
 }
+
+// Box against box: the separating axis of least overlap picks either a reference face,
+// against which the other box's most facing face is clipped (several points, so faces
+// rest flush), or a pair of edges (one point).
+struct Axis {
+  float separation = -INFINITY;
+  Vec3 direction{0};  // unit, from a towards b
+  int index = -1;     // 0-2 faces of a, 3-5 faces of b, 6-14 edge pairs
+};
+
+float SeparationAlong(const Shape& a, const Shape& b, Vec3 axis, Vec3 d, Vec3& oriented) {
+  float ra = 0, rb = 0;
+  for (int i = 0; i < 3; ++i) {
+    ra += std::fabs(glm::dot(a.axes[i], axis)) * a.halfExtents[i];
+    rb += std::fabs(glm::dot(b.axes[i], axis)) * b.halfExtents[i];
+  }
+  float dist = glm::dot(d, axis);
+  oriented = dist >= 0 ? axis : -axis;
+  return std::fabs(dist) - ra - rb;
+}
+
+void Consider(Axis& best, const Shape& a, const Shape& b, Vec3 axis, Vec3 d, int index) {
+  Vec3 oriented;
+  float s = SeparationAlong(a, b, axis, d, oriented);
+  if (s > best.separation) best = {s, oriented, index};
+}
+
+int ClipPolygon(const Vec3* in, int count, Vec3 planeNormal, float offset, Vec3* out) {
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    Vec3 p = in[i], q = in[(i + 1) % count];
+    float dp = glm::dot(p, planeNormal) - offset, dq = glm::dot(q, planeNormal) - offset;
+    if (dp <= 0) out[n++] = p;
+    if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) out[n++] = p + (q - p) * (dp / (dp - dq));
+  }
+  return n;
+}
+
+// `n` is the reference face's outward normal, pointing at the incident box.
+int ClipFaces(const Shape& reference, int axis, Vec3 n, const Shape& incident, float margin, uint8_t featureBase,
+              ContactPoint* out) {
+  // The incident face: the one turned most against n.
+  int face = 0;
+  float most = INFINITY;
+  for (int i = 0; i < 3; ++i) {
+    float d = glm::dot(incident.axes[i], n);
+    if (-std::fabs(d) < most) {
+      most = -std::fabs(d);
+      face = i;
+    }
+  }
+  float sign = glm::dot(incident.axes[face], n) > 0 ? -1.0f : 1.0f;
+  int j = (face + 1) % 3, k = (face + 2) % 3;
+  Vec3 fc = incident.center + incident.axes[face] * (sign * incident.halfExtents[face]);
+  Vec3 uj = incident.axes[j] * incident.halfExtents[j], uk = incident.axes[k] * incident.halfExtents[k];
+  Vec3 polygon[8] = {fc + uj + uk, fc - uj + uk, fc - uj - uk, fc + uj - uk};
+  Vec3 scratch[8];
+  int count = 4;
+  for (int side = 1; side <= 2 && count > 0; ++side) {
+    int s = (axis + side) % 3;
+    Vec3 u = reference.axes[s];
+    float c = glm::dot(reference.center, u), h = reference.halfExtents[s];
+    count = ClipPolygon(polygon, count, u, c + h, scratch);
+    count = ClipPolygon(scratch, count, -u, -c + h, polygon);
+  }
+  Vec3 faceCenter = reference.center + n * reference.halfExtents[axis];
+  int written = 0;
+  for (int i = 0; i < count; ++i) {
+    float separation = glm::dot(polygon[i] - faceCenter, n);
+    if (separation > margin) continue;
+    out[written++] = {polygon[i] - n * (separation * 0.5f), n, separation, static_cast<uint8_t>(featureBase + i)};
+  }
+  return written;
+}
+
+Vec3 SupportEdgeCenter(const Shape& box, int along, Vec3 towards) {
+  Vec3 c = box.center;
+  for (int i = 0; i < 3; ++i)
+    if (i != along) c += box.axes[i] * (glm::dot(box.axes[i], towards) >= 0 ? box.halfExtents[i] : -box.halfExtents[i]);
+  return c;
+}
+
+int BoxBox(const Shape& a, const Shape& b, float margin, ContactPoint* out) {
+  Vec3 d = b.center - a.center;
+  Axis faceA, faceB, edge;
+  for (int i = 0; i < 3; ++i) {
+    Consider(faceA, a, b, a.axes[i], d, i);
+    Consider(faceB, a, b, b.axes[i], d, 3 + i);
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      Vec3 axis = glm::cross(a.axes[i], b.axes[j]);
+      float len = glm::length(axis);
+      if (len > 1e-4f) Consider(edge, a, b, axis / len, d, 6 + i * 3 + j);
+    }
+  // Prefer faces, and a's face on a near tie, so the choice holds still from step to step.
+  const Axis& face = faceB.separation > faceA.separation + 1e-3f ? faceB : faceA;
+  float best = std::max(face.separation, edge.separation);
+  if (best > margin) return 0;
+  if (edge.index >= 0 && edge.separation > face.separation + 0.02f) {
+    int i = (edge.index - 6) / 3, j = (edge.index - 6) % 3;
+    Vec3 ca = SupportEdgeCenter(a, i, edge.direction), cb = SupportEdgeCenter(b, j, -edge.direction);
+    Vec3 ea = a.axes[i] * a.halfExtents[i], eb = b.axes[j] * b.halfExtents[j];
+    Vec3 pa, pb;
+    ClosestBetweenSegments(ca - ea, ca + ea, cb - eb, cb + eb, pa, pb);
+    out[0] = {(pa + pb) * 0.5f, -edge.direction, edge.separation, static_cast<uint8_t>(edge.index)};
+    return 1;
+  }
+  if (face.index < 3) {
+    int n = ClipFaces(a, face.index, face.direction, b, margin, 16, out);
+    Flip(out, n, 0);  // the normal must point at a
+    return n;
+  }
+  return ClipFaces(b, face.index - 3, -face.direction, a, margin, 32, out);
+}
+
 }  // namespace
 
 int FindContacts(const Shape& a, const Shape& b, float margin, ContactPoint* out) {
@@ -76,10 +179,7 @@ int FindContacts(const Shape& a, const Shape& b, float margin, ContactPoint* out
     Flip(out, n, 0);
     return n;
   }
-  int n = CornersInBox(a, b, margin, 0, out);
-  int m = CornersInBox(b, a, margin, 8, out + n);
-  Flip(out + n, m, 0);
-  return n + m;
+  return BoxBox(a, b, margin, out);
 }
 
 }  // namespace eng

@@ -1,9 +1,10 @@
 // Contact points between two solid shapes, for the solver.
 //
-// Round shapes (spheres, capsules) meet anything through their core segment. A box meets
-// a box through the corners of each inside or near the other, so box against box misses
-// edge-on-edge contact: good enough for level geometry, which is mostly ground and walls,
-// and far steadier than a full clipping routine for the small pieces the game tumbles.
+// Boxes meet boxes through the face of least overlap: the other box's facing face is
+// clipped against it, so faces rest flush on several points (or through one point when
+// two edges cross). Round shapes (spheres, capsules) meet anything through their core
+// segment: against a box, through its two ends and its point nearest to the box; against
+// another round shape, through their single nearest points.
 #pragma once
 #include <cstdint>
 

@@ -2,11 +2,10 @@
 // BoxCollider, SphereCollider, CapsuleCollider) and its service, the PhysicsWorld,
 // which also runs as a system (its FixedStep is the physics step).
 //
-// Static and trigger colliders are exact boxes, spheres and capsules. Dynamic bodies
-// collide through simpler features: spheres and capsules through their core segment,
-// boxes through their eight corners, so that a pushed piece rests on a face and tumbles
-// off an edge, while staying cheap and steady. Two boxes therefore miss edge-on-edge
-// contact. See PhysicsWorld.h for the step.
+// Dynamic bodies collide as their own shapes: boxes as oriented boxes (pieces rest on a
+// face and tumble off edges), spheres and capsules as a segment with a radius (the
+// character glides along walls). Only the contact sets are simplified: a capsule meets
+// a box at its ends and nearest point, two round shapes at one point. See PhysicsWorld.h.
 #pragma once
 #include "engine/core/Engine.h"
 

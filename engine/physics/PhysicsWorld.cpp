@@ -127,6 +127,7 @@ void PhysicsWorld::Add(Collider& collider) {
   Attach(collider, FindBody(collider));
   grid_.Insert(id, p.shape.bounds());
   if (!collider.isTrigger) WakeBodiesIn(p.shape.bounds());
+  fresh_.push_back({id, p.uid});  // its fields are often set right after AddComponent
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -243,13 +244,21 @@ void PhysicsWorld::SyncBody(Rigidbody& body) {
 
 void PhysicsWorld::SyncTransforms() {
   syncedFrame_ = engine_.time().frameCount;
+  fresh_.clear();
   for (Rigidbody* b : bodies_) SyncBody(*b);
   for (uint32_t id = 0; id < proxies_.size(); ++id)
     if (proxies_[id].collider && IsStale(proxies_[id])) Rebuild(id, false);
 }
 
 void PhysicsWorld::EnsureSynced() {
-  if (engine_.time().frameCount != syncedFrame_) SyncTransforms();
+  if (engine_.time().frameCount != syncedFrame_) {
+    SyncTransforms();
+    return;
+  }
+  std::vector<FreshCollider> fresh;
+  fresh.swap(fresh_);
+  for (const FreshCollider& f : fresh)
+    if (Valid(f.proxy, f.uid) && IsStale(proxies_[f.proxy])) Rebuild(f.proxy, false);
 }
 
 // ---- the step --------------------------------------------------------------------------

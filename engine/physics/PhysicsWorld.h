@@ -14,14 +14,17 @@
 //      A pair counts when at least one collider is a trigger and at least one has a
 //      rigid body; two colliders of the same body never pair.
 //
-// Shapes: static and trigger colliders are exact boxes, spheres and capsules. Solid
-// dynamic bodies collide through simpler contact features: spheres and capsules by their
-// core segment, boxes by their eight corners (see ContactFinder.h). Corners keep a box's
-// real resting faces and tumbling, which spheres would not; missing edge-on-edge
-// contact between two boxes is the price, and it rarely matters for pieces on the ground.
+// Shapes: every collider keeps its own shape, dynamic ones included; no body is swapped
+// for a bounding sphere. Boxes are oriented boxes, so a pushed piece rests on a face,
+// tips over an edge and settles flat; spheres and capsules are a segment with a radius,
+// so the character's capsule glides along walls and over seams. What is simplified is
+// the contact set (ContactFinder.h): a capsule touches a box at its two ends and its
+// nearest point, two round shapes at one point.
 //
-// Queries see colliders as they stand: transforms moved since the last step are picked
-// up once per frame, and each collider a query meets is checked for changes.
+// Queries see colliders as they stand at the frame's first query: moved transforms and
+// changed fields are picked up then (and at every step). Colliders added since, and
+// those a query meets, are checked again at each query; for anything else moved later
+// in the same frame, call SyncTransforms() first.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -63,6 +66,10 @@ class PhysicsWorld : public EngineSystem {
   // The same into a caller's buffer, without allocating: returns how many were written
   // (at most results.size()).
   int OverlapSphere(Vec3 center, float radius, std::span<Collider*> results, bool includeTriggers = true);
+  template <size_t N>  // a plain array would otherwise turn into the bool of the vector form
+  int OverlapSphere(Vec3 center, float radius, Collider* (&results)[N], bool includeTriggers = true) {
+    return OverlapSphere(center, radius, std::span<Collider*>(results), includeTriggers);
+  }
   // The nearest collider surface along the ray, from outside the collider.
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool includeTriggers = true);
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit) { return Raycast(origin, direction, INFINITY, hit); }
@@ -87,6 +94,10 @@ class PhysicsWorld : public EngineSystem {
     Shape shape;
     uint32_t uid = 0;
     uint32_t transformChange = 0;
+  };
+  struct FreshCollider {
+    uint32_t proxy;
+    uint32_t uid;
   };
   struct PendingMove {
     uint32_t proxy;
@@ -132,6 +143,7 @@ class PhysicsWorld : public EngineSystem {
   int64_t syncedFrame_ = -1;
   bool inQuery_ = false;
   std::vector<PendingMove> pendingMoves_;
+  std::vector<FreshCollider> fresh_;  // joined since the last sync
 
   // Scratch kept between steps to save allocations.
   std::vector<SolverBody> solverBodies_;
