@@ -3,7 +3,7 @@
 namespace eng {
 
 GameObject* FileLoadContext::ResolveObject(const Json& ref) {
-  if (ref.contains("prefab")) return Prefab(PrefabPath(ref["prefab"]));
+  if (ref.is_object() && ref.contains("prefab")) return Prefab(PrefabPath(ref["prefab"]));
   Fail("an asset file can't refer to scene objects, only to prefabs like {\"prefab\": \"prefabs/Piece.json\"}");
 }
 

@@ -69,6 +69,7 @@ GameObject* SceneFileLoader::ResolveObject(const Json& ref) {
     Fail("the reference " + Brief(ref) + " names no object of this file" +
          (isPrefab() ? " (in a prefab, paths start below the root, and \".\" is the root)" : ""));
   }
+  if (!ref.contains("prefab")) Fail("expected {\"ref\": \"Object/Path\"} or {\"prefab\": \"prefabs/X.json\"}, got " + Brief(ref));
   std::string prefab = PrefabPath(ref["prefab"]);
   if (prefab == prefabPath_) return roots_.front();  // a prefab that copies itself
   return Prefab(prefab);

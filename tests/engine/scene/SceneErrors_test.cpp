@@ -109,6 +109,61 @@ TEST(SceneErrors, EachBadFileGetsAMessageNamingFileObjectAndField) {
   }
 }
 
+// Every place of a valid file turned into every other kind of value, and the file cut
+// short at every byte: the load either works or throws SceneLoadError; nothing else
+// escapes and nothing crashes.
+void Pointers(const Json& j, const Json::json_pointer& at, std::vector<Json::json_pointer>& out) {
+  out.push_back(at);
+  if (j.is_array())
+    for (size_t i = 0; i < j.size(); ++i) Pointers(j[i], at / i, out);
+  if (j.is_object())
+    for (auto& [key, value] : j.items()) Pointers(value, at / key, out);
+}
+
+TEST(SceneErrors, AnyBrokenFileIsALoadErrorNeverACrash) {
+  const Json valid = Json::parse(R"({"objects": [
+    {"name": "Base", "tag": "Home", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2},
+     "components": [
+       {"type": "Mover", "speed": 2.5, "laps": 3, "loop": true, "label": "x", "offset": [0, 1, 0], "tint": "#ff8000",
+        "ease": [[0, 0], [1, 1, 0.5]], "fade": {"colors": [[0, "#ffffff"]], "alphas": [[0, 1]]}, "mode": "Run",
+        "steps": [1], "stats": {"hp": 40}, "target": {"ref": "Base/Arm"}, "pivot": {"ref": "Base"},
+        "peer": {"ref": "Base"}, "settings": "settings/Game.json"},
+       {"type": "Spawner", "piece": {"prefab": "prefabs/Piece.json"}, "enabled": false}],
+     "children": [{"name": "Arm", "active": false}]},
+    {"prefab": "prefabs/Gate.json", "name": "G", "transform": {"position": [0, 0, 1]},
+     "overrides": {"Door": {"Mover": {"speed": 2, "target": {"ref": "G/Door/Hinge"}}}}, "children": [{"name": "Sign"}]}
+  ]})");
+  std::vector<Json::json_pointer> places;
+  Pointers(valid, Json::json_pointer(), places);
+  const Json replacements[] = {nullptr, "x", "prefabs/Gate.json", 1.5, -1, 0, true, Json::array(), Json::object(),
+                               Json::array({1, "a"}), Json{{"ref", 3}}, Json{{"prefab", 3}}};
+  Fixture f;
+  int failures = 0;
+  for (auto& place : places) {
+    for (auto& replacement : replacements) {
+      Json text = valid;
+      text[place] = replacement;
+      Scene& scene = f.engine.NewScene();
+      try {
+        LoadSceneText(scene, text.dump(), "scenes/Bad.json", f.assets);
+      } catch (const SceneLoadError& e) {
+        ++failures;
+        EXPECT_EQ(std::string(e.what()).rfind("scenes/Bad.json: ", 0), 0u) << e.what();
+        EXPECT_TRUE(scene.roots().empty()) << place.to_string();
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << place.to_string() << " = " << replacement.dump() << ": " << e.what();
+      }
+    }
+  }
+  EXPECT_GT(failures, 0);
+
+  const std::string whole = valid.dump(1);
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    Scene& scene = f.engine.NewScene();
+    EXPECT_THROW(LoadSceneText(scene, whole.substr(0, cut), "scenes/Bad.json", f.assets), SceneLoadError) << cut;
+  }
+}
+
 TEST(SceneErrors, AFailedLoadCanBeFixedAndRetried) {
   Fixture f;
   EXPECT_THROW(f.Load(R"({"objects": [{"prefab": "prefabs/Broken.json"}]})"), SceneLoadError);
