@@ -1,6 +1,8 @@
 #include "engine/anim/AnimModule.h"
 
+#include "engine/anim/Animator.h"
+
 namespace eng {
-void RegisterAnimComponents(ComponentRegistry& registry) {}
-void InstallAnim(Engine& engine) {}
+void RegisterAnimComponents(ComponentRegistry& registry) { registry.Register<Animator>("Animator"); }
+void InstallAnim(Engine& engine) { RegisterAnimComponents(engine.registry()); }
 }  // namespace eng

@@ -1,4 +1,4 @@
-// Hooks the anim module into an engine: its component types and its service.
+// Hooks the anim module into an engine: its component type, Animator.
 #pragma once
 #include "engine/core/Engine.h"
 

@@ -62,6 +62,13 @@ Vec2 ClampMagnitude(Vec2 v, float maxLength);
 Vec3 ClampMagnitude(Vec3 v, float maxLength);
 float Distance(Vec3 a, Vec3 b);
 
+// A half-line: where it starts and its unit direction (the camera's screen rays).
+struct Ray {
+  Vec3 origin{0};
+  Vec3 direction{0, 0, 1};
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 Quat Euler(Vec3 degrees);
 Quat Euler(float x, float y, float z);
 Vec3 EulerAngles(const Quat& q);  // each in [0, 360)

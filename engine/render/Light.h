@@ -1,0 +1,41 @@
+// The scene's sun: a directional light along its object's +z, with the sky/ground
+// ambient that fills the shadowed side, and optional distance fog. One light counts:
+// the first live one.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+
+class Renderer;
+
+class Light : public Component {
+ public:
+  Color color{1.0f, 0.95f, 0.85f, 1};
+  float intensity = 1.0f;
+  Color skyColor{0.72f, 0.80f, 0.92f, 1};
+  Color groundColor{0.45f, 0.40f, 0.35f, 1};
+  bool fog = false;
+  Color fogColor{0.75f, 0.88f, 1.0f, 1};
+  float fogStart = 40;
+  float fogEnd = 120;
+
+  static void Fields(FieldList<Light>& f) {
+    f("color", &Light::color)("intensity", &Light::intensity)("skyColor", &Light::skyColor)(
+        "groundColor", &Light::groundColor)("fog", &Light::fog)("fogColor", &Light::fogColor)(
+        "fogStart", &Light::fogStart)("fogEnd", &Light::fogEnd);
+  }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  SceneLighting lighting() const;
+
+ private:
+  friend class Renderer;
+  int renderSlot_ = -1;
+  Renderer* renderer_ = nullptr;
+};
+
+}  // namespace eng

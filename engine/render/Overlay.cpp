@@ -1,0 +1,28 @@
+#include "engine/render/Overlay.h"
+
+namespace eng {
+
+OverlayQuad OverlayQuad::Rect(Vec2 min, Vec2 max, Color color, TextureHandle texture, Vec2 uvMin, Vec2 uvMax) {
+  OverlayQuad q;
+  q.corners[0] = {min.x, min.y};
+  q.corners[1] = {max.x, min.y};
+  q.corners[2] = {max.x, max.y};
+  q.corners[3] = {min.x, max.y};
+  q.color = color;
+  q.texture = texture;
+  q.uvMin = uvMin;
+  q.uvMax = uvMax;
+  return q;
+}
+
+std::vector<OverlayBatch> BatchOverlay(const std::vector<OverlayQuad>& quads) {
+  std::vector<OverlayBatch> out;
+  for (uint32_t i = 0; i < quads.size(); ++i) {
+    if (out.empty() || out.back().texture != quads[i].texture)
+      out.push_back({quads[i].texture, i, 0});
+    ++out.back().count;
+  }
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+// The 2D overlay: screen-space quads the interface draws over the 3D scene.
+//
+// The interface owns the list's contents: each frame it clears the overlay and adds its
+// quads in painter's order (first added is drawn first, underneath). The GL backend
+// draws the overlay after the scene, one draw call per run of consecutive quads that
+// share a texture, so keep images that share an atlas next to each other.
+//
+//   Overlay& ui = engine.Get<Renderer>()->overlay();
+//   ui.Clear();
+//   ui.AddRect({100, 200}, {300, 260}, Color(1, 0.8f, 0.2f));           // a bar
+//   OverlayQuad q = OverlayQuad::Rect(min, max, Color::White(), atlas);   // an icon
+//   q.fill = OverlayFill::Radial; q.fillAmount = 0.75f; ui.Add(q);
+//
+// Coordinates are screen pixels, origin top-left, y down (as the pointer's). UVs map
+// uvMin to the top-left corner and uvMax to the bottom-right; texture rows start at the
+// top. Texture 0 is plain white. `text` marks a distance-field glyph of an R8 atlas:
+// the red channel is the distance, 0.5 at the edge; `textWeight` > 0 thickens it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+enum class OverlayFill : uint8_t {
+  None,
+  Horizontal,  // from the left edge
+  Vertical,    // from the bottom edge
+  Radial,      // clockwise from the top
+};
+
+struct OverlayQuad {
+  // Corners in screen pixels: top-left, top-right, bottom-right, bottom-left of the
+  // image as drawn (rotated quads are fine).
+  Vec2 corners[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+  Vec2 uvMin{0, 0};
+  Vec2 uvMax{1, 1};
+  Color color = Color::White();
+  TextureHandle texture = 0;
+  bool text = false;
+  float textWeight = 0;
+  OverlayFill fill = OverlayFill::None;
+  float fillAmount = 1;
+  // Pixels outside this rectangle (min x, min y, max x, max y) are not drawn; the
+  // default clips nothing.
+  Vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
+
+  static OverlayQuad Rect(Vec2 min, Vec2 max, Color color, TextureHandle texture = 0, Vec2 uvMin = {0, 0},
+                          Vec2 uvMax = {1, 1});
+};
+
+// A run of consecutive quads with one texture: one draw call.
+struct OverlayBatch {
+  TextureHandle texture = 0;
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+
+class Overlay {
+ public:
+  void Clear() { quads_.clear(); }
+  void Add(const OverlayQuad& q) { quads_.push_back(q); }
+  void AddRect(Vec2 min, Vec2 max, Color color, TextureHandle texture = 0) {
+    quads_.push_back(OverlayQuad::Rect(min, max, color, texture));
+  }
+  const std::vector<OverlayQuad>& quads() const { return quads_; }
+  size_t size() const { return quads_.size(); }
+
+ private:
+  std::vector<OverlayQuad> quads_;
+};
+
+std::vector<OverlayBatch> BatchOverlay(const std::vector<OverlayQuad>& quads);
+
+}  // namespace eng

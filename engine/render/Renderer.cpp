@@ -1,0 +1,307 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
+
+namespace eng {
+
+Renderer::Renderer(Engine& engine) : engine_(engine), textures_(&engine.log()), meshes_(&engine.log()) {
+  MeshSpec quad;
+  quad.shape = "quad";
+  quad_ = meshes_.Find(quad);
+  MeshSpec disc;
+  disc.shape = "plane";
+  disc.segments = 1;
+  shadowDisc_ = meshes_.Find(disc);
+}
+
+Renderer::~Renderer() {
+  // Components still registered (a scene destroyed without unloading) must not point
+  // back at a renderer that is gone.
+  meshRenderers_.Clear();
+  sprites_.Clear();
+  labels_.Clear();
+  particles_.Clear();
+  shadows_.Clear();
+  cameras_.Clear();
+  lights_.Clear();
+}
+
+void Renderer::Render() { BuildDrawList(); }
+
+Camera* Renderer::mainCamera() const {
+  for (size_t i = 0; i < cameras_.size(); ++i)
+    if (cameras_[i]->isMain || cameras_[i]->CompareTag("MainCamera")) return cameras_[i];
+  return cameras_.size() ? cameras_[0] : nullptr;
+}
+
+Light* Renderer::mainLight() const { return lights_.size() ? lights_[0] : nullptr; }
+
+RenderStats Renderer::stats() const {
+  RenderStats s;
+  for (const DrawBatch& b : list_.batches) {
+    s.instances += static_cast<int>(b.instanceCount);
+    s.triangles += static_cast<int64_t>(meshes_.Get(b.mesh).triangleCount()) * b.instanceCount;
+  }
+  s.sceneDrawCalls = static_cast<int>(list_.batches.size());
+  s.overlayDrawCalls = static_cast<int>(BatchOverlay(overlay_.quads()).size());
+  s.overlayQuads = static_cast<int>(overlay_.size());
+  s.drawCalls = s.sceneDrawCalls + s.overlayDrawCalls;
+  return s;
+}
+
+void Renderer::BuildDrawList() {
+  list_.Clear();
+  SetUpView(mainCamera());
+  if (Light* light = mainLight()) list_.lighting = light->lighting();
+  AddOpaque();
+  AddShadows();
+  AddTransparent();
+}
+
+void Renderer::SetUpView(Camera* camera) {
+  if (!camera) {
+    cameraRotation_ = Mat4(1);
+    cameraForward_ = vec3::Forward;
+    list_.cameraPosition = Vec3(0);
+    return;
+  }
+  list_.hasCamera = true;
+  list_.view = camera->viewMatrix();
+  list_.projection = camera->projectionMatrix();
+  list_.cameraPosition = camera->transform().position();
+  list_.clearColor = camera->backgroundColor;
+  cameraRotation_ = glm::mat4_cast(camera->transform().rotation());
+  cameraForward_ = camera->transform().forward();
+}
+
+// ---- opaque: one bucket per mesh, texture, shading and sidedness ----------------------
+
+uint32_t Renderer::BucketFor(uint64_t key, const DrawBatch& prototype) {
+  auto [it, added] = bucketByKey_.try_emplace(key, static_cast<uint32_t>(buckets_.size()));
+  if (added) buckets_.push_back({prototype});
+  return it->second;
+}
+
+static InstanceData MeshInstance(MeshRenderer& r) {
+  const Material& m = r.material();
+  return {r.transform().localToWorld(), m.color.ToVec4(), m.emission.ToVec4(),
+          Vec4(m.textureScale, m.textureOffset)};
+}
+
+void Renderer::AddOpaque() {
+  opaque_.clear();
+  transparentMeshes_.clear();
+  bucketOf_.clear();
+  for (Bucket& b : buckets_) b.count = 0;
+  for (size_t i = 0; i < meshRenderers_.size(); ++i) {
+    MeshRenderer* r = meshRenderers_[i];
+    if (r->material().isTransparent()) {
+      transparentMeshes_.push_back(r);
+      continue;
+    }
+    DrawBatch proto;
+    proto.mesh = r->ResolveMesh(meshes_);
+    proto.texture = r->ResolveTexture(textures_);
+    proto.shading = r->material().shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
+    proto.doubleSided = r->doubleSided;
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(proto.mesh)) << 32) |
+                         (static_cast<uint64_t>(proto.texture) << 3) |
+                         (static_cast<uint64_t>(proto.shading) << 1) | (proto.doubleSided ? 1u : 0u);
+    if (r->batchKey != key) {
+      r->batchKey = key;
+      r->batchBucket = BucketFor(key, proto);
+    }
+    opaque_.push_back(r);
+    bucketOf_.push_back(r->batchBucket);
+    ++buckets_[r->batchBucket].count;
+  }
+  uint32_t next = static_cast<uint32_t>(list_.instances.size());
+  for (Bucket& b : buckets_) {
+    if (!b.count) continue;
+    b.cursor = next;
+    DrawBatch batch = b.batch;
+    batch.pass = DrawPass::Opaque;
+    batch.firstInstance = next;
+    batch.instanceCount = b.count;
+    list_.batches.push_back(batch);
+    next += b.count;
+  }
+  list_.instances.resize(next);
+  for (size_t i = 0; i < opaque_.size(); ++i)
+    list_.instances[buckets_[bucketOf_[i]].cursor++] = MeshInstance(*opaque_[i]);
+}
+
+void Renderer::AddShadows() {
+  if (!shadows_.size()) return;
+  DrawBatch batch;
+  batch.mesh = shadowDisc_;
+  batch.texture = textures_.Named("softCircle");
+  batch.shading = DrawShading::Unlit;
+  batch.pass = DrawPass::Shadow;
+  batch.firstInstance = static_cast<uint32_t>(list_.instances.size());
+  for (size_t i = 0; i < shadows_.size(); ++i) {
+    const BlobShadow& s = *shadows_[i];
+    Vec3 p = s.transform().position();
+    p.y = (s.useGroundHeight ? s.groundHeight : p.y) + s.lift;
+    const float d = 2 * s.radius;
+    InstanceData inst;
+    inst.model = glm::scale(glm::translate(Mat4(1), p), Vec3(d, 1, d));
+    inst.color = Vec4(0, 0, 0, s.opacity);
+    list_.instances.push_back(inst);
+  }
+  batch.instanceCount = static_cast<uint32_t>(shadows_.size());
+  list_.batches.push_back(batch);
+}
+
+// ---- transparent: sorted items, neighbours merged ------------------------------------
+
+void Renderer::PushTransparent(int order, Vec3 position, MeshId mesh, TextureHandle texture, DrawShading shading,
+                               uint32_t first) {
+  const uint32_t count = static_cast<uint32_t>(scratch_.size()) - first;
+  if (!count) return;
+  const float depth = glm::dot(position - list_.cameraPosition, cameraForward_);
+  transparent_.push_back({order, depth, mesh, texture, shading, first, count});
+}
+
+void Renderer::AddTransparent() {
+  scratch_.clear();
+  transparent_.clear();
+  AddTransparentMeshes();
+  AddSprites();
+  AddLabels();
+  AddParticles();
+  std::stable_sort(transparent_.begin(), transparent_.end(), [](const Transparent& a, const Transparent& b) {
+    return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+  });
+  for (const Transparent& t : transparent_) {
+    DrawBatch* last = list_.batches.empty() ? nullptr : &list_.batches.back();
+    if (!last || last->pass != DrawPass::Transparent || last->mesh != t.mesh || last->texture != t.texture ||
+        last->shading != t.shading) {
+      DrawBatch b;
+      b.mesh = t.mesh;
+      b.texture = t.texture;
+      b.shading = t.shading;
+      b.pass = DrawPass::Transparent;
+      b.doubleSided = true;
+      b.firstInstance = static_cast<uint32_t>(list_.instances.size());
+      list_.batches.push_back(b);
+      last = &list_.batches.back();
+    }
+    list_.instances.insert(list_.instances.end(), scratch_.begin() + t.first, scratch_.begin() + t.first + t.count);
+    last->instanceCount += t.count;
+  }
+}
+
+void Renderer::AddTransparentMeshes() {
+  for (MeshRenderer* r : transparentMeshes_) {
+    uint32_t first = static_cast<uint32_t>(scratch_.size());
+    scratch_.push_back(MeshInstance(*r));
+    DrawShading shading = r->material().shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
+    PushTransparent(0, r->transform().position(), r->ResolveMesh(meshes_), r->ResolveTexture(textures_), shading,
+                    first);
+  }
+}
+
+void Renderer::AddSprites() {
+  for (size_t i = 0; i < sprites_.size(); ++i) {
+    SpriteRenderer& s = *sprites_[i];
+    if (s.color.a <= 0) continue;
+    uint32_t first = static_cast<uint32_t>(scratch_.size());
+    InstanceData inst;
+    Vec3 size(s.size.x * (s.flipX ? -1.0f : 1.0f), s.size.y * (s.flipY ? -1.0f : 1.0f), 1);
+    inst.model = glm::scale(s.transform().localToWorld(), size);
+    inst.color = s.color.ToVec4();
+    scratch_.push_back(inst);
+    PushTransparent(s.sortingOrder, s.transform().position(), quad_, s.ResolveTexture(textures_), DrawShading::Unlit,
+                    first);
+  }
+}
+
+void Renderer::AddLabels() {
+  if (!font_) return;
+  for (size_t i = 0; i < labels_.size(); ++i) {
+    TextLabel& label = *labels_[i];
+    if (label.text.empty() || label.color.a <= 0) continue;
+    uint32_t first = static_cast<uint32_t>(scratch_.size());
+    AddGlyphs(label, *font_);
+    PushTransparent(0, label.transform().position(), quad_, font_->texture,
+                    font_->distanceField ? DrawShading::Text : DrawShading::Unlit, first);
+  }
+}
+
+void Renderer::AddGlyphs(TextLabel& label, const Font& font) {
+  const std::u32string text = DecodeUtf8(label.text);
+  const float scale = label.size / std::max(font.lineHeight, 1e-3f);
+  Mat4 frame;
+  if (label.faceCamera) {
+    const Transform& t = label.transform();
+    frame = glm::scale(glm::translate(Mat4(1), t.position()) * cameraRotation_, t.lossyScale());
+  } else {
+    frame = label.transform().localToWorld();
+  }
+  frame = glm::scale(frame, Vec3(scale, scale, 1));
+
+  // Lines, each laid out from its aligned start; the block is centred vertically.
+  std::vector<std::pair<size_t, size_t>> lines;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i)
+    if (i == text.size() || text[i] == U'\n') {
+      lines.push_back({start, i});
+      start = i + 1;
+    }
+  const float block = font.lineHeight * static_cast<float>(lines.size());
+  float baseline = block * 0.5f - font.ascent;
+  const Vec4 color = label.color.ToVec4();
+  const Vec4 weight(label.bold ? 0.08f : 0.0f, 0, 0, 0);
+  for (auto [from, to] : lines) {
+    float width = 0;
+    for (size_t i = from; i < to; ++i)
+      if (const Glyph* g = font.Find(text[i])) width += g->advance;
+    float pen = label.alignment == TextAlignment::Left ? 0 : label.alignment == TextAlignment::Right ? -width : -width / 2;
+    for (size_t i = from; i < to; ++i) {
+      const Glyph* g = font.Find(text[i]);
+      if (!g) g = font.Find(U'?');
+      if (!g) continue;
+      if (g->size.x > 0 && g->size.y > 0) {
+        Vec3 centre(pen + g->offset.x + g->size.x / 2, baseline + g->offset.y - g->size.y / 2, 0);
+        InstanceData inst;
+        inst.model = glm::scale(glm::translate(frame, centre), Vec3(g->size, 1));
+        inst.color = color;
+        inst.emission = weight;
+        inst.uvTransform = Vec4(g->uvMax - g->uvMin, g->uvMin);
+        scratch_.push_back(inst);
+      }
+      pen += g->advance;
+    }
+    baseline -= font.lineHeight;
+  }
+}
+
+void Renderer::AddParticles() {
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    ParticleSystem& ps = *particles_[i];
+    if (ps.particles().empty()) continue;
+    uint32_t first = static_cast<uint32_t>(scratch_.size());
+    const Mat4& local = ps.transform().localToWorld();
+    for (const Particle& p : ps.particles()) {
+      Vec3 at = ps.worldSpace ? p.position : Vec3(local * Vec4(p.position, 1));
+      const float size = ps.SizeOf(p);
+      InstanceData inst;
+      inst.model = glm::scale(glm::translate(Mat4(1), at) * cameraRotation_, Vec3(size, size, 1));
+      inst.color = ps.ColorOf(p).ToVec4();
+      scratch_.push_back(inst);
+    }
+    PushTransparent(0, ps.transform().position(), quad_, textures_.Named(ps.sprite), DrawShading::Unlit, first);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,189 @@
+// The renderer service: keeps the live drawable components, and each frame (the
+// engine's Render step) turns them into a DrawList without touching GL. The platform
+// hands that list, with the overlay and the textures, to the GL backend; headless runs
+// stop at the list and read its statistics.
+//
+//   auto* r = engine.Get<Renderer>();
+//   r->stats().drawCalls;        // of the last frame
+//   r->overlay();                // the interface's 2D quads
+//   r->textures().Create(...);   // pixel buffers for atlases and icons
+//
+// Drawable components (MeshRenderer, SpriteRenderer, TextLabel, ParticleSystem,
+// BlobShadow) and Camera and Light add themselves when they become enabled in a live
+// scene and leave when disabled, so the frame walks only what is shown.
+//
+// Batching: opaque mesh renderers sharing a mesh, texture and shading are one instanced
+// draw call whatever their colours; blob shadows are one call; transparent things are
+// sorted back to front and neighbours with the same mesh and texture share a call.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Font.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+class MeshRenderer;
+class SpriteRenderer;
+class TextLabel;
+class ParticleSystem;
+class BlobShadow;
+class Camera;
+class Light;
+
+struct RenderStats {
+  int drawCalls = 0;         // 3D batches + overlay batches
+  int instances = 0;         // 3D instances drawn
+  int64_t triangles = 0;     // 3D triangles (instances x mesh triangles)
+  int sceneDrawCalls = 0;
+  int overlayDrawCalls = 0;
+  int overlayQuads = 0;
+};
+
+// Live components of one kind, in no particular order; removal is O(1).
+template <class T>
+class LiveList {
+ public:
+  void Add(T* item, int& slot) {
+    if (slot >= 0) return;
+    slot = static_cast<int>(items_.size());
+    items_.push_back({item, &slot});
+  }
+  void Remove(int& slot) {
+    if (slot < 0) return;
+    size_t i = static_cast<size_t>(slot);
+    items_[i] = items_.back();
+    *items_[i].slot = static_cast<int>(i);
+    items_.pop_back();
+    slot = -1;
+  }
+  size_t size() const { return items_.size(); }
+  T* operator[](size_t i) const { return items_[i].item; }
+  void Clear() {
+    for (auto& e : items_) *e.slot = -1;
+    items_.clear();
+  }
+
+ private:
+  struct Entry {
+    T* item;
+    int* slot;
+  };
+  std::vector<Entry> items_;
+};
+
+class Renderer : public EngineSystem {
+ public:
+  explicit Renderer(Engine& engine);
+  ~Renderer() override;
+
+  void Render() override;
+  // Builds the draw list from the live components now (Render calls it).
+  void BuildDrawList();
+
+  const DrawList& drawList() const { return list_; }
+  RenderStats stats() const;
+  Overlay& overlay() { return overlay_; }
+  const Overlay& overlay() const { return overlay_; }
+  TextureStore& textures() { return textures_; }
+  MeshLibrary& meshes() { return meshes_; }
+  const MeshLibrary& meshes() const { return meshes_; }
+  const TextureStore& textures() const { return textures_; }
+  Engine& engine() const { return engine_; }
+
+  // The font world labels draw with; labels draw nothing without one.
+  void SetFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
+  const Font* font() const { return font_.get(); }
+
+  // The camera flagged isMain or tagged "MainCamera", else the first live camera.
+  Camera* mainCamera() const;
+  Light* mainLight() const;
+  uint64_t NextSeed() { return ++seedCounter_ * 0x9E3779B97F4A7C15ull; }
+
+  // Registration, called by the components themselves (JoinRenderer / LeaveRenderer).
+  LiveList<MeshRenderer>& live(MeshRenderer*) { return meshRenderers_; }
+  LiveList<SpriteRenderer>& live(SpriteRenderer*) { return sprites_; }
+  LiveList<TextLabel>& live(TextLabel*) { return labels_; }
+  LiveList<ParticleSystem>& live(ParticleSystem*) { return particles_; }
+  LiveList<BlobShadow>& live(BlobShadow*) { return shadows_; }
+  LiveList<Camera>& live(Camera*) { return cameras_; }
+  LiveList<Light>& live(Light*) { return lights_; }
+
+ private:
+  struct Transparent {
+    int order;    // sorting order first (higher later), then far to near
+    float depth;
+    MeshId mesh;
+    TextureHandle texture;
+    DrawShading shading;
+    uint32_t first, count;  // into scratch_
+  };
+  void SetUpView(Camera* camera);
+  void AddOpaque();
+  void AddShadows();
+  void AddTransparent();
+  void AddTransparentMeshes();
+  void AddSprites();
+  void AddLabels();
+  void AddParticles();
+  void PushTransparent(int order, Vec3 position, MeshId mesh, TextureHandle texture, DrawShading shading,
+                       uint32_t first);
+  void AddGlyphs(TextLabel& label, const Font& font);
+  uint32_t BucketFor(uint64_t key, const DrawBatch& prototype);
+
+  Engine& engine_;
+  DrawList list_;
+  Overlay overlay_;
+  TextureStore textures_;
+  MeshLibrary meshes_;
+  std::shared_ptr<const Font> font_;
+  uint64_t seedCounter_ = 0;
+  MeshId quad_ = kNoMesh;
+  MeshId shadowDisc_ = kNoMesh;
+  Mat4 cameraRotation_{1};
+  Vec3 cameraForward_{0, 0, 1};
+
+  struct Bucket {
+    DrawBatch batch;
+    uint32_t count = 0;
+    uint32_t cursor = 0;
+  };
+  std::vector<Bucket> buckets_;
+  std::unordered_map<uint64_t, uint32_t> bucketByKey_;
+  std::vector<uint32_t> bucketOf_;      // per opaque mesh renderer, this frame
+  std::vector<MeshRenderer*> opaque_;   // this frame
+  std::vector<MeshRenderer*> transparentMeshes_;
+  std::vector<InstanceData> scratch_;   // transparent instances before sorting
+  std::vector<Transparent> transparent_;
+
+  LiveList<MeshRenderer> meshRenderers_;
+  LiveList<SpriteRenderer> sprites_;
+  LiveList<TextLabel> labels_;
+  LiveList<ParticleSystem> particles_;
+  LiveList<BlobShadow> shadows_;
+  LiveList<Camera> cameras_;
+  LiveList<Light> lights_;
+};
+
+// A component joins the renderer of its engine when enabled and leaves when disabled;
+// without a renderer (a bare test engine) both do nothing.
+template <class T>
+Renderer* JoinRenderer(T& component, int& slot) {
+  Renderer* r = component.engine().template Get<Renderer>();
+  if (r) r->live(&component).Add(&component, slot);
+  return r;
+}
+template <class T>
+void LeaveRenderer(T& component, Renderer*& renderer, int& slot) {
+  if (renderer) renderer->live(&component).Remove(slot);
+  renderer = nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,171 @@
+#include "game/core/CurrencyManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameSettings.h"
+#include "game/frame/GameManager.h"
+#include "game/player/Player.h"
+#include "game/progression/GateSystem.h"
+#include "game/ui/UiManager.h"
+
+namespace game {
+
+using Quillfern::Managers::EventManager;
+using Quillfern::Managers::GameManager;
+
+void CurrencyManager::Start() { StartRoutine(Begin()); }
+
+eng::Routine CurrencyManager::Begin() {
+  EventManager::CurrencyChanged.Subscribe(this, &CurrencyManager::ChangeCurrency);
+  EventManager::ItemCollected.Subscribe(this, &CurrencyManager::ItemCollected);
+  EventManager::GetBrick.Subscribe(this, &CurrencyManager::GetBricks);
+  uimanager = gameObject().scene().FindObjectOfType<UiManager>();
+  if (GameManager* manager = GameManager::instance.get()) gameSettings = manager->gameSettings;
+  auto save = Save();
+  golds = static_cast<float>(save.GetGolds());
+  capacityLevel = save.GetCapacityLevel();
+  toolPower = save.GetToolPower();
+  toolRangeLevel = save.GetToolRange();
+  trashes = save.GetTrashes();
+  // Spawners and the HUD finish their own start-up first.
+  co_await eng::EndOfFrame();
+  co_await eng::EndOfFrame();
+  DoProgress(0);
+  ShowCurrency();
+}
+
+void CurrencyManager::OnDisable() {
+  EventManager::CurrencyChanged.Unsubscribe(this, &CurrencyManager::ChangeCurrency);
+  EventManager::ItemCollected.Unsubscribe(this, &CurrencyManager::ItemCollected);
+  EventManager::GetBrick.Unsubscribe(this, &CurrencyManager::GetBricks);
+}
+
+int CurrencyManager::Golds() const { return static_cast<int>(std::floor(golds)); }
+
+void CurrencyManager::ItemCollected(CollectedMode mode) {
+  if (mode == CollectedMode::Trash) {
+    trashes += 1;
+    Save().SaveTrashes(trashes);
+  } else if (mode == CollectedMode::Coin) {
+    if (gameSettings) golds += static_cast<float>(gameSettings->GoldsPerCoin());
+    SaveGolds("Coin ItemCollected");
+  } else {
+    return;
+  }
+  ShowGolds();
+}
+
+void CurrencyManager::ChangeCurrency(GameplayMode currency, int amount) {
+  switch (currency) {
+    case GameplayMode::Vacume:
+    case GameplayMode::Dirt:
+      seeds += amount;
+      if (amount < 0) {
+        golds += static_cast<float>(-amount) / 10.0f;
+        SaveGolds(" ChangeCurrency/GameplayMode.Vacume");
+      }
+      collected = seeds;
+      break;
+    case GameplayMode::Plant:
+      plants += amount;
+      collected = plants;
+      break;
+    case GameplayMode::Push:
+      cleaned += amount;
+      collected = cleaned;
+      break;
+  }
+  Limits();
+}
+
+void CurrencyManager::GetBricks() {
+  bricks += 1;
+  ShowCurrency();
+}
+
+void CurrencyManager::UseBricks() {
+  bricks -= 1;
+  ShowCurrency();
+}
+
+void CurrencyManager::UseGolds(float price) {
+  golds -= price;
+  SaveGolds(" UseGolds");
+  Limits();
+  ShowCurrency();
+}
+
+void CurrencyManager::AddGold() {
+  golds += 1;
+  SaveGolds(" AddGold");
+  ShowCurrency();
+}
+
+void CurrencyManager::UseTrashes(int price) {
+  trashes -= price;
+  Save().SaveTrashes(trashes);
+  Limits();
+  ShowCurrency();
+}
+
+void CurrencyManager::UpgradeCapacity() {
+  auto save = Save();
+  save.AddCapacityLevel();
+  capacityLevel = save.GetCapacityLevel();
+  if (auto* player = gameObject().scene().FindObjectOfType<PlayerSystem::Player>()) player->FeedbackCountainer();
+}
+
+void CurrencyManager::UpgradeToolPower() {
+  auto save = Save();
+  save.AddToolPower();
+  toolPower = save.GetToolPower();
+  if (auto* player = gameObject().scene().FindObjectOfType<PlayerSystem::Player>()) player->FeedbackTool();
+}
+
+void CurrencyManager::UpgradeToolRange() {
+  auto save = Save();
+  save.AddToolRange();
+  toolRangeLevel = save.GetToolRange();
+  if (auto* player = gameObject().scene().FindObjectOfType<PlayerSystem::Player>()) player->FeedbackTool();
+}
+
+void CurrencyManager::DoProgress(int amount) {
+  dirts += amount;
+  levelTargetPresentMessage = std::to_string(dirts) + " / " + std::to_string(need);
+  // With nothing needed, any delivery counts as reached and none as nothing done.
+  float f = need != 0 ? static_cast<float>(dirts) / static_cast<float>(need) : (dirts > 0 ? 1.0f : 0.0f);
+  if (f >= 1 && !reachedToLevelTarget) {
+    reachedToLevelTarget = true;
+    EventManager::OnReachLevelTarget(targetGate.get());
+  }
+  levelPresent01 = std::clamp(f, 0.0f, 1.0f);
+  levelPresent100 = static_cast<int>(levelPresent01 * 100);
+}
+
+void CurrencyManager::AddTargetModeGate(GateSystem* gate) { targetGate = gate; }
+
+void CurrencyManager::Limits() {
+  if (golds < 0) {
+    golds = 0;
+    Save().SaveGolds(0, " Limits");
+  }
+  seeds = std::max(seeds, 0);
+  cleaned = std::max(cleaned, 0);
+  plants = std::max(plants, 0);
+  trashes = std::max(trashes, 0);
+}
+
+void CurrencyManager::SaveGolds(const char* label) { Save().SaveGolds(golds, label); }
+
+void CurrencyManager::ShowCurrency() {
+  if (auto* hud = uimanager.get()) hud->ShowCurrency();
+}
+
+void CurrencyManager::ShowGolds() {
+  if (auto* hud = uimanager.get()) hud->ShowGolds();
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// The player's resources during a level and the level's progress toward its target.
+// Gold is saved; trashes, bricks and the collection counters live for the level only.
+// Every piece the spawners lay out adds to the need, every piece unloaded adds to the
+// progress, and the first time the progress reaches the need the target gate is told.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "game/core/GameTypes.h"
+#include "game/core/SaveSystem.h"
+
+namespace Quillfern::Utilities {
+struct GameSettings;
+}
+
+namespace game {
+
+class GateSystem;
+class UiManager;
+
+class CurrencyManager : public eng::Component {
+ public:
+  void Start() override;
+  void OnDisable() override;
+
+  int Dirts() const { return dirts; }
+  int Seed() const { return seeds; }
+  int Cleaned() const { return cleaned; }
+  int Plant() const { return plants; }
+  int Golds() const;
+  int Trashes() const { return trashes; }
+  int Bricks() const { return bricks; }
+  int Collected() const { return collected; }
+  int CapacityLevel() const { return capacityLevel; }
+  int ToolPower() const { return toolPower; }
+  int ToolRange() const { return toolRangeLevel; }
+  int Need() const { return need; }
+  const std::string& LevelTargetPresentMessage() const { return levelTargetPresentMessage; }
+  float LevelPresent01() const { return levelPresent01; }
+  int LevelPresent100() const { return levelPresent100; }
+
+  // Event handlers.
+  void ItemCollected(game::CollectedMode mode);
+  void ChangeCurrency(game::GameplayMode currency, int amount);
+  void GetBricks();
+
+  void UseBricks();
+  void UseGolds(float price);
+  void AddGold();
+  void UseTrashes(int price);
+  void UpgradeCapacity();
+  void UpgradeToolPower();
+  void UpgradeToolRange();
+  void SetTotal(int total) { need += total; }
+  void DoProgress(int amount);
+  void AddTargetModeGate(game::GateSystem* gate);
+
+ private:
+  eng::Routine Begin();
+  void Limits();
+  void SaveGolds(const char* label);
+  void ShowCurrency();
+  void ShowGolds();
+  Quillfern::Utilities::SaveSystem Save() const { return Quillfern::Utilities::SaveSystem(engine()); }
+
+  int seeds = 0;
+  int cleaned = 0;
+  int plants = 0;
+  int need = 0;
+  int capacityLevel = 0;
+  int toolRangeLevel = 0;
+  float golds = 0;
+  int toolPower = 0;
+  int collected = 0;
+  int dirts = 0;
+  int trashes = 0;
+  int bricks = 0;
+  eng::Ref<game::UiManager> uimanager;
+  std::shared_ptr<Quillfern::Utilities::GameSettings> gameSettings;
+  std::string levelTargetPresentMessage;
+  bool reachedToLevelTarget = false;
+  float levelPresent01 = 0;
+  int levelPresent100 = 0;
+  eng::Ref<game::GateSystem> targetGate;
+};
+
+}  // namespace game
