@@ -40,8 +40,8 @@ struct DrawBatch {
   uint32_t instanceCount = 0;
 };
 
-struct SceneLighting {
-  Vec3 direction{-0.4f, -0.8f, 0.45f};  // the way light travels, normalised
+// What a Light sets, besides its direction.
+struct LightSettings {
   Color color{1.0f, 0.95f, 0.85f, 1};
   float intensity = 1.0f;
   Color skyColor{0.72f, 0.80f, 0.92f, 1};
@@ -49,6 +49,10 @@ struct SceneLighting {
   bool fog = false;
   Color fogColor{0.75f, 0.88f, 1.0f, 1};
   float fogStart = 40, fogEnd = 120;
+};
+
+struct SceneLighting : LightSettings {
+  Vec3 direction{-0.4f, -0.8f, 0.45f};  // the way light travels, normalised
 };
 
 struct DrawList {

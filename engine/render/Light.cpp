@@ -9,15 +9,8 @@ void Light::OnDisable() { LeaveRenderer(*this, renderer_, renderSlot_); }
 
 SceneLighting Light::lighting() const {
   SceneLighting l;
+  static_cast<LightSettings&>(l) = *this;
   l.direction = Normalized(transform().forward());
-  l.color = color;
-  l.intensity = intensity;
-  l.skyColor = skyColor;
-  l.groundColor = groundColor;
-  l.fog = fog;
-  l.fogColor = fogColor;
-  l.fogStart = fogStart;
-  l.fogEnd = fogEnd;
   return l;
 }
 

@@ -11,17 +11,8 @@ namespace eng {
 
 class Renderer;
 
-class Light : public Component {
+class Light : public Component, public LightSettings {
  public:
-  Color color{1.0f, 0.95f, 0.85f, 1};
-  float intensity = 1.0f;
-  Color skyColor{0.72f, 0.80f, 0.92f, 1};
-  Color groundColor{0.45f, 0.40f, 0.35f, 1};
-  bool fog = false;
-  Color fogColor{0.75f, 0.88f, 1.0f, 1};
-  float fogStart = 40;
-  float fogEnd = 120;
-
   static void Fields(FieldList<Light>& f) {
     f("color", &Light::color)("intensity", &Light::intensity)("skyColor", &Light::skyColor)(
         "groundColor", &Light::groundColor)("fog", &Light::fog)("fogColor", &Light::fogColor)(
