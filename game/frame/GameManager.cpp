@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/PlatformInfo.h"
+#include "game/core/CurrencyManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/frame/Joystick.h"
 #include "game/progression/GateSystem.h"
@@ -13,7 +14,8 @@ namespace Quillfern::Managers {
 
 void GameManager::Fields(eng::FieldList<GameManager>& f) {
   f("enableHomeButton", &GameManager::enableHomeButton)("joystick", &GameManager::joystick)(
-      "gameSettings", &GameManager::gameSettings)("onetimeCheck", &GameManager::onetimeCheck);
+      "currencyManager", &GameManager::currencyManager)("gameSettings", &GameManager::gameSettings)(
+      "onetimeCheck", &GameManager::onetimeCheck);
 }
 
 void GameManager::Awake() {
