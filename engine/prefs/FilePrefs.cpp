@@ -69,8 +69,9 @@ bool ReplaceFileAtomically(const fs::path& path, const std::string& data, std::s
     error = "can't create the folder " + folder.string() + ": " + ec.message();
     return false;
   }
+  // One temporary name per process: two games saving at once never share one.
   fs::path temp = path;
-  temp += ".tmp";
+  temp += ".tmp." + std::to_string(::getpid());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = "can't create " + temp.string() + ": " + ErrnoText();

@@ -1,9 +1,10 @@
 // Saved preferences in one JSON file (native builds).
 //
 // The file is read once, when the store is made. Each write replaces it atomically:
-// the new contents go to "<file>.tmp" in the same folder, are synced to disk, renamed
-// over the old file, and the folder is synced, so a crash or power cut leaves either
-// the old or the new file, never a mix.
+// the new contents go to "<file>.tmp.<pid>" in the same folder, are synced to disk,
+// renamed over the old file, and the folder is synced, so a crash or power cut leaves
+// either the old or the new file, never a mix (a crash may leave the temporary file
+// behind; it is never read).
 //
 // A file that can't be read or doesn't hold a valid store (not JSON, not an object, or
 // any value that isn't a whole number in int range: one bad value makes the whole file

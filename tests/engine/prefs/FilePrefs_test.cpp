@@ -70,7 +70,8 @@ TEST_F(FilePrefsTest, ValuesReachTheFileAtTheEndOfTheFrameTheyAreSetIn) {
   prefs.DeleteKey("Gold");
   engine.Frame(1 / 60.0f);
   EXPECT_EQ(OnDisk(), (PrefsValues{{"Level", 2}}));
-  EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
+      << "no temporary file left behind";
 
   FilePrefs reloaded(file, log);
   EXPECT_EQ(reloaded.GetInt("Level"), 2);
@@ -174,41 +175,58 @@ PrefsValues Generation(int n) {
   }
 }
 
-TEST_F(FilePrefsTest, KillingAWriterAtAnyMomentLeavesAnOldOrNewCompleteFile) {
+// Writer processes, killed when the test is done with them (or gives up early).
+struct Writers {
+  std::vector<pid_t> pids;
+  ~Writers() { KillAll(); }
+  // Returns once the new writer has saved at least once.
+  bool Start(const fs::path& file) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::close(fds[0]);
+      WriteGenerationsForever(file, fds[1]);
+    }
+    ::close(fds[1]);
+    if (child > 0) pids.push_back(child);
+    char byte;
+    bool ready = child > 0 && ::read(fds[0], &byte, 1) == 1;
+    ::close(fds[0]);
+    return ready;
+  }
+  bool KillAll() {
+    bool allKilled = true;
+    for (pid_t pid : pids) {
+      ::kill(pid, SIGKILL);
+      int status = 0;
+      allKilled = ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && allKilled;
+    }
+    pids.clear();
+    return allKilled;
+  }
+};
+
+TEST_F(FilePrefsTest, KillingWritersAtAnyMomentLeavesAnOldOrNewCompleteFile) {
   std::mt19937 rng(20251223);
-  int lastSeen = 0;
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipeFds[0]);
-      WriteGenerationsForever(file, pipeFds[1]);
-    }
-    ::close(pipeFds[1]);
-    char byte;
-    ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1) << "the writer saved once";
-    ::close(pipeFds[0]);
+    Writers writers;
+    int count = 1 + round % 2;  // two at once must not spoil each other's writes either
+    for (int i = 0; i < count; ++i) ASSERT_TRUE(writers.Start(file));
     ::usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(rng));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(writers.KillAll());
 
     PrefsValues onDisk = OnDisk();
     ASSERT_EQ(onDisk.size(), 300u);
     int n = onDisk.begin()->second;
-    EXPECT_EQ(onDisk, Generation(n)) << "every key from one write";
     EXPECT_GE(n, 1);
-    lastSeen = n;
+    EXPECT_EQ(onDisk, Generation(n)) << "every key from one write";
     Log reloadLog;
     FilePrefs reloaded(file, reloadLog);  // the next run starts where the killed one left off
     EXPECT_EQ(reloaded.GetInt("Key_0"), n);
     EXPECT_EQ(reloadLog.Count(LogLevel::Warning), 0);
   }
-  EXPECT_GT(lastSeen, 0);
 }
 
 }  // namespace
