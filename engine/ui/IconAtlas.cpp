@@ -86,13 +86,15 @@ std::vector<Icon> Icons() {
   icons.push_back(
       {"trash",
        {{[](Vec2 p) {
-           float body = Union(Circle(p, {0, -0.3f}, 0.62f),
-                              Polygon(p, {{-0.3f, 0.25f}, {-0.12f, 0.55f}, {0.12f, 0.55f}, {0.3f, 0.25f}}));
-           return Union(body, Union(Circle(p, {-0.22f, 0.72f}, 0.16f), Circle(p, {0.22f, 0.72f}, 0.16f)));
+           float body = Union(RoundBox(p, {0, -0.38f}, {0.68f, 0.52f}, 0.4f),
+                              Polygon(p, {{-0.5f, -0.1f}, {-0.14f, 0.5f}, {0.14f, 0.5f}, {0.5f, -0.1f}}));
+           float ears = Union(Capsule(p, {-0.04f, 0.52f}, {-0.34f, 0.82f}, 0.11f),
+                              Capsule(p, {0.04f, 0.52f}, {0.34f, 0.82f}, 0.11f));
+           return Union(body, ears);
          },
-         {0.22f, 0.27f, 0.32f, 1}},
-        {[](Vec2 p) { return Capsule(p, {-0.16f, 0.52f}, {0.16f, 0.52f}, 0.06f); }, {0.55f, 0.75f, 0.35f, 1}},
-        {[](Vec2 p) { return Capsule(p, {-0.4f, -0.45f}, {-0.28f, -0.05f}, 0.06f); }, {0.45f, 0.52f, 0.58f, 1}}}});
+         {0.2f, 0.26f, 0.3f, 1}},
+        {[](Vec2 p) { return Capsule(p, {-0.17f, 0.47f}, {0.17f, 0.47f}, 0.07f); }, {0.55f, 0.78f, 0.35f, 1}},
+        {[](Vec2 p) { return Capsule(p, {-0.42f, -0.55f}, {-0.3f, -0.12f}, 0.06f); }, {0.42f, 0.5f, 0.56f, 1}}}});
   icons.push_back({"brick",
                    {{[](Vec2 p) { return RoundBox(p, {0, 0}, {0.92f, 0.55f}, 0.1f); }, {0.74f, 0.3f, 0.17f, 1}},
                     {[](Vec2 p) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/render/Font.h"
+
 namespace eng {
 namespace {
-
-constexpr uint32_t kReplacement = 0xFFFD;
 
 using Line = std::vector<uint32_t>;
 
@@ -56,35 +56,6 @@ void WrapParagraph(const FontFace& face, const Line& paragraph, float maxWidth, 
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 top, 1 middle, 2 bottom
 
-// Code points of a UTF-8 text; malformed bytes become U+FFFD.
-std::vector<uint32_t> CodePoints(std::string_view s) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || (extra > 0 && i + extra >= s.size())) {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    uint32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      auto n = static_cast<unsigned char>(s[i + k]);
-      if ((n >> 6) != 2) ok = false;
-      c = (c << 6) | (n & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    i += extra + 1;
-  }
-  return out;
-}
-
 }  // namespace
 
 TextLayout LayoutText(const FontAtlas& font, std::string_view text, const UiRect& box, const TextSettings& settings) {
@@ -95,7 +66,7 @@ TextLayout LayoutText(const FontAtlas& font, std::string_view text, const UiRect
 
   std::vector<Line> lines;
   Line paragraph;
-  for (uint32_t c : CodePoints(text)) {
+  for (char32_t c : DecodeUtf8(text)) {
     if (c == '\r') continue;
     if (c == '\n') {
       WrapParagraph(face, paragraph, box.size().x, scale, settings.wrap, lines);

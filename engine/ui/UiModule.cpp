@@ -21,6 +21,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Slider>("Slider");
 }
 
-void InstallUi(Engine& engine) { engine.Provide(std::make_shared<UiSystem>(engine)); }
+void InstallUi(Engine& engine) {
+  RegisterUiComponents(engine.registry());
+  if (engine.Get<UiSystem>()) return;
+  engine.Provide(std::make_shared<UiSystem>(engine)).AttachRenderer();
+}
 
 }  // namespace eng

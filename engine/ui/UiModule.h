@@ -5,6 +5,7 @@
 namespace eng {
 // Canvas, RectTransform, SafeArea, Image, Text, Button, Slider.
 void RegisterUiComponents(ComponentRegistry& registry);
-// Provides the UiSystem (with the built-in font atlas).
+// Registers the types too and provides the UiSystem (with the built-in font atlas),
+// lending its atlases to the renderer if one is installed already.
 void InstallUi(Engine& engine);
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/UiPainter.h"
 
 namespace eng {
@@ -87,10 +88,18 @@ bool UiSystem::PressButton(std::string_view name) {
   return false;
 }
 
+void UiSystem::AttachRenderer() {
+  if (Renderer* r = engine_.Get<Renderer>()) overlay_.Attach(*r, font_.get(), icons());
+}
+
 void UiSystem::Render() {
   drawList_.Clear();
   UiPainter painter{font_.get(), &icons(), &engine_.log(), &reportedSprites_};
   painter.Paint(CollectElements(LiveCanvases(engine_)), drawList_);
+  if (Renderer* r = engine_.Get<Renderer>()) {
+    overlay_.Attach(*r, font_.get(), icons());
+    overlay_.Submit(drawList_, *r);
+  }
 }
 
 void UiSystem::SceneUnloaded(Scene&) {

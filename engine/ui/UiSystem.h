@@ -6,8 +6,9 @@
 // press began on), drags sliders, and presses buttons named in
 // InputFrame::pressedButtons (scripts, bots). The game reads the pointer from here.
 //
-// Rendering (frame step 7): lays the interface out and paints it into drawList(), for
-// the renderer's screen overlay.
+// Rendering (frame step 7): lays the interface out and paints it into drawList(), then
+// hands it to the Renderer's overlay when there is a Renderer. The renderer also gets
+// the font atlas for its world labels.
 //
 // Coordinates: pointer().pixel is in screen pixels, y DOWN from the top-left (as the
 // platform reports it); pointer().position is in canvas units, y UP from the bottom-left
@@ -24,6 +25,7 @@
 #include "engine/ui/IconAtlas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiTree.h"
 
 namespace eng {
@@ -65,6 +67,8 @@ class UiSystem : public EngineSystem {
   const UiDrawList& drawList() const { return drawList_; }
   const FontAtlas* font() const { return font_.get(); }
   const IconAtlas& icons() const;
+  // Lends the atlases to the engine's renderer now rather than at the first frame.
+  void AttachRenderer();
 
  private:
   void BeginPress(const std::vector<UiElement>& elements);
@@ -74,6 +78,7 @@ class UiSystem : public EngineSystem {
   std::shared_ptr<const FontAtlas> font_;
   mutable std::shared_ptr<const IconAtlas> icons_;
   UiDrawList drawList_;
+  UiOverlay overlay_;
   std::unordered_set<std::string> reportedSprites_;
 
   UiPointer pointer_;

@@ -128,17 +128,20 @@ int Pack(std::vector<BakedGlyph*>& glyphs) {
   return (y + shelf + kGap + 3) / 4 * 4;
 }
 
+void PutBytes(std::vector<uint8_t>& out, const void* bytes, size_t n) {
+  size_t at = out.size();
+  out.resize(at + n);
+  std::memcpy(out.data() + at, bytes, n);
+}
+
 template <class T>
 void Put(std::vector<uint8_t>& out, T v) {
-  uint8_t b[sizeof(T)];
-  std::memcpy(b, &v, sizeof(T));
-  out.insert(out.end(), b, b + sizeof(T));
+  PutBytes(out, &v, sizeof(T));
 }
 
 std::vector<uint8_t> Serialize(const std::vector<Face>& faces, int height, const std::vector<uint8_t>& pixels) {
   std::vector<uint8_t> out;
-  const char magic[] = "TIFONT01";
-  out.insert(out.end(), magic, magic + 8);
+  PutBytes(out, "TIFONT01", 8);
   Put<uint32_t>(out, kAtlasWidth);
   Put<uint32_t>(out, static_cast<uint32_t>(height));
   Put<float>(out, kBakeSize);
@@ -166,7 +169,7 @@ std::vector<uint8_t> Serialize(const std::vector<Face>& faces, int height, const
       Put<float>(out, k.amount);
     }
   }
-  out.insert(out.end(), pixels.begin(), pixels.end());
+  PutBytes(out, pixels.data(), pixels.size());
   return out;
 }
 

@@ -2,6 +2,8 @@
 // strike-through style.
 #include <numeric>
 
+#include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 namespace uitest {
@@ -223,6 +225,51 @@ TEST_F(Paint, DamagedFontAtlasesAreRefused) {
   EXPECT_NE(error.find("header"), std::string::npos) << error;
   EXPECT_EQ(FontAtlas::Load("no/such/file.font", &error), nullptr);
   EXPECT_NE(error.find("can't open"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST(UiOverlayHandoff, TheRendererGetsTheQuadsTexturesAndTheWorldFont) {
+  Engine engine;
+  InstallRender(engine);
+  InstallUi(engine);
+  Renderer* renderer = engine.Get<Renderer>();
+  ASSERT_NE(renderer->font(), nullptr) << "world labels can draw from the first frame";
+  EXPECT_TRUE(renderer->font()->distanceField);
+  ASSERT_NE(renderer->font()->Find(U'7'), nullptr);
+
+  GameObject* canvas = engine.activeScene().CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* coin = engine.activeScene().CreateObject("Coin", &canvas->transform());
+  coin->AddComponent<RectTransform>();
+  coin->AddComponent<Image>()->sprite = "coin";
+  GameObject* label = engine.activeScene().CreateObject("Gold", &canvas->transform());
+  label->AddComponent<RectTransform>();
+  label->AddComponent<Text>()->text = "12";
+  engine.Frame(1.0f / 60);
+
+  const auto& quads = renderer->overlay().quads();
+  ASSERT_EQ(quads.size(), engine.Get<UiSystem>()->drawList().quads.size());
+  ASSERT_EQ(quads.size(), 3u);
+  EXPECT_FALSE(quads[0].text);
+  EXPECT_TRUE(quads[1].text);
+  EXPECT_EQ(quads[1].texture, renderer->font()->texture) << "screen and world text share one texture";
+  const TextureData* icons = renderer->textures().Get(quads[0].texture);
+  ASSERT_NE(icons, nullptr);
+  EXPECT_EQ(icons->format, TextureFormat::RGBA8);
+  const TextureHandle fontTexture = quads[1].texture;
+  const uint32_t fontVersion = renderer->textures().Get(fontTexture)->version;
+
+  for (int i = 0; i < 30; ++i) {  // a counter ticking every frame
+    label->GetComponent<Text>()->SetText(std::to_string(100 + i));
+    engine.Frame(1.0f / 60);
+  }
+  EXPECT_EQ(renderer->textures().Get(fontTexture)->version, fontVersion) << "the atlas is never rebuilt";
+  EXPECT_EQ(renderer->overlay().quads().size(), 4u);
 }
 
 }  // namespace
