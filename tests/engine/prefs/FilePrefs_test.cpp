@@ -57,17 +57,26 @@ TEST_F(FilePrefsTest, MissingFileStartsEmptyWithoutAWarning) {
   EXPECT_FALSE(fs::exists(file)) << "reading alone writes nothing";
 }
 
+// Saves its gold in every update; the file must hold it as soon as that frame ends.
+struct GoldSaver : Component {
+  int gold = 0;
+  void Update() override { engine().Get<Prefs>()->SetInt("Gold", ++gold); }
+};
+
 TEST_F(FilePrefsTest, ValuesReachTheFileAtTheEndOfTheFrameTheyAreSetIn) {
   Engine engine;
   auto& prefs = engine.Provide<Prefs>(std::make_shared<FilePrefs>(file, engine.log()));
   ASSERT_EQ(engine.Get<Prefs>(), &prefs);
-  prefs.SetInt("Gold", 40);
-  prefs.SetInt("Level", 2);
-  EXPECT_FALSE(fs::exists(file)) << "batched until the end of the frame";
+  auto* saver = engine.activeScene().CreateObject("Saver")->AddComponent<GoldSaver>();
   engine.Frame(1 / 60.0f);
-  EXPECT_EQ(OnDisk(), (PrefsValues{{"Gold", 40}, {"Level", 2}}));
+  EXPECT_EQ(OnDisk(), (PrefsValues{{"Gold", 1}}));
+  engine.Frame(1 / 60.0f);
+  EXPECT_EQ(OnDisk(), (PrefsValues{{"Gold", 2}}));
 
+  saver->SetEnabled(false);
+  prefs.SetInt("Level", 2);
   prefs.DeleteKey("Gold");
+  EXPECT_EQ(OnDisk(), (PrefsValues{{"Gold", 2}})) << "batched until the end of the frame";
   engine.Frame(1 / 60.0f);
   EXPECT_EQ(OnDisk(), (PrefsValues{{"Level", 2}}));
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
