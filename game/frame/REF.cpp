@@ -18,7 +18,11 @@ void REF::Fields(eng::FieldList<REF>& f) {
 
 eng::GameObject* REF::CountainerTrans() const { return countainer ? &countainer->gameObject() : nullptr; }
 
-eng::Vec3 REF::CountainerHead() const { return countainer->Head(); }
+// Until the character carries a container, pieces head for its head point instead.
+eng::Vec3 REF::CountainerHead() const {
+  if (countainer) return countainer->Head();
+  return head ? head->position() : eng::vec3::Zero;
+}
 
 void REF::FeedbackCountainer() const {
   if (countainer) countainer->Feedback();

@@ -50,4 +50,6 @@ TEST(Ref, HeadPicksTheToolsMouthWhenHoldingATool) {
   EXPECT_EQ(ref.Head(true), ref.toolHead.get());
   EXPECT_EQ(ref.Head(false), ref.head.get());
   EXPECT_EQ(ref.CountainerTrans(), nullptr) << "no container yet";
+  ref.head->SetPosition({0, 1.5f, 0});
+  EXPECT_EQ(ref.CountainerHead(), eng::Vec3(0, 1.5f, 0)) << "pieces head for the head point meanwhile";
 }
