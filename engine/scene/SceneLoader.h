@@ -21,7 +21,8 @@
 //   {"ref": "Root/Child/Leaf"}  an object (or its component or transform) of the same
 //       file, by names. In a scene file the path starts at a root object of the file;
 //       in a prefab file it starts below the prefab's root, and "." is the root itself.
-//       Paths into a prefab instance's copy work the same way: "Gate/Door".
+//       Paths into a prefab instance's copy work the same way: "Gate/Door". Where
+//       names repeat, the first object along the path wins.
 //   {"prefab": "prefabs/X.json"}  the template object itself (for spawners that copy
 //       it). A prefab that names itself gets, in each copy, that copy.
 //   "settings/Game.json"  an asset field's file, loaded once per path.
