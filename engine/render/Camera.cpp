@@ -64,12 +64,13 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 
 Camera* MainCamera(Engine& engine) {
   if (auto* r = engine.Get<Renderer>()) return r->mainCamera();
-  for (Scene* scene : {&engine.persistentScene(), &engine.activeScene()}) {
-    auto cams = scene->FindObjectsOfType<Camera>();
-    for (Camera* c : cams)
-      if (c->isMain || c->CompareTag("MainCamera")) return c;
-  }
-  return nullptr;
+  Camera* tagged = nullptr;
+  for (Scene* scene : {&engine.persistentScene(), &engine.activeScene()})
+    for (Camera* c : scene->FindObjectsOfType<Camera>()) {
+      if (c->isMain) return c;
+      if (!tagged && c->CompareTag("MainCamera")) tagged = c;
+    }
+  return tagged;
 }
 
 }  // namespace eng

@@ -39,7 +39,9 @@ void Renderer::Render() { BuildDrawList(); }
 
 Camera* Renderer::mainCamera() const {
   for (size_t i = 0; i < cameras_.size(); ++i)
-    if (cameras_[i]->isMain || cameras_[i]->CompareTag("MainCamera")) return cameras_[i];
+    if (cameras_[i]->isMain) return cameras_[i];
+  for (size_t i = 0; i < cameras_.size(); ++i)
+    if (cameras_[i]->CompareTag("MainCamera")) return cameras_[i];
   return cameras_.size() ? cameras_[0] : nullptr;
 }
 

@@ -102,7 +102,7 @@ class Renderer : public EngineSystem {
   void SetFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
   const Font* font() const { return font_.get(); }
 
-  // The camera flagged isMain or tagged "MainCamera", else the first live camera.
+  // The camera flagged isMain, else one tagged "MainCamera", else the first live one.
   Camera* mainCamera() const;
   Light* mainLight() const;
   uint64_t NextSeed() { return ++seedCounter_ * 0x9E3779B97F4A7C15ull; }

@@ -30,8 +30,8 @@ bool MorphMesh(const MeshData& base, const std::vector<const MeshData*>& targets
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
   if (index < 0 || index >= blendShapeCount()) {
-    if (!warned_) log().Warning(name() + ": no blend shape " + std::to_string(index));
-    warned_ = true;
+    if (!warnedIndex_) log().Warning(name() + ": no blend shape " + std::to_string(index));
+    warnedIndex_ = true;
     return;
   }
   if (weights.size() < blendShapes.size()) weights.resize(blendShapes.size(), 0);
@@ -56,12 +56,14 @@ MeshId SkinnedMeshRenderer::ResolveMesh(MeshLibrary& meshes) {
   for (float w : weights) any = any || w != 0;
   if (!any && dynamic_ == kNoMesh) return base;  // unmorphed: shares the batch of its shape
   if (dynamic_ != kNoMesh && builtWeights_ == weights) return dynamic_;
+  std::vector<MeshId> ids;  // all built before taking addresses: building may move them
+  for (auto& spec : blendShapes) ids.push_back(meshes.Find(spec));
   std::vector<const MeshData*> targets;
-  for (auto& spec : blendShapes) targets.push_back(&meshes.Get(meshes.Find(spec)));
+  for (MeshId id : ids) targets.push_back(&meshes.Get(id));
   MeshData morphed;
-  if (!MorphMesh(meshes.Get(base), targets, weights, morphed) && !warned_) {
+  if (!MorphMesh(meshes.Get(base), targets, weights, morphed) && !warnedShape_) {
     log().Error(name() + ": a blend shape's vertex count differs from its mesh's; ignoring it");
-    warned_ = true;
+    warnedShape_ = true;
   }
   if (dynamic_ == kNoMesh) {
     dynamic_ = meshes.CreateDynamic(std::move(morphed));

@@ -36,7 +36,8 @@ class SkinnedMeshRenderer : public MeshRenderer {
   MeshId dynamic_ = kNoMesh;
   MeshLibrary* owner_ = nullptr;
   std::vector<float> builtWeights_;
-  bool warned_ = false;
+  bool warnedIndex_ = false;
+  bool warnedShape_ = false;
 };
 
 // The morph itself: base plus weighted target offsets; false if a target does not

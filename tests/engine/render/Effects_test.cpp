@@ -1,0 +1,125 @@
+// Particles, sprites and world text as they reach the draw list.
+#include "RenderFixture.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextLabel.h"
+
+using namespace rendertest;
+
+namespace {
+
+ParticleSystem* AddEffect(Scene& scene, bool playOnAwake = false) {
+  GameObject* o = scene.CreateObject("Effect");
+  o->transform().SetPosition({1, 0, 0});
+  auto* p = o->AddComponent<ParticleSystem>();  // wakes, and plays, at once
+  if (!playOnAwake) {
+    p->Stop();
+    p->Clear();
+  }
+  p->startLifetime = {1, 1};
+  p->startSpeed = {0, 0};
+  return p;
+}
+
+}  // namespace
+
+TEST_F(RenderFixture, BurstsAndContinuousEmission) {
+  ParticleSystem* p = AddEffect(scene());
+  p->looping = false;
+  p->duration = 2;
+  p->emissionRate = 8;  // one per step of 1/8 s
+  p->bursts = {{0, 30}, {0.5f, 5}};
+  EXPECT_FALSE(p->isPlaying());
+  p->Play();
+  EXPECT_EQ(p->particleCount(), 30) << "a burst at time 0 comes out at once";
+  for (int i = 0; i < 5; ++i) p->Simulate(0.125f);  // 0.625 s: the first burst still lives
+  EXPECT_EQ(p->particleCount(), 30 + 5 + 5);
+  for (int i = 0; i < 16; ++i) p->Simulate(0.125f);  // to 2.625 s: emission ended at 2 s
+  EXPECT_FALSE(p->isEmitting());
+  EXPECT_TRUE(p->isPlaying()) << "particles born before the end are still alive";
+  p->Simulate(1.0f);
+  EXPECT_FALSE(p->isPlaying());
+  EXPECT_EQ(p->particleCount(), 0);
+}
+
+TEST_F(RenderFixture, StopEndsEmissionAndLoopingRepeatsBursts) {
+  ParticleSystem* p = AddEffect(scene());
+  p->emissionRate = 0;
+  p->startLifetime = {0.1f, 0.1f};
+  p->duration = 1;
+  p->bursts = {{0.25f, 4}};
+  p->Play();
+  int emitted = 0;
+  for (int i = 0; i < 24; ++i) {  // 3 s
+    int before = p->particleCount();
+    p->Simulate(0.125f);
+    emitted += std::max(0, p->particleCount() - before);
+  }
+  EXPECT_EQ(emitted, 12) << "one burst per cycle";
+  p->Stop();
+  p->Simulate(0.5f);
+  p->Simulate(0.5f);
+  EXPECT_FALSE(p->isPlaying());
+  p->maxParticles = 3;
+  p->Emit(10);
+  EXPECT_EQ(p->particleCount(), 3);
+}
+
+TEST_F(RenderFixture, ParticlesColourAndSizeOverLifeAndPlayWithTheFrame) {
+  ParticleSystem* p = AddEffect(scene(), true);
+  p->emissionRate = 0;
+  p->bursts = {{0, 3}};
+  p->startSize = {2, 2};
+  p->colorOverLifetime = Gradient({{0, Color(1, 1, 1)}, {1, Color(1, 0, 0)}}, {{0, 1}, {1, 0}});
+  p->sizeOverLifetime = Curve::Linear(0, 1, 1, 0);
+  p->Play();
+  const Particle& q = p->particles()[0];
+  Particle half = q;
+  half.age = 0.5f;
+  EXPECT_FLOAT_EQ(p->SizeOf(half), 1);
+  Color c = p->ColorOf(half);
+  EXPECT_FLOAT_EQ(c.g, 0.5f);
+  EXPECT_FLOAT_EQ(c.a, 0.5f);
+
+  RenderStats s = Frame();
+  EXPECT_EQ(s.instances, 3);
+  const DrawBatch& b = renderer->drawList().batches.back();
+  EXPECT_EQ(b.pass, DrawPass::Transparent);
+  EXPECT_EQ(b.instanceCount, 3u) << "one effect is one call";
+  // Particles face the camera: the quad's normal (-z) turns towards it.
+  const Mat4& model = renderer->drawList().instances[b.firstInstance].model;
+  Vec3 facing = glm::normalize(Vec3(model * Vec4(0, 0, -1, 0)));
+  EXPECT_NEAR(glm::dot(facing, -camera->transform().forward()), 1, 1e-4f);
+}
+
+TEST_F(RenderFixture, TextLabelsLayOutGlyphsFromTheFont) {
+  auto font = std::make_shared<Font>();
+  font->lineHeight = 10;
+  font->ascent = 8;
+  font->distanceField = true;
+  font->texture = renderer->textures().Create(8, 8, TextureFormat::R8);
+  font->glyphs['A'] = {{0, 0}, {0.5f, 0.5f}, {6, 8}, {0, 8}, 7};
+  font->glyphs[' '] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, 4};
+  GameObject* o = scene().CreateObject("Price");
+  auto* label = o->AddComponent<TextLabel>();
+  label->text = "AA A";
+  label->size = 1;
+  EXPECT_EQ(Frame().instances, 0) << "no font yet";
+
+  renderer->SetFont(font);
+  Frame();
+  const DrawBatch& b = renderer->drawList().batches.back();
+  EXPECT_EQ(b.shading, DrawShading::Text);
+  EXPECT_EQ(b.instanceCount, 3u) << "spaces advance but draw nothing";
+  EXPECT_EQ(b.texture, font->texture);
+  // Centred: the line is 7 + 7 + 4 + 7 = 25 pixels, so the first glyph starts at -12.5.
+  Vec3 first(renderer->drawList().instances[b.firstInstance].model[3]);
+  EXPECT_NEAR(first.x, (-12.5f + 3) / 10, 1e-4f);
+  EXPECT_EQ(renderer->drawList().instances[b.firstInstance].uvTransform, Vec4(0.5f, 0.5f, 0, 0));
+
+  label->text = "A\nA";
+  Frame();
+  const DrawList& list = renderer->drawList();
+  float y0 = list.instances[list.batches.back().firstInstance].model[3].y;
+  float y1 = list.instances[list.batches.back().firstInstance + 1].model[3].y;
+  EXPECT_NEAR(y0 - y1, 1, 1e-4f) << "one line is `size` tall";
+}
