@@ -1,5 +1,15 @@
 // Kinds shared by the whole game. The numeric values are part of the level data and of
 // saved settings: never reorder them.
+//
+// Where the game's classes live:
+//   game                    these kinds, and the subsystems without a namespace of their
+//                           own (pieces, stations, gates, camera, HUD, currency)
+//   Quillfern::Managers     GameManager, EventManager, LoadingManager, the service
+//                           managers (SDKManager, VibrationManager, AnalyticsManager,
+//                           AnalyticsSdk) and the haptics gate Vibration
+//   Quillfern::Utilities    Joystick, SaveSystem, GameSettings and Parameters
+//   Quillfern::Initializer  Initialize
+//   PlayerSystem            REF, Player, PlayerLocomotion and the player's other parts
 #pragma once
 #include "engine/core/Reflect.h"
 
