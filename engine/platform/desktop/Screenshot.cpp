@@ -10,8 +10,8 @@
 
 namespace eng {
 
-Image ReadFramebuffer(int width, int height) {
-  Image image{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
+PixelImage ReadFramebuffer(int width, int height) {
+  PixelImage image{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   // GL's rows start at the bottom; PNG's at the top.
@@ -29,7 +29,7 @@ Image ReadFramebuffer(int width, int height) {
   return image;
 }
 
-bool WritePng(const std::filesystem::path& file, const Image& image, std::string& error) {
+bool WritePng(const std::filesystem::path& file, const PixelImage& image, std::string& error) {
   if (image.width <= 0 || image.height <= 0) {
     error = "nothing was drawn";
     return false;
