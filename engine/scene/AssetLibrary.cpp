@@ -22,7 +22,9 @@ struct LoadingGuard {
 }  // namespace
 
 AssetLibrary::AssetLibrary(Engine& engine, fs::path assetsDir)
-    : engine_(engine), dir_(std::move(assetsDir)), templates_(std::make_unique<Scene>(engine, "Templates", -1, false)) {}
+    : engine_(engine),
+      dir_(std::move(assetsDir)),
+      templates_(std::make_unique<Scene>(engine, "Templates", -1, false)) {}
 
 AssetLibrary::~AssetLibrary() = default;
 
@@ -56,7 +58,8 @@ std::shared_ptr<void> AssetLibrary::Asset(const std::string& path, std::type_ind
                                           const LoadContext::AssetMaker& make) {
   std::string key = CheckedPath(path);
   if (auto it = assets_.find(key); it != assets_.end()) {
-    if (it->second.type != type) throw SceneLoadError("asset \"" + key + "\" is already in use as another kind of asset");
+    if (it->second.type != type)
+      throw SceneLoadError("asset \"" + key + "\" is already in use as another kind of asset");
     return it->second.value;
   }
   LoadingGuard guard(loading_, key);

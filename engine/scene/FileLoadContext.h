@@ -13,8 +13,7 @@ namespace eng {
 
 class FileLoadContext : public LoadContext {
  public:
-  FileLoadContext(AssetLibrary& assets, std::string shownName)
-      : assets_(assets), shownName_(std::move(shownName)) {}
+  FileLoadContext(AssetLibrary& assets, std::string shownName) : assets_(assets), shownName_(std::move(shownName)) {}
 
   void DeferRaw(std::function<void()> fixup) override { deferred_.push_back(std::move(fixup)); }
   // Only {"prefab": ...}: asset files have no objects of their own to refer to.

@@ -69,7 +69,8 @@ GameObject* SceneFileLoader::ResolveObject(const Json& ref) {
     Fail("the reference " + Brief(ref) + " names no object of this file" +
          (isPrefab() ? " (in a prefab, paths start below the root, and \".\" is the root)" : ""));
   }
-  if (!ref.contains("prefab")) Fail("expected {\"ref\": \"Object/Path\"} or {\"prefab\": \"prefabs/X.json\"}, got " + Brief(ref));
+  if (!ref.contains("prefab"))
+    Fail("expected {\"ref\": \"Object/Path\"} or {\"prefab\": \"prefabs/X.json\"}, got " + Brief(ref));
   std::string prefab = PrefabPath(ref["prefab"]);
   if (prefab == prefabPath_) return roots_.front();  // a prefab that copies itself
   return Prefab(prefab);
@@ -131,7 +132,8 @@ void SceneFileLoader::LoadObjectKeys(GameObject& o, const Json& j, const std::st
 
 void SceneFileLoader::LoadTransform(Transform& t, const Json& j) {
   where.field = "transform";
-  if (!j.is_object()) Fail("expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": s}, got " + Brief(j));
+  if (!j.is_object())
+    Fail("expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": s}, got " + Brief(j));
   for (auto& [key, value] : j.items()) {
     where.field = "transform." + key;
     if (key == "position") {

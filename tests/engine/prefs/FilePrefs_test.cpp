@@ -98,7 +98,9 @@ TEST_F(FilePrefsTest, ValuesSetAfterTheLastFrameAreWrittenWhenTheStoreCloses) {
 TEST_F(FilePrefsTest, CorruptFileIsKeptAsideAndTheStoreStartsFromDefaults) {
   const std::string valid = SerializePrefs({{"Gold", 1234567}, {"Level", 3}, {"ToolPower", 2}});
   const std::pair<const char*, std::string> cases[] = {
-      {"garbage", "\x7f" "ELF\x02\x01 not a save"},
+      {"garbage",
+       "\x7f"
+       "ELF\x02\x01 not a save"},
       {"truncated", valid.substr(0, valid.size() / 2)},
       {"empty", ""},
       {"a text value", "{\"Gold\": \"lots\"}"},

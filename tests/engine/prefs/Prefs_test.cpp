@@ -1,7 +1,7 @@
 // The preference store and its stored form.
-#include <gtest/gtest.h>
-
 #include "engine/prefs/Prefs.h"
+
+#include <gtest/gtest.h>
 
 using namespace eng;
 
@@ -32,18 +32,18 @@ TEST(PrefsJson, RoundTripKeepsEveryValueIncludingTheIntLimits) {
 
 TEST(PrefsJson, RejectsAnythingButAnObjectOfWholeNumbersAndKeepsTheOldValues) {
   const char* bad[] = {
-      "",                           // empty (truncated to nothing)
-      "{\"Gold\": 12",              // truncated
-      "garbage \x01\x02",           // not JSON
-      "[1, 2]",                     // not an object
-      "{\"Gold\": \"12\"}",         // text
-      "{\"Gold\": 1.5}",            // fraction
-      "{\"Gold\": 2.0}",            // still not written as a whole number
-      "{\"Gold\": true}",           // flag
-      "{\"Gold\": null}",           // nothing
-      "{\"Gold\": {\"a\": 1}}",     // nested
-      "{\"Gold\": 2147483648}",     // above int
-      "{\"Gold\": -2147483649}",    // below int
+      "",                            // empty (truncated to nothing)
+      "{\"Gold\": 12",               // truncated
+      "garbage \x01\x02",            // not JSON
+      "[1, 2]",                      // not an object
+      "{\"Gold\": \"12\"}",          // text
+      "{\"Gold\": 1.5}",             // fraction
+      "{\"Gold\": 2.0}",             // still not written as a whole number
+      "{\"Gold\": true}",            // flag
+      "{\"Gold\": null}",            // nothing
+      "{\"Gold\": {\"a\": 1}}",      // nested
+      "{\"Gold\": 2147483648}",      // above int
+      "{\"Gold\": -2147483649}",     // below int
       "{\"Gold\": 1, \"Bad\": []}",  // one bad value spoils the file
   };
   for (const char* text : bad) {

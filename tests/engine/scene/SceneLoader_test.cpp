@@ -145,7 +145,8 @@ TEST(SceneLoader, PrefabInstanceWithOverridesAndReferencesIntoItsCopy) {
 
 TEST(SceneLoader, TemplateReferencesCopyWithRemappedReferences) {
   Fixture f;
-  Scene& scene = f.Load(R"({"objects": [{"prefab": "prefabs/Field.json", "overrides": {".": {"Spawner": {"count": 2}}}}]})");
+  Scene& scene =
+      f.Load(R"({"objects": [{"prefab": "prefabs/Field.json", "overrides": {".": {"Spawner": {"count": 2}}}}]})");
   auto* spawner = f.Get<Spawner>("Field");
   ASSERT_TRUE(spawner && spawner->piece);
   EXPECT_EQ(spawner->count, 2);
@@ -159,7 +160,8 @@ TEST(SceneLoader, TemplateReferencesCopyWithRemappedReferences) {
   EXPECT_EQ(mover->settings, tpl.GetComponent<Mover>()->settings) << "assets are shared";
   EXPECT_EQ(mover->settings->goldPerCoin, 3);
 
-  f.Load(R"({"objects": [{"name": "S", "components": [{"type": "Spawner", "piece": {"prefab": "prefabs/Splitter.json"}}]}]})");
+  f.Load(
+      R"({"objects": [{"name": "S", "components": [{"type": "Spawner", "piece": {"prefab": "prefabs/Splitter.json"}}]}]})");
   GameObject* splitter = f.Get<Spawner>("S")->piece.get();
   EXPECT_EQ(splitter->GetComponent<Spawner>()->piece.get(), splitter) << "a prefab that names itself";
   GameObject* split = scene.Instantiate(*splitter);
@@ -235,8 +237,10 @@ TEST(SceneList, BadListsAreClearErrors) {
       {R"({"scenes": [{"name": "A"}]})", "field \"scenes[0].path\": expected a text"},
       {R"({"scenes": [{"name": 3, "path": "a.json"}]})", "field \"scenes[0].name\""},
       {R"({"scenes": [{"name": "A", "path": "a.json", "extra": 1}]})", "scenes[0].extra\": unknown key"},
-      {R"({"scenes": [{"name": "A", "path": "a.json"}, {"name": "A", "path": "b.json"}]})", "scenes[1].name\": \"A\" is listed twice"},
-      {R"({"scenes": [{"name": "A", "path": "../../a.json"}]})", "scenes[0].path\": asset path \"../../a.json\" leaves"},
+      {R"({"scenes": [{"name": "A", "path": "a.json"}, {"name": "A", "path": "b.json"}]})",
+       "scenes[1].name\": \"A\" is listed twice"},
+      {R"({"scenes": [{"name": "A", "path": "../../a.json"}]})",
+       "scenes[0].path\": asset path \"../../a.json\" leaves"},
       {R"({"scenes": [)", "line 1, column 13"},
   };
   auto file = std::filesystem::temp_directory_path() / ("tidy-scenes-" + std::to_string(::getpid()) + ".json");
