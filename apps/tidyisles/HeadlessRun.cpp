@@ -1,0 +1,117 @@
+#include "apps/tidyisles/HeadlessRun.h"
+
+#include <optional>
+#include <system_error>
+
+#include "apps/tidyisles/GameSetup.h"
+#include "engine/platform/headless/HeadlessLoop.h"
+#include "engine/platform/headless/SampleEvents.h"
+#include "engine/platform/headless/TraceWriter.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace tidy {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A reason to stop before the first frame, with its exit status.
+struct RunError {
+  int status;
+  std::string message;
+};
+
+fs::path ResolveAssets(const Options& o, const fs::path& programDir) {
+  std::error_code ec;
+  if (o.assets) {
+    if (!fs::is_directory(*o.assets, ec)) throw RunError{kExitUsage, "--assets " + o.assets->string() + " is not a folder"};
+    return *o.assets;
+  }
+  fs::path found = FindAssetsDir(programDir, fs::current_path(ec));
+  if (found.empty())
+    throw RunError{kExitUsage, "can't find the game's assets folder near the program or the working folder; give --assets DIR"};
+  return found;
+}
+
+GameConfig ConfigFor(const Options& o, const fs::path& assets) {
+  GameConfig config;
+  config.assetsDir = assets;
+  config.sceneList = o.sceneList.value_or(fs::path());
+  config.prefsFile = o.prefs.value_or(fs::path());
+  config.seed = o.seed;
+  config.screen.width = o.screenWidth;
+  config.screen.height = o.screenHeight;
+  config.platform.name = "headless";
+  config.platform.isPhone = o.phone;
+  return config;
+}
+
+void LoadFirstScene(eng::Engine& engine, const Options& o, const GameConfig& config) {
+  if (o.scene) {
+    LoadSceneFileNow(engine, *o.scene);
+    return;
+  }
+  const int level = o.level.value_or(0);
+  if (engine.sceneCount() == 0) {
+    const fs::path list = config.sceneList.empty() ? config.assetsDir / "scenes.json" : config.sceneList;
+    throw RunError{kExitUsage, "no scene list at " + list.string() + "; give --scene FILE or --scene-list FILE"};
+  }
+  if (level >= engine.sceneCount())
+    throw RunError{kExitUsage, "--level " + std::to_string(level) + " is not in the scene list (it has scenes 0 to " +
+                                   std::to_string(engine.sceneCount() - 1) + ")"};
+  engine.LoadSceneNow(level);
+}
+
+eng::HeadlessLoop LoopFor(const Options& o, std::ostream& err) {
+  eng::HeadlessLoop loop;
+  loop.frameTime = o.dt;
+  loop.frames = o.FrameCount();
+  if (o.input) {
+    eng::InputScript script = eng::InputScript::Load(*o.input, o.dt);
+    if (script.lastFrame() > loop.frames)
+      err << "tidyisles: note: " << o.input->string() << " goes on to frame " << script.lastFrame()
+          << ", after the run's last frame " << loop.frames << "\n";
+    loop.input = eng::InputPlayer(std::move(script));
+  }
+  return loop;
+}
+
+int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::ostream& err) {
+  eng::HeadlessLoop loop = LoopFor(o, err);
+  const GameConfig config = ConfigFor(o, ResolveAssets(o, programDir));
+
+  eng::Engine engine;
+  std::optional<eng::TraceWriter> trace;  // declared after the engine: detaches first
+  if (o.trace)
+    trace.emplace(engine, out);
+  else
+    engine.log().AddSink([&err](const eng::LogLine& l) { err << eng::LogLevelName(l.level) << ": " << l.text << "\n"; });
+
+  eng::RegisterSampleComponents(engine.registry());
+  SetUpGame(engine, config);
+  LoadFirstScene(engine, o, config);
+  loop.Run(engine);
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options, const fs::path& programDir, std::ostream& out, std::ostream& err) {
+  try {
+    return Run(options, programDir, out, err);
+  } catch (const RunError& e) {
+    err << "tidyisles: " << e.message << "\n";
+    return e.status;
+  } catch (const eng::InputScriptError& e) {
+    err << "tidyisles: " << e.what() << "\n";
+    return kExitInputError;
+  } catch (const eng::SceneLoadError& e) {
+    err << "tidyisles: " << e.what() << "\n";
+    return kExitSceneError;
+  } catch (const std::exception& e) {
+    err << "tidyisles: internal error: " << e.what() << "\n";
+    return kExitInternal;
+  }
+}
+
+}  // namespace tidy

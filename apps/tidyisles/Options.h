@@ -1,0 +1,58 @@
+// The program's command line.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tidy {
+
+// Exit statuses, after sysexits.h where one fits.
+enum ExitStatus : int {
+  kExitOk = 0,
+  kExitSceneError = 2,   // bad scene data (a SceneLoadError)
+  kExitUsage = 64,       // bad command line
+  kExitInputError = 65,  // bad --input file
+  kExitInternal = 70,    // a fault in the program
+};
+
+// A bad command line; the message says what is wrong, without the usage text.
+struct OptionsError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+
+  // What to run: a scene file, or scene N of the scene list (scene 0 when neither).
+  std::optional<std::filesystem::path> scene;
+  std::optional<int> level;
+  std::optional<std::filesystem::path> sceneList;  // else <assets>/scenes.json
+  std::optional<std::filesystem::path> assets;     // else found next to the program
+  std::optional<std::filesystem::path> prefs;      // else an in-memory store (headless)
+
+  uint64_t seed = 1;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  bool phone = false;
+
+  // Headless only.
+  float dt = 1.0f / 60.0f;
+  std::optional<double> seconds;
+  std::optional<int64_t> frames;
+  std::optional<std::filesystem::path> input;
+  bool trace = false;
+
+  static constexpr double kDefaultSeconds = 10;
+  // --frames, or --seconds (default 10) in whole frames of dt, rounded up.
+  int64_t FrameCount() const;
+};
+
+// Accepts "--name value" and "--name=value". Throws OptionsError.
+Options ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace tidy

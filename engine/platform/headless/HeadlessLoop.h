@@ -1,0 +1,25 @@
+// The headless platform's frame loop: no window, no clock, a fixed frame time. The
+// platform hands the engine each frame's input from the input script, and a bot (when
+// one is plugged in) may add to it.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/headless/InputScript.h"
+
+namespace eng {
+
+struct HeadlessLoop {
+  float frameTime = 1.0f / 60.0f;
+  int64_t frames = 600;
+  InputPlayer input;
+  // Runs before each frame with the script's input for it; a bot plays through this.
+  std::function<void(Engine&, InputFrame&)> autoplay;
+
+  // Runs `frames` frames. Frame numbers follow the engine's frame count, so the input
+  // script's frame 1 is the engine's first frame.
+  void Run(Engine& engine);
+};
+
+}  // namespace eng

@@ -1,0 +1,215 @@
+// The headless runner end to end: the sample scene, determinism, exit statuses and
+// messages, the scene list, and the engine that game set-up makes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "apps/tidyisles/CommandLine.h"
+#include "apps/tidyisles/GameSetup.h"
+#include "engine/core/PlatformInfo.h"
+#include "engine/platform/headless/SampleEvents.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = TIDY_SOURCE_DIR;
+const fs::path kAssets = kSource / "assets";
+const std::string kSample = (kAssets / "samples/sample.json").string();
+const std::string kSampleInput = (kAssets / "samples/sample-input.json").string();
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+Result RunTidy(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int status = tidy::RunCommandLine(args, kSource, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> SampleRun(const std::string& seed) {
+  return {"--headless", "--scene", kSample, "--input", kSampleInput, "--seconds", "3", "--seed", seed, "--trace"};
+}
+
+// A folder of its own per test, removed afterwards.
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tidy-runner-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+    return (dir_ / name).string();
+  }
+  fs::path dir_;
+};
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST_F(RunnerTest, SampleSceneRunsAndPrintsItsTrace) {
+  Result r = RunTidy(SampleRun("1"));
+  ASSERT_EQ(r.status, tidy::kExitOk) << r.err;
+  EXPECT_EQ(r.err, "");
+  for (const char* line : {"[f=1 t=0.017] log info: Clock ticks 4 times\n",
+                           "[f=30 t=0.500] event SamplePointerDown(540, 1500)\n",
+                           "[f=31 t=0.517] event SampleTick(Clock, 1)\n",
+                           "[f=60 t=1.000] event SamplePointerUp(640, 1500)\n",
+                           "[f=90 t=1.500] event SampleButtonPressed(BuyButton)\n",
+                           "[f=121 t=2.017] event SampleTick(Clock, 4)\n",
+                           "[f=121 t=2.017] event SampleDone(Clock)\n"})
+    EXPECT_TRUE(Contains(r.out, line)) << line << "\nin:\n" << r.out;
+  EXPECT_TRUE(Contains(r.out, "event SampleSpawned(Litter 5, (")) << "copies of the prefab from the assets folder";
+  EXPECT_TRUE(Contains(r.out, "event SampleRemoved(Litter 5)"));
+}
+
+TEST_F(RunnerTest, WithoutTraceLogLinesGoToStderr) {
+  Result r = RunTidy({"--headless", "--scene", kSample, "--frames", "1"});
+  EXPECT_EQ(r.status, tidy::kExitOk);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "info: Clock ticks 4 times\n");
+}
+
+// Two separate processes (different memory layouts) and an in-process run agree line
+// for line; another seed moves the scattered copies.
+TEST_F(RunnerTest, SameSeedSceneAndInputGiveTheSameTrace) {
+  auto program = [&](const std::string& seed) {
+    std::string command = std::string(TIDY_PROGRAM);
+    for (const std::string& a : SampleRun(seed)) command += " '" + a + "'";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::array<char, 4096> buf;
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) out.append(buf.data(), n);
+    EXPECT_EQ(pclose(pipe), 0);
+    return out;
+  };
+  const std::string first = program("7");
+  ASSERT_TRUE(Contains(first, "event SampleTick(Clock, 4)")) << first;
+  EXPECT_EQ(program("7"), first);
+  EXPECT_EQ(RunTidy(SampleRun("7")).out, first);
+  EXPECT_NE(RunTidy(SampleRun("8")).out, first);
+}
+
+TEST_F(RunnerTest, BrokenSceneFilesExitWithStatus2AndTheMessage) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> parts;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "Clock", "components": [{"type": "SampleTicker", "intervall": 1}]}]})",
+       {"Clock", "intervall"}},
+      {R"({"objects": [{"name": "Box", "components": [{"type": "NoSuchThing"}]}]})", {"Box", "NoSuchThing"}},
+      {"{\"objects\": [\n  {\"name\": \"A\",}\n]}", {"line 2"}},
+      {R"({"objects": [{"name": "S", "components": [{"type": "SampleScatter", "template": {"prefab": "samples/Nope.json"}}]}]})",
+       {"samples/Nope.json"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string file = Write("broken.json", c.text);
+    Result r = RunTidy({"--headless", "--scene", file, "--trace"});
+    EXPECT_EQ(r.status, tidy::kExitSceneError);
+    EXPECT_TRUE(Contains(r.err, "broken.json")) << r.err;
+    for (const std::string& part : c.parts) EXPECT_TRUE(Contains(r.err, part)) << part << " in " << r.err;
+  }
+  Result missing = RunTidy({"--headless", "--scene", (dir_ / "absent.json").string()});
+  EXPECT_EQ(missing.status, tidy::kExitSceneError);
+  EXPECT_TRUE(Contains(missing.err, "absent.json")) << missing.err;
+}
+
+TEST_F(RunnerTest, LevelsComeFromTheSceneList) {
+  const std::string list = Write("list.json", R"({"scenes": [{"name": "Start", "path": "samples/sample.json"},
+                                                            {"name": "One", "path": "samples/sample.json"}]})");
+  Result r = RunTidy({"--headless", "--assets", kAssets.string(), "--scene-list", list, "--level", "1", "--frames", "31",
+                  "--trace"});
+  EXPECT_EQ(r.status, tidy::kExitOk) << r.err;
+  EXPECT_TRUE(Contains(r.out, "[f=31 t=0.517] event SampleTick(Clock, 1)")) << r.out;
+
+  Result tooFar = RunTidy({"--headless", "--scene-list", list, "--level", "2"});
+  EXPECT_EQ(tooFar.status, tidy::kExitUsage);
+  EXPECT_TRUE(Contains(tooFar.err, "--level 2 is not in the scene list (it has scenes 0 to 1)")) << tooFar.err;
+
+  Result noList = RunTidy({"--headless", "--assets", dir_.string(), "--level", "0"});
+  EXPECT_EQ(noList.status, tidy::kExitUsage);
+  EXPECT_TRUE(Contains(noList.err, "no scene list at")) << noList.err;
+
+  Result badList = RunTidy({"--headless", "--scene-list", Write("bad.json", R"({"scenes": []})"), "--level", "0"});
+  EXPECT_EQ(badList.status, tidy::kExitSceneError);
+  EXPECT_TRUE(Contains(badList.err, "bad.json")) << badList.err;
+}
+
+TEST_F(RunnerTest, BadInputAndAssetsOptionsAreRefusedBeforeRunning) {
+  Result input = RunTidy({"--headless", "--scene", kSample, "--input", Write("in.json", R"([{"t": 1, "up": true}])"), "--trace"});
+  EXPECT_EQ(input.status, tidy::kExitInputError);
+  EXPECT_TRUE(Contains(input.err, "in.json: entry 1: \"up\" at frame 60 while the pointer is up")) << input.err;
+  EXPECT_EQ(input.out, "") << "nothing ran";
+
+  Result assets = RunTidy({"--headless", "--scene", kSample, "--assets", (dir_ / "none").string()});
+  EXPECT_EQ(assets.status, tidy::kExitUsage);
+  EXPECT_TRUE(Contains(assets.err, "is not a folder")) << assets.err;
+
+  Result late = RunTidy({"--headless", "--scene", kSample, "--frames", "10", "--input", kSampleInput});
+  EXPECT_EQ(late.status, tidy::kExitOk);
+  EXPECT_TRUE(Contains(late.err, "goes on to frame 90, after the run's last frame 10")) << late.err;
+}
+
+TEST_F(RunnerTest, PrefsFileWarningsAreTracedAtFrameZero) {
+  const std::string prefs = Write("prefs.json", "not json");
+  Result r = RunTidy({"--headless", "--scene", kSample, "--frames", "0", "--prefs", prefs, "--trace"});
+  EXPECT_EQ(r.status, tidy::kExitOk) << r.err;
+  EXPECT_TRUE(r.out.starts_with("[f=0 t=0.000] log warning: Saved preferences " + prefs)) << r.out;
+}
+
+TEST_F(RunnerTest, GameSetupMakesAReadyEngine) {
+  tidy::GameConfig config;
+  config.assetsDir = kAssets;
+  config.screen.width = 720;
+  config.screen.height = 1280;
+  config.platform.isPhone = true;
+  config.seed = 3;
+  auto engine = tidy::MakeGameEngine(config);
+  EXPECT_TRUE(eng::RunningOnPhone(*engine));
+  EXPECT_EQ(engine->screen().width, 720);
+  EXPECT_EQ(engine->screen().height, 1280);
+  ASSERT_NE(engine->Get<eng::Prefs>(), nullptr);
+  EXPECT_NE(dynamic_cast<eng::MemoryPrefs*>(engine->Get<eng::Prefs>()), nullptr) << "no file: in memory";
+  ASSERT_NE(engine->Get<eng::AssetLibrary>(), nullptr);
+  EXPECT_EQ(engine->Get<eng::AssetLibrary>()->dir(), kAssets);
+  EXPECT_FALSE(eng::RunningOnPhone(eng::Engine())) << "a bare engine is no phone";
+
+  // A scene file from the list takes its index and name; others get -1 and their stem.
+  const std::string list = Write("list.json", R"({"scenes": [{"name": "Start", "path": "samples/sample.json"}]})");
+  config.sceneList = list;
+  engine = tidy::MakeGameEngine(config);
+  eng::RegisterSampleComponents(engine->registry());
+  tidy::LoadSceneFileNow(*engine, kSample);
+  EXPECT_EQ(engine->activeSceneIndex(), 0);
+  EXPECT_EQ(engine->activeSceneName(), "Start");
+  const std::string copy = Write("copy.json", R"({"objects": [{"name": "Only"}]})");
+  tidy::LoadSceneFileNow(*engine, copy);
+  EXPECT_EQ(engine->activeSceneIndex(), -1);
+  EXPECT_EQ(engine->activeSceneName(), "copy");
+  EXPECT_NE(engine->activeScene().Find("Only"), nullptr);
+}
+
+TEST_F(RunnerTest, AssetsFolderIsFoundAboveTheProgramOrTheWorkingFolder) {
+  fs::create_directories(dir_ / "game/assets/prefabs");
+  fs::create_directories(dir_ / "game/build/apps/tidyisles");
+  fs::create_directories(dir_ / "elsewhere/deep");
+  fs::create_directories(dir_ / "bare/assets");  // no scenes, prefabs or samples: not the game's
+  EXPECT_EQ(tidy::FindAssetsDir(dir_ / "game/build/apps/tidyisles", dir_ / "elsewhere"), dir_ / "game/assets");
+  EXPECT_EQ(tidy::FindAssetsDir(dir_ / "elsewhere/deep", dir_ / "game/build"), dir_ / "game/assets");
+  EXPECT_EQ(tidy::FindAssetsDir(dir_ / "bare", dir_ / "elsewhere"), fs::path());
+}
