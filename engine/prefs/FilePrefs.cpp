@@ -108,7 +108,10 @@ fs::path HomeFolder() {
 
 FilePrefs::FilePrefs(fs::path file, Log& log) : path_(std::move(file)), log_(log) { Load(); }
 
-FilePrefs::~FilePrefs() { Flush(); }
+FilePrefs::~FilePrefs() {
+  dirty_ = dirty_ || unsaved_;  // a last try for values a failed write left behind
+  Flush();
+}
 
 fs::path FilePrefs::DefaultPath() {
   // The XDG rules ignore a relative data folder.
@@ -145,7 +148,8 @@ void FilePrefs::SetAside(const std::string& reason) {
 void FilePrefs::Write(const PrefsValues& values) {
   if (path_.empty()) return;  // reported once, at load
   std::string error;
-  if (!ReplaceFileAtomically(path_, SerializePrefs(values), error))
+  unsaved_ = !ReplaceFileAtomically(path_, SerializePrefs(values), error);
+  if (unsaved_)
     log_.Error("Couldn't save preferences: " + error + ". They are kept for this run; the next change tries again.");
 }
 

@@ -10,7 +10,7 @@
 // any value that isn't a whole number in int range: one bad value makes the whole file
 // suspect) is renamed to "<file>.corrupt", replacing an older one, and the store starts
 // from defaults with a warning in the log. A failed write logs an error; the values
-// stay in memory and the next change tries again.
+// stay in memory and the next change, or closing the store, tries again.
 #pragma once
 #include <filesystem>
 
@@ -38,6 +38,7 @@ class FilePrefs : public Prefs {
 
   std::filesystem::path path_;
   Log& log_;
+  bool unsaved_ = false;  // the last write failed
 };
 
 }  // namespace eng

@@ -151,6 +151,18 @@ TEST_F(FilePrefsTest, FailedWriteLogsAnErrorKeepsValuesAndRetriesOnTheNextChange
   EXPECT_EQ(OnDisk(), (PrefsValues{{"Gold", 7}, {"Level", 1}})) << "the retry writes the whole store";
 }
 
+TEST_F(FilePrefsTest, ClosingTheStoreRetriesAFailedWrite) {
+  Put(folder / "TidyIsles", "a file where the folder should be");
+  {
+    FilePrefs prefs(file, log);
+    prefs.SetInt("Gold", 7);
+    prefs.Flush();
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    fs::remove(folder / "TidyIsles");
+  }
+  EXPECT_EQ(OnDisk(), (PrefsValues{{"Gold", 7}}));
+}
+
 TEST(FilePrefsPath, FollowsXdgDataHomeThenHome) {
   const char* savedXdg = std::getenv("XDG_DATA_HOME");
   const char* savedHome = std::getenv("HOME");
