@@ -83,18 +83,19 @@ std::vector<Icon> Icons() {
                     {[](Vec2 p) { return Stroke(Circle(p, {0, 0}, 0.62f), 0.06f); }, {0.88f, 0.62f, 0.12f, 1}},
                     {[](Vec2 p) { return RoundBox(p, {0, 0}, {0.12f, 0.36f}, 0.1f); }, {0.88f, 0.62f, 0.12f, 1}},
                     {[](Vec2 p) { return Capsule(p, {-0.45f, 0.2f}, {-0.25f, 0.5f}, 0.06f); }, {1, 0.95f, 0.7f, 1}}}});
+  auto bag = [](Vec2 p) {
+    float body = Union(RoundBox(p, {0, -0.38f}, {0.68f, 0.52f}, 0.4f),
+                       Polygon(p, {{-0.5f, -0.1f}, {-0.14f, 0.5f}, {0.14f, 0.5f}, {0.5f, -0.1f}}));
+    float ears = Union(Capsule(p, {-0.04f, 0.52f}, {-0.34f, 0.82f}, 0.11f),
+                       Capsule(p, {0.04f, 0.52f}, {0.34f, 0.82f}, 0.11f));
+    return Union(body, ears);
+  };
   icons.push_back(
       {"trash",
-       {{[](Vec2 p) {
-           float body = Union(RoundBox(p, {0, -0.38f}, {0.68f, 0.52f}, 0.4f),
-                              Polygon(p, {{-0.5f, -0.1f}, {-0.14f, 0.5f}, {0.14f, 0.5f}, {0.5f, -0.1f}}));
-           float ears = Union(Capsule(p, {-0.04f, 0.52f}, {-0.34f, 0.82f}, 0.11f),
-                              Capsule(p, {0.04f, 0.52f}, {0.34f, 0.82f}, 0.11f));
-           return Union(body, ears);
-         },
-         {0.2f, 0.26f, 0.3f, 1}},
-        {[](Vec2 p) { return Capsule(p, {-0.17f, 0.47f}, {0.17f, 0.47f}, 0.07f); }, {0.55f, 0.78f, 0.35f, 1}},
-        {[](Vec2 p) { return Capsule(p, {-0.42f, -0.55f}, {-0.3f, -0.12f}, 0.06f); }, {0.42f, 0.5f, 0.56f, 1}}}});
+       {{[bag](Vec2 p) { return bag(p) - 0.06f; }, kOutline},
+        {bag, {0.4f, 0.5f, 0.58f, 1}},
+        {[](Vec2 p) { return Capsule(p, {-0.17f, 0.47f}, {0.17f, 0.47f}, 0.07f); }, {0.55f, 0.82f, 0.35f, 1}},
+        {[](Vec2 p) { return Capsule(p, {-0.42f, -0.55f}, {-0.3f, -0.12f}, 0.06f); }, {0.62f, 0.7f, 0.76f, 1}}}});
   icons.push_back({"brick",
                    {{[](Vec2 p) { return RoundBox(p, {0, 0}, {0.92f, 0.55f}, 0.1f); }, {0.74f, 0.3f, 0.17f, 1}},
                     {[](Vec2 p) {
