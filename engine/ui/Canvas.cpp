@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -26,6 +27,14 @@ CanvasMetrics ComputeCanvasMetrics(const Screen& screen, const CanvasScaling& sc
   m.safe.max = m.size - Vec2(screen.safeRight, screen.safeTop) / m.scale;
   m.safe.max = glm::max(m.safe.max, m.safe.min);
   return m;
+}
+
+void Canvas::OnEnable() {
+  if (auto* ui = engine().Get<UiSystem>()) ui->AddCanvas(this);
+}
+
+void Canvas::OnDisable() {
+  if (auto* ui = engine().Get<UiSystem>()) ui->RemoveCanvas(this);
 }
 
 CanvasMetrics Canvas::metrics() const {

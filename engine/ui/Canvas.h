@@ -54,6 +54,10 @@ class Canvas : public Component {
         "matchWidthOrHeight", &Canvas::matchWidthOrHeight)("sortOrder", &Canvas::sortOrder);
   }
 
+  // A live canvas joins the engine's UiSystem, so the interface never searches scenes.
+  void OnEnable() override;
+  void OnDisable() override;
+
   CanvasMetrics metrics() const;
   UiFrame frame() const;  // the whole screen, origin bottom-left
 };

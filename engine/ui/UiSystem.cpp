@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiPainter.h"
 
@@ -29,14 +31,28 @@ const IconAtlas& UiSystem::icons() const {
   return *icons_;
 }
 
+void UiSystem::AddCanvas(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+
+std::vector<Canvas*> UiSystem::canvases() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : canvases_)
+    if (RootCanvasOf(c->gameObject()) == c) out.push_back(c);  // nested canvases draw with their root
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return out;
+}
+
 CanvasMetrics UiSystem::metrics() const {
-  std::vector<Canvas*> canvases = LiveCanvases(engine_);
-  if (!canvases.empty()) return canvases.front()->metrics();
+  std::vector<Canvas*> list = canvases();
+  if (!list.empty()) return list.front()->metrics();
   return ComputeCanvasMetrics(engine_.screen());
 }
 
 GameObject* UiSystem::HitTest(Vec2 canvasPoint) const {
-  return eng::HitTest(CollectElements(LiveCanvases(engine_)), canvasPoint);
+  return eng::HitTest(CollectElements(canvases()), canvasPoint);
 }
 
 void UiSystem::ProcessInput(const InputFrame& input) {
@@ -48,7 +64,7 @@ void UiSystem::ProcessInput(const InputFrame& input) {
   const PointerState& p = input.pointer;
   pointer_ = {p.down, p.up, p.held, p.position, metrics().PixelToCanvas(p.position)};
 
-  std::vector<UiElement> elements = CollectElements(LiveCanvases(engine_));
+  std::vector<UiElement> elements = CollectElements(canvases());
   underPointer_ = eng::HitTest(elements, pointer_.position);
   if (p.down) BeginPress(elements);
   if (Slider* s = pressSlider_.get(); s && (p.held || p.up)) s->DragTo(pointer_.position);
@@ -95,7 +111,7 @@ void UiSystem::AttachRenderer() {
 void UiSystem::Render() {
   drawList_.Clear();
   UiPainter painter{font_.get(), &icons(), &engine_.log(), &reportedSprites_};
-  painter.Paint(CollectElements(LiveCanvases(engine_)), drawList_);
+  painter.Paint(CollectElements(canvases()), drawList_);
   if (Renderer* r = engine_.Get<Renderer>()) {
     overlay_.Attach(*r, font_.get(), icons());
     overlay_.Submit(drawList_, *r);

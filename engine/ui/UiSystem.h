@@ -61,6 +61,12 @@ class UiSystem : public EngineSystem {
   // in the log) when there is none.
   bool PressButton(std::string_view name);
 
+  // Live canvases join and leave (Canvas::OnEnable / OnDisable).
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+  // Root canvases in drawing order.
+  std::vector<Canvas*> canvases() const;
+
   // Canvas units of the first canvas (or of the default layout when there is none).
   CanvasMetrics metrics() const;
 
@@ -81,6 +87,7 @@ class UiSystem : public EngineSystem {
   UiOverlay overlay_;
   std::unordered_set<std::string> reportedSprites_;
 
+  std::vector<Canvas*> canvases_;  // in the order they became live
   UiPointer pointer_;
   bool pressBeganOnUi_ = false;
   bool pressEnded_ = false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
@@ -36,15 +35,6 @@ void Walk(GameObject& object, Canvas& canvas, const CanvasMetrics& metrics, cons
 }
 
 }  // namespace
-
-std::vector<Canvas*> LiveCanvases(Engine& engine) {
-  std::vector<Canvas*> out;
-  for (Scene* scene : {&engine.persistentScene(), &engine.activeScene()})
-    for (Canvas* c : scene->FindObjectsOfType<Canvas>())
-      if (RootCanvasOf(c->gameObject()) == c) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-  return out;
-}
 
 std::vector<UiElement> CollectElements(const std::vector<Canvas*>& canvases) {
   std::vector<UiElement> out;

@@ -11,8 +11,6 @@
 
 namespace eng {
 
-class Engine;
-
 struct UiElement {
   GameObject* object = nullptr;
   Canvas* canvas = nullptr;
@@ -21,8 +19,6 @@ struct UiElement {
   Color tint = Color::White();
 };
 
-// Root canvases of the live scenes, in drawing order.
-std::vector<Canvas*> LiveCanvases(Engine& engine);
 std::vector<UiElement> CollectElements(const std::vector<Canvas*>& canvases);
 // The top-most active, enabled raycast target containing the canvas point, if any.
 GameObject* HitTest(const std::vector<UiElement>& elements, Vec2 canvasPoint);

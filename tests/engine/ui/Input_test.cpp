@@ -62,6 +62,17 @@ TEST_F(Input, HitTestFindsTheTopmostVisibleTarget) {
   EXPECT_EQ(ui->HitTest(centre), nullptr) << "scaled to nothing";
 }
 
+TEST_F(Input, CanvasesStackBySortOrder) {
+  GameObject* popup = engine.activeScene().CreateObject("Popup");
+  popup->AddComponent<Canvas>()->sortOrder = 1;
+  Image* over = ImageElement(popup, "Over", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}});
+  canvas->GetComponent<Canvas>()->sortOrder = 2;
+  Image* under = ImageElement(canvas, "Under", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}});
+  EXPECT_EQ(ui->HitTest({540, 960}), &under->gameObject());
+  canvas->GetComponent<Canvas>()->SetEnabled(false);
+  EXPECT_EQ(ui->HitTest({540, 960}), &over->gameObject()) << "a switched-off canvas is gone";
+}
+
 TEST_F(Input, ReleaseOverTheSameButtonClicks) {
   Button* b = MakeButton(canvas, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 120}});
   Press({540, 960});
