@@ -51,7 +51,7 @@ void Piece::Init(Spawner* owner, int pieceLevel) {
   spawner = owner;
   optional = !owner || owner->Optional();
   collected = false;
-  if (mode == GameplayMode::Push) {
+  if (mode == GameplayMode::Push && !rb) {
     rb = gameObject().AddComponent<eng::Rigidbody>();
     col = gameObject().AddComponent<eng::BoxCollider>();
   }

@@ -32,6 +32,7 @@ bool Spawner::ReadyToLayOut() {
 }
 
 bool Spawner::PlayerIsInside(Vec3 point, float range) const {
+  if (!spawnCornerStart || !spawnCornerEnd) return false;  // reported when laying out
   Vec3 start = spawnCornerStart->position();
   Vec3 end = spawnCornerEnd->position();
   return point.x > start.x - range && point.x < end.x + range && point.z > start.z - range &&

@@ -150,3 +150,12 @@ TEST_F(SpawnerTest, ARemovedPieceLeavesTheList) {
   EXPECT_EQ(spawner.Pieces().size(), before - 1);
   EXPECT_EQ(std::find(spawner.Pieces().begin(), spawner.Pieces().end(), gone), spawner.Pieces().end());
 }
+
+TEST_F(SpawnerTest, ASpawnerWithoutItsProbeSaysSoAndDoesNotHoldUpCollecting) {
+  Load(R"({"name": "Broken", "components": [{"type": "Spawner"}]})");
+  engine.Frame(1.0f / 60);
+  Spawner& spawner = Find("Broken");
+  EXPECT_FALSE(spawner.Creating());
+  EXPECT_FALSE(spawner.PlayerIsInside({0, 0, 0}, 5));
+  EXPECT_TRUE(engine.log().Contains("Spawner Broken needs both corners and a brush", LogLevel::Error));
+}
