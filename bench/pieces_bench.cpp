@@ -129,4 +129,14 @@ void BM_FrameWithIdlePieces(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithIdlePieces)->Arg(0)->Arg(1)->ArgName("drawn")->Unit(benchmark::kMicrosecond);
 
+// A frame of a yard of crates that have come to rest: their bodies sleep.
+void BM_FrameWithSettledCrates(benchmark::State& state) {
+  World world("Crate", false);
+  world.LayOut();
+  for (int i = 0; i < 600; ++i) world.engine.Frame(1.0f / 60);
+  for (auto _ : state) world.engine.Frame(1.0f / 60);
+  state.counters["pieces"] = static_cast<double>(world.spawner().Pieces().size());
+}
+BENCHMARK(BM_FrameWithSettledCrates)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
