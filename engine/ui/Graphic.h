@@ -1,5 +1,7 @@
 // What images and text labels share: a colour (multiplied into the drawing; an Animator
-// may animate it) and whether the element catches presses.
+// may animate it) and whether the element catches presses. A raycast target catches
+// presses whatever its alpha, so a transparent image can serve as a hit area; turn
+// raycastTarget off on full-screen fades.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -2,6 +2,12 @@
 
 namespace eng {
 
+void Text::SetStrikethrough(bool struck) {
+  bool bold = IsBold(fontStyle);
+  fontStyle = struck ? (bold ? FontStyle::BoldStrikethrough : FontStyle::Strikethrough)
+                     : (bold ? FontStyle::Bold : FontStyle::Normal);
+}
+
 const TextLayout& Text::Layout(const FontAtlas& font, const UiRect& box) const {
   TextSettings s = settings();
   if (cachedFont_ != &font || cachedText_ != text || !(cachedSettings_ == s) || !(cachedBox_ == box)) {

@@ -32,6 +32,8 @@ class Text : public Graphic {
 
   void SetText(std::string value) { text = std::move(value); }
   void SetFontStyle(FontStyle style) { fontStyle = style; }
+  // Strikes the label through (an unaffordable price) or not, keeping it bold if it is.
+  void SetStrikethrough(bool struck);
   TextSettings settings() const { return {fontSize, fontStyle, alignment, wrap, lineSpacing}; }
 
   // The layout in a box, kept until the text, its settings or the box change.

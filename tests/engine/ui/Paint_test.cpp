@@ -167,6 +167,12 @@ TEST_F(Paint, StrikeThroughIsDrawnOverTheGlyphs) {
   const auto& quads = ui->drawList().quads;
   ASSERT_EQ(quads.size(), normal + 1);
   EXPECT_EQ(quads.back().texture, UiTexture::Icons) << "a plain bar, last so it lies on top";
+
+  price->SetFontStyle(FontStyle::Bold);
+  price->SetStrikethrough(true);
+  EXPECT_EQ(price->fontStyle, FontStyle::BoldStrikethrough);
+  price->SetStrikethrough(false);
+  EXPECT_EQ(price->fontStyle, FontStyle::Bold);
 }
 
 TEST_F(Paint, BoldUsesTheBoldFace) {
