@@ -39,7 +39,9 @@ void Prefs::Flush() {
 std::string SerializePrefs(const PrefsValues& values) {
   Json j = Json::object();
   for (auto& [key, value] : values) j[key] = value;
-  return j.dump(2) + "\n";
+  // A key that isn't valid UTF-8 is stored with U+FFFD in place of the bad bytes
+  // rather than failing the whole save.
+  return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 static bool Reject(std::string* error, std::string why) {

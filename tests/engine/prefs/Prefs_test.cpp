@@ -28,6 +28,8 @@ TEST(PrefsJson, RoundTripKeepsEveryValueIncludingTheIntLimits) {
   EXPECT_EQ(back, values);
   ASSERT_TRUE(ParsePrefs("{}", back));
   EXPECT_TRUE(back.empty());
+  ASSERT_TRUE(ParsePrefs(SerializePrefs({{"Gate_\xff", 1}}), back)) << "a key with broken UTF-8 still saves";
+  EXPECT_EQ(back.size(), 1u);
 }
 
 TEST(PrefsJson, RejectsAnythingButAnObjectOfWholeNumbersAndKeepsTheOldValues) {
