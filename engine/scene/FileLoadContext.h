@@ -27,7 +27,7 @@ class FileLoadContext : public LoadContext {
  protected:
   // Runs the fixups in order, including any they add.
   void RunDeferred();
-  // The checked path of {"prefab": path}'s path.
+  // The path of {"prefab": path}, checked.
   std::string PrefabPath(const Json& path);
   GameObject* Prefab(const std::string& checkedPath);
   // Runs f, a call into the library: its error (a path, or a file it loads) is
