@@ -150,6 +150,35 @@ TEST_F(RunnerTest, LevelsComeFromTheSceneList) {
   EXPECT_TRUE(Contains(badList.err, "bad.json")) << badList.err;
 }
 
+// A scene that loads the next one at the end of a frame; a broken one stops the run
+// with status 2 after what ran before it was traced.
+TEST_F(RunnerTest, ScenesLoadedDuringTheRun) {
+  fs::create_directories(dir_ / "scenes");
+  Write("scenes/first.json", R"({"objects": [{"name": "Clock", "components": [
+      {"type": "SampleTicker", "interval": 0.1, "ticks": 1, "nextScene": "Next"}]}]})");
+  Write("scenes/second.json", R"({"objects": [{"name": "Bell", "components": [
+      {"type": "SampleTicker", "interval": 0.1, "ticks": 1}]}]})");
+  Write("scenes/broken.json", R"({"objects": [{"name": "Bell", "components": [{"type": "SampleTicker", "ticks": "one"}]}]})");
+  auto run = [&](const std::string& next) {
+    Write("list.json", R"({"scenes": [{"name": "First", "path": "scenes/first.json"},
+                                      {"name": "Next", "path": "scenes/)" + next + R"("}]})");
+    return RunTidy({"--headless", "--assets", dir_.string(), "--scene-list", (dir_ / "list.json").string(), "--frames",
+                    "30", "--trace"});
+  };
+  Result good = run("second.json");
+  EXPECT_EQ(good.status, tidy::kExitOk) << good.err;
+  const size_t done = good.out.find("event SampleDone(Clock)"), bell = good.out.find("event SampleTick(Bell, 1)");
+  EXPECT_NE(done, std::string::npos) << good.out;
+  EXPECT_NE(bell, std::string::npos) << good.out;
+  EXPECT_LT(done, bell);
+
+  Result broken = run("broken.json");
+  EXPECT_EQ(broken.status, tidy::kExitSceneError);
+  EXPECT_TRUE(Contains(broken.err, "broken.json")) << broken.err;
+  EXPECT_TRUE(Contains(broken.err, "SampleTicker.ticks")) << broken.err;
+  EXPECT_TRUE(Contains(broken.out, "event SampleDone(Clock)")) << broken.out;
+}
+
 TEST_F(RunnerTest, BadInputAndAssetsOptionsAreRefusedBeforeRunning) {
   Result input = RunTidy({"--headless", "--scene", kSample, "--input", Write("in.json", R"([{"t": 1, "up": true}])"), "--trace"});
   EXPECT_EQ(input.status, tidy::kExitInputError);

@@ -1,5 +1,6 @@
 #include "engine/platform/headless/SampleTicker.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/SampleEvents.h"
 
@@ -15,6 +16,7 @@ Routine SampleTicker::Tick() {
   }
   co_await EndOfFrame();
   SampleEvents::done.Raise(&gameObject());
+  if (!nextScene.empty()) engine().LoadScene(nextScene);
 }
 
 }  // namespace eng
