@@ -44,6 +44,13 @@ Json ToJson(Vec4 v, const AnimTrack& shape, const Json& like) {
 
 Color ToColor(Vec4 v) { return {v.x, v.y, v.z, v.w}; }
 
+// A warning's key: a kind letter and a name, so each problem warns once.
+std::string WarnKey(char kind, std::string_view name) {
+  std::string k(1, kind);
+  k.append(name);
+  return k;
+}
+
 }  // namespace
 
 // ---- parameters ----------------------------------------------------------------------
@@ -63,7 +70,7 @@ int Animator::Param(std::string_view paramName, AnimParamType type, const char* 
   const_cast<Animator*>(this)->EnsureReady();
   int i = controller->FindParameter(paramName);
   if (i < 0) {
-    Warn("?" + std::string(paramName), "no parameter \"" + std::string(paramName) + "\"");
+    Warn(WarnKey('?', paramName), "no parameter \"" + std::string(paramName) + "\"");
     return -1;
   }
   const AnimParamType actual = controller->parameters[static_cast<size_t>(i)].type;
@@ -152,7 +159,7 @@ void Animator::Play(std::string_view stateName, float normalized) {
   }
   int s = bound_->FindState(stateName);
   if (s < 0) {
-    Warn("#" + std::string(stateName), "no state \"" + std::string(stateName) + "\"");
+    Warn(WarnKey('#', stateName), "no state \"" + std::string(stateName) + "\"");
     return;
   }
   EnterState(s, normalized * StateLength(s), 0);
@@ -284,7 +291,7 @@ void Animator::Bind() {
     Transform* target = t.path.empty() ? &transform() : transform().Find(t.path);
     const std::string what = t.path.empty() ? "its object" : "\"" + t.path + "\"";
     if (!target) {
-      Warn("/" + t.path, "no child \"" + t.path + "\" to animate");
+      Warn(WarnKey('/', t.path), "no child \"" + t.path + "\" to animate");
       continue;
     }
     GameObject& o = target->gameObject();
@@ -307,7 +314,7 @@ void Animator::Bind() {
             b.field = c->type()->FindField(t.field);
           }
         if (b.component && !b.field) {
-          Warn("." + t.component + t.field, t.component + " has no field \"" + t.field + "\"");
+          Warn(WarnKey('.', t.component + t.field), t.component + " has no field \"" + t.field + "\"");
           continue;
         }
         break;
@@ -316,7 +323,7 @@ void Animator::Bind() {
     const bool needsComponent = t.property == TrackProperty::Color || t.property == TrackProperty::Emission ||
                                 t.property == TrackProperty::BlendShape || t.property == TrackProperty::Field;
     if (needsComponent && !b.component) {
-      Warn("!" + t.path + std::to_string(static_cast<int>(t.property)) + t.component,
+      Warn(WarnKey('!', t.path + std::to_string(static_cast<int>(t.property)) + t.component),
            what + " has nothing for its " + (t.component.empty() ? "track" : t.component + " track") + " to animate");
       continue;
     }
@@ -379,7 +386,7 @@ void Animator::Write(Binding& b, Vec4 v) {
         FieldWriteContext ctx;
         b.field->load(self, ToJson(v, b.shape, like), ctx);
       } catch (const std::exception& e) {
-        Warn("=" + b.shape.component + b.shape.field, "can't animate " + b.shape.component + "." + b.shape.field + ": " +
+        Warn(WarnKey('=', b.shape.component + b.shape.field), "can't animate " + b.shape.component + "." + b.shape.field + ": " +
                                                           e.what());
         b.resolved = false;
       }

@@ -100,7 +100,7 @@ static InstanceData MeshInstance(MeshRenderer& r) {
 }
 
 void Renderer::AddOpaque() {
-  opaque_.clear();
+  opaqueInstances_.clear();
   transparentMeshes_.clear();
   bucketOf_.clear();
   for (Bucket& b : buckets_) b.count = 0;
@@ -122,7 +122,7 @@ void Renderer::AddOpaque() {
       r->batchKey = key;
       r->batchBucket = BucketFor(key, proto);
     }
-    opaque_.push_back(r);
+    opaqueInstances_.push_back(MeshInstance(*r));  // read each renderer once
     bucketOf_.push_back(r->batchBucket);
     ++buckets_[r->batchBucket].count;
   }
@@ -138,8 +138,8 @@ void Renderer::AddOpaque() {
     next += b.count;
   }
   list_.instances.resize(next);
-  for (size_t i = 0; i < opaque_.size(); ++i)
-    list_.instances[buckets_[bucketOf_[i]].cursor++] = MeshInstance(*opaque_[i]);
+  for (size_t i = 0; i < opaqueInstances_.size(); ++i)
+    list_.instances[buckets_[bucketOf_[i]].cursor++] = opaqueInstances_[i];
 }
 
 void Renderer::AddShadows() {

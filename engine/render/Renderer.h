@@ -158,7 +158,7 @@ class Renderer : public EngineSystem {
   std::vector<Bucket> buckets_;
   std::unordered_map<uint64_t, uint32_t> bucketByKey_;
   std::vector<uint32_t> bucketOf_;      // per opaque mesh renderer, this frame
-  std::vector<MeshRenderer*> opaque_;   // this frame
+  std::vector<InstanceData> opaqueInstances_;  // this frame, in renderer order
   std::vector<MeshRenderer*> transparentMeshes_;
   std::vector<InstanceData> scratch_;   // transparent instances before sorting
   std::vector<Transparent> transparent_;
