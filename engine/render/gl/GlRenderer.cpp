@@ -1,0 +1,332 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+
+#include "engine/render/gl/GlShaders.h"
+
+namespace eng {
+
+namespace {
+
+GLuint Compile(GLenum kind, const char* source, std::string* error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string* error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader link: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+void Floats(GLuint location, int count, size_t stride, size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+}
+
+void Rgb(GLint location, const Color& c, float k = 1) { glUniform3f(location, c.r * k, c.g * k, c.b * k); }
+
+}  // namespace
+
+GlRenderer::~GlRenderer() = default;  // GL objects need a context: Shutdown frees them
+
+bool GlRenderer::Init(std::string* error) {
+  meshProgram_ = Link(glshaders::kMeshVertex, glshaders::kMeshFragment, error);
+  overlayProgram_ = meshProgram_ ? Link(glshaders::kOverlayVertex, glshaders::kOverlayFragment, error) : 0;
+  if (!overlayProgram_) {
+    if (meshProgram_) glDeleteProgram(meshProgram_);
+    meshProgram_ = 0;
+    return false;
+  }
+  auto mesh = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
+  mu_ = {mesh("u_viewProj"), mesh("u_mode"),      mesh("u_alphaTexture"), mesh("u_lightDir"),
+         mesh("u_lightColor"), mesh("u_sky"),     mesh("u_ground"),       mesh("u_cameraPos"),
+         mesh("u_fog"),       mesh("u_fogColor"), mesh("u_texture")};
+  ou_ = {glGetUniformLocation(overlayProgram_, "u_screen"), glGetUniformLocation(overlayProgram_, "u_alphaTexture"),
+         glGetUniformLocation(overlayProgram_, "u_texture")};
+
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &overlayVao_);
+  glGenBuffers(1, &overlayVbo_);
+  glGenBuffers(1, &overlayIbo_);
+  glBindVertexArray(overlayVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+  const size_t s = sizeof(OverlayVertex);
+  Floats(0, 2, s, offsetof(OverlayVertex, x));
+  Floats(1, 2, s, offsetof(OverlayVertex, u));
+  Floats(2, 4, s, offsetof(OverlayVertex, r));
+  Floats(3, 2, s, offsetof(OverlayVertex, localX));
+  Floats(4, 4, s, offsetof(OverlayVertex, text));
+  Floats(5, 4, s, offsetof(OverlayVertex, clip));
+  glBindVertexArray(0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return true;
+}
+
+void GlRenderer::Shutdown() {
+  for (GpuMesh& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [h, t] : textures_) glDeleteTextures(1, &t.id);
+  if (meshProgram_) glDeleteProgram(meshProgram_);
+  if (overlayProgram_) glDeleteProgram(overlayProgram_);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteVertexArrays(1, &overlayVao_);
+  glDeleteBuffers(1, &overlayVbo_);
+  glDeleteBuffers(1, &overlayIbo_);
+  glDeleteTextures(1, &white_);
+  ContextLost();
+}
+
+void GlRenderer::ContextLost() {
+  meshes_.clear();
+  textures_.clear();
+  meshProgram_ = overlayProgram_ = 0;
+  instanceBuffer_ = overlayVao_ = overlayVbo_ = overlayIbo_ = white_ = 0;
+  instanceCapacity_ = overlayQuadCapacity_ = 0;
+}
+
+// ---- uploads -------------------------------------------------------------------------
+
+const GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshLibrary& lib, MeshId id) {
+  if (meshes_.size() <= static_cast<size_t>(id)) meshes_.resize(static_cast<size_t>(id) + 1);
+  GpuMesh& m = meshes_[static_cast<size_t>(id)];
+  const MeshData& data = lib.Get(id);
+  if (m.vao && m.version == data.version) return m;
+  if (!m.vao) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+  }
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  Floats(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+  Floats(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+  Floats(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+  for (GLuint a = 3; a <= 9; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  m.version = data.version;
+  m.indexCount = static_cast<int>(data.indices.size());
+  return m;
+}
+
+const GlRenderer::GpuTexture& GlRenderer::TextureFor(TextureStore& store, TextureHandle handle) {
+  static const GpuTexture none;
+  const TextureData* data = store.Get(handle);
+  if (!data) return none;
+  GpuTexture& t = textures_[handle];
+  if (t.id && t.version == data->version) return t;
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  const bool r8 = data->format == TextureFormat::R8;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, data->width, data->height, 0, r8 ? GL_RED : GL_RGBA,
+               GL_UNSIGNED_BYTE, data->pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, data->filter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, data->filter ? GL_LINEAR : GL_NEAREST);
+  const GLint wrap = data->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  t.version = data->version;
+  t.alphaOnly = r8;
+  return t;
+}
+
+void GlRenderer::BindTexture(TextureStore& store, TextureHandle handle, int alphaLocation) {
+  const GpuTexture& t = TextureFor(store, handle);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, t.id ? t.id : white_);
+  glUniform1i(alphaLocation, t.alphaOnly ? 1 : 0);
+}
+
+// ---- frames --------------------------------------------------------------------------
+
+void GlRenderer::Draw(Renderer& renderer, int width, int height) {
+  drawCalls_ = 0;
+  if (!ready()) return;
+  for (TextureHandle h : renderer.textures().TakeDestroyed())
+    if (auto it = textures_.find(h); it != textures_.end()) {
+      glDeleteTextures(1, &it->second.id);
+      textures_.erase(it);
+    }
+  const DrawList& list = renderer.drawList();
+  glViewport(0, 0, width, height);
+  glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (list.hasCamera) DrawScene(renderer);
+  DrawOverlay(renderer);
+}
+
+void GlRenderer::SetPassState(DrawPass pass, bool doubleSided) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // The world is left-handed and the view mirrors it, so outward faces come out clockwise.
+  glFrontFace(GL_CW);
+  if (doubleSided || pass != DrawPass::Opaque)
+    glDisable(GL_CULL_FACE);
+  else
+    glEnable(GL_CULL_FACE);
+  if (pass == DrawPass::Opaque) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return;
+  }
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  if (pass == DrawPass::Shadow) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+}
+
+void GlRenderer::DrawScene(Renderer& renderer) {
+  const DrawList& list = renderer.drawList();
+  if (list.batches.empty()) return;
+  glUseProgram(meshProgram_);
+  const Mat4 viewProj = list.projection * list.view;
+  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+  const SceneLighting& l = list.lighting;
+  glUniform3f(mu_.lightDir, l.direction.x, l.direction.y, l.direction.z);
+  Rgb(mu_.lightColor, l.color, l.intensity);
+  Rgb(mu_.sky, l.skyColor);
+  Rgb(mu_.ground, l.groundColor);
+  glUniform3f(mu_.cameraPos, list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
+  glUniform3f(mu_.fog, l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
+  Rgb(mu_.fogColor, l.fogColor);
+  glUniform1i(mu_.tex, 0);
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t bytes = list.instances.size() * sizeof(InstanceData);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = bytes * 3 / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.instances.data());
+
+  for (const DrawBatch& b : list.batches) {
+    if (!renderer.meshes().Valid(b.mesh) || !b.instanceCount) continue;
+    const GpuMesh& mesh = MeshFor(renderer.meshes(), b.mesh);
+    if (!mesh.indexCount) continue;
+    SetPassState(b.pass, b.doubleSided);
+    glUniform1i(mu_.mode, b.shading == DrawShading::Lit ? 0 : b.shading == DrawShading::Unlit ? 1 : 2);
+    BindTexture(renderer.textures(), b.texture, mu_.alphaTex);
+    glBindVertexArray(mesh.vao);
+    // No base instance in GL ES 3.0: point the instance attributes at this batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t base = b.firstInstance * sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c) Floats(3 + c, 4, sizeof(InstanceData), base + offsetof(InstanceData, model) + c * 16);
+    Floats(7, 4, sizeof(InstanceData), base + offsetof(InstanceData, color));
+    Floats(8, 4, sizeof(InstanceData), base + offsetof(InstanceData, emission));
+    Floats(9, 4, sizeof(InstanceData), base + offsetof(InstanceData, uvTransform));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.instanceCount));
+    ++drawCalls_;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawOverlay(Renderer& renderer) {
+  const auto& quads = renderer.overlay().quads();
+  if (quads.empty()) return;
+  overlayVertices_.clear();
+  static const Vec2 kLocal[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const OverlayQuad& q : quads) {
+    const Vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
+    for (int i = 0; i < 4; ++i)
+      overlayVertices_.push_back({q.corners[i].x, q.corners[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b,
+                                  q.color.a, kLocal[i].x, kLocal[i].y, q.text ? 1.0f : 0.0f, q.textWeight,
+                                  static_cast<float>(q.fill), q.fillAmount, {q.clip.x, q.clip.y, q.clip.z, q.clip.w}});
+  }
+  glBindVertexArray(overlayVao_);
+  if (quads.size() > overlayQuadCapacity_) {
+    overlayQuadCapacity_ = quads.size() * 3 / 2 + 16;
+    std::vector<uint32_t> idx;
+    for (uint32_t i = 0; i < overlayQuadCapacity_; ++i)
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(i * 4 + k);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayQuadCapacity_ * 4 * sizeof(OverlayVertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(overlayVertices_.size() * sizeof(OverlayVertex)),
+                  overlayVertices_.data());
+
+  glUseProgram(overlayProgram_);
+  const Screen& screen = renderer.engine().screen();
+  glUniform2f(ou_.screen, static_cast<float>(std::max(screen.width, 1)), static_cast<float>(std::max(screen.height, 1)));
+  glUniform1i(ou_.tex, 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (const OverlayBatch& b : BatchOverlay(quads)) {
+    BindTexture(renderer.textures(), b.texture, ou_.alphaTex);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(b.first) * 6 * sizeof(uint32_t)));
+    ++drawCalls_;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace eng

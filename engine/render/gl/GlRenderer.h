@@ -1,0 +1,87 @@
+// The GL backend: draws a Renderer's draw list and overlay with OpenGL ES 3.0 (WebGL2 in
+// the browser), the same GLSL ES 3.00 shaders everywhere. The only code of the render
+// module that touches GL; the headless build leaves it out (library engine_render_gl).
+//
+//   GlRenderer gl;
+//   if (!gl.Init(&error)) ...                  // with a current GL ES 3 context
+//   engine.Frame(dt);                          // builds the draw list
+//   gl.Draw(*engine.Get<Renderer>(), fbWidth, fbHeight);
+//   // swap buffers
+//
+// Meshes and textures are uploaded on first use and again when their version changes.
+// After a lost context (WebGL), call ContextLost() and Init() again on the new context:
+// everything is uploaded afresh from the CPU copies.
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class GlRenderer {
+ public:
+  GlRenderer() = default;
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders; false with a reason when the context cannot run them.
+  bool Init(std::string* error);
+  // Draws the scene and then the overlay into the bound framebuffer. The overlay's
+  // pixels are the engine's screen; they are stretched to the framebuffer.
+  void Draw(Renderer& renderer, int framebufferWidth, int framebufferHeight);
+  // Frees every GL object (needs the context current).
+  void Shutdown();
+  // Forgets GL objects without freeing them: the context that owned them is gone.
+  void ContextLost();
+  bool ready() const { return meshProgram_ != 0; }
+  int drawCallsLastFrame() const { return drawCalls_; }
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    uint32_t version = ~0u;
+    int indexCount = 0;
+  };
+  struct GpuTexture {
+    unsigned id = 0;
+    uint32_t version = ~0u;
+    bool alphaOnly = false;
+  };
+  struct OverlayVertex {
+    float x, y, u, v;
+    float r, g, b, a;
+    float localX, localY;
+    float text, weight, fill, amount;
+    float clip[4];
+  };
+
+  const GpuMesh& MeshFor(const MeshLibrary& meshes, MeshId id);
+  const GpuTexture& TextureFor(TextureStore& textures, TextureHandle handle);
+  void DrawScene(Renderer& renderer);
+  void DrawOverlay(Renderer& renderer);
+  void SetPassState(DrawPass pass, bool doubleSided);
+  void BindTexture(TextureStore& textures, TextureHandle handle, int alphaLocation);
+
+  unsigned meshProgram_ = 0, overlayProgram_ = 0;
+  unsigned instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;
+  unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+  size_t overlayQuadCapacity_ = 0;
+  unsigned white_ = 0;
+  std::vector<GpuMesh> meshes_;
+  std::unordered_map<TextureHandle, GpuTexture> textures_;
+  std::vector<OverlayVertex> overlayVertices_;
+  int drawCalls_ = 0;
+  // Uniform locations.
+  struct {
+    int viewProj, mode, alphaTex, lightDir, lightColor, sky, ground, cameraPos, fog, fogColor, tex;
+  } mu_{};
+  struct {
+    int screen, alphaTex, tex;
+  } ou_{};
+};
+
+}  // namespace eng

@@ -1,0 +1,141 @@
+#include "engine/render/gl/GlShaders.h"
+
+namespace eng::glshaders {
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_color;
+layout(location = 8) in vec4 i_emission;
+layout(location = 9) in vec4 i_uvTransform;
+uniform mat4 u_viewProj;
+out vec3 v_normal;
+out vec3 v_world;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_emission;
+void main() {
+  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = transpose(inverse(mat3(model))) * a_normal;
+  v_uv = a_uv * i_uvTransform.xy + i_uvTransform.zw;
+  v_color = i_color;
+  v_emission = i_emission;
+  gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_texture;
+uniform int u_mode;
+uniform int u_alphaTexture;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_sky;
+uniform vec3 u_ground;
+uniform vec3 u_cameraPos;
+uniform vec3 u_fog;  // start, end, on
+uniform vec3 u_fogColor;
+in vec3 v_normal;
+in vec3 v_world;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_emission;
+out vec4 o_color;
+void main() {
+  vec4 texel = texture(u_texture, v_uv);
+  if (u_mode == 2) {
+    float d = texel.r;
+    float w = max(fwidth(d) * 0.75, 0.001);
+    float edge = 0.5 - v_emission.x;
+    o_color = vec4(v_color.rgb, v_color.a * smoothstep(edge - w, edge + w, d));
+    return;
+  }
+  if (u_alphaTexture == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
+  vec4 base = v_color * texel;
+  vec3 rgb = base.rgb;
+  if (u_mode == 0) {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    // Wrapped diffuse keeps the shaded side soft; the hemisphere fills it with sky and ground.
+    float diffuse = max((dot(n, -u_lightDir) + 0.25) / 1.25, 0.0);
+    vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
+    rgb = base.rgb * (ambient * 0.55 + u_lightColor * diffuse * 0.75);
+  }
+  rgb += v_emission.rgb;
+  if (u_fog.z > 0.5) {
+    float f = clamp((distance(v_world, u_cameraPos) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    rgb = mix(rgb, u_fogColor, f);
+  }
+  o_color = vec4(rgb, base.a);
+}
+)";
+
+const char* const kOverlayVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec4 a_params;  // text, weight, fill mode, fill amount
+layout(location = 5) in vec4 a_clip;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+out vec4 v_params;
+out vec4 v_clip;
+out vec2 v_pixel;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_local = a_local;
+  v_params = a_params;
+  v_clip = a_clip;
+  v_pixel = a_position;
+  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_texture;
+uniform int u_alphaTexture;
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+in vec4 v_params;
+in vec4 v_clip;
+in vec2 v_pixel;
+out vec4 o_color;
+void main() {
+  if (v_pixel.x < v_clip.x || v_pixel.y < v_clip.y || v_pixel.x > v_clip.z || v_pixel.y > v_clip.w) discard;
+  float amount = v_params.w;
+  if (v_params.z > 0.5 && v_params.z < 1.5 && v_local.x > amount) discard;
+  if (v_params.z > 1.5 && v_params.z < 2.5 && 1.0 - v_local.y > amount) discard;
+  if (v_params.z > 2.5) {
+    vec2 p = v_local - 0.5;  // y down: the top is p.y < 0
+    float a = atan(p.x, -p.y);
+    if (a < 0.0) a += 6.2831853;
+    if (a / 6.2831853 > amount) discard;
+  }
+  vec4 texel = texture(u_texture, v_uv);
+  if (v_params.x > 0.5) {
+    float d = texel.r;
+    float w = max(fwidth(d) * 0.75, 0.001);
+    float edge = 0.5 - v_params.y;
+    o_color = vec4(v_color.rgb, v_color.a * smoothstep(edge - w, edge + w, d));
+    return;
+  }
+  if (u_alphaTexture == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
+  o_color = v_color * texel;
+}
+)";
+
+}  // namespace eng::glshaders
