@@ -6,11 +6,13 @@
 namespace eng {
 
 BroadPhase::CellRange BroadPhase::RangeOf(const Bounds& b) const {
+  // Far outliers are clamped so the keys stay in range; fmax and fmin also turn NaN into
+  // a bound.
+  auto cell = [](float v) { return static_cast<int>(std::fmin(std::fmax(std::floor(v), -1.0e6f), 1.0e6f)); };
   CellRange r;
   for (int i = 0; i < 3; ++i) {
-    // Clamp far outliers so the keys stay in range.
-    r.lo[i] = static_cast<int>(std::clamp(std::floor(b.min[i] * inverseCell_), -1.0e6f, 1.0e6f));
-    r.hi[i] = static_cast<int>(std::clamp(std::floor(b.max[i] * inverseCell_), -1.0e6f, 1.0e6f));
+    r.lo[i] = cell((b.min[i] - origin_[i]) * inverseCell_[i]);
+    r.hi[i] = cell((b.max[i] - origin_[i]) * inverseCell_[i]);
   }
   return r;
 }

@@ -1,6 +1,7 @@
 // The broad phase: a hashed uniform grid of world bounds, so that a step or a query
 // only looks at the entries near it. Entries too big for the grid (the ground) sit in a
-// short list that every query visits.
+// short list that every query visits. Cells are tall (levels spread out, not up), with
+// a boundary well below the ground so that things lying on it share one layer.
 #pragma once
 #include <cstdint>
 #include <unordered_map>
@@ -12,7 +13,8 @@ namespace eng {
 
 class BroadPhase {
  public:
-  explicit BroadPhase(float cellSize = 2.0f) : cellSize_(cellSize), inverseCell_(1.0f / cellSize) {}
+  explicit BroadPhase(Vec3 cellSize = Vec3(2, 8, 2), Vec3 origin = Vec3(0, -4, 0))
+      : cellSize_(cellSize), inverseCell_(1.0f / cellSize), origin_(origin) {}
 
   void Insert(uint32_t id, const Bounds& bounds);
   void Update(uint32_t id, const Bounds& bounds);  // re-files it only when its cells change
@@ -56,8 +58,9 @@ class BroadPhase {
   template <class F>
   void VisitCell(int x, int y, int z, const Bounds& area, F& visit);
 
-  float cellSize_;
-  float inverseCell_;
+  Vec3 cellSize_;
+  Vec3 inverseCell_;
+  Vec3 origin_;  // a corner shared by cells
   std::vector<Entry> entries_;
   std::vector<uint32_t> large_;
   std::unordered_map<uint64_t, std::vector<uint32_t>, KeyHash> cells_;

@@ -62,15 +62,15 @@ void BroadPhase::Raycast(Vec3 origin, Vec3 direction, float maxDistance, F&& vis
   int cell[3], step[3];
   float tMax[3], tDelta[3];
   for (int i = 0; i < 3; ++i) {
-    cell[i] = static_cast<int>(std::floor(start[i] * inverseCell_));
+    cell[i] = static_cast<int>(std::floor((start[i] - origin_[i]) * inverseCell_[i]));
     if (direction[i] > 0) {
       step[i] = 1;
-      tMax[i] = ((cell[i] + 1) * cellSize_ - origin[i]) / direction[i];
-      tDelta[i] = cellSize_ / direction[i];
+      tMax[i] = (origin_[i] + (cell[i] + 1) * cellSize_[i] - origin[i]) / direction[i];
+      tDelta[i] = cellSize_[i] / direction[i];
     } else if (direction[i] < 0) {
       step[i] = -1;
-      tMax[i] = (cell[i] * cellSize_ - origin[i]) / direction[i];
-      tDelta[i] = -cellSize_ / direction[i];
+      tMax[i] = (origin_[i] + cell[i] * cellSize_[i] - origin[i]) / direction[i];
+      tDelta[i] = -cellSize_[i] / direction[i];
     } else {
       step[i] = 0;
       tMax[i] = INFINITY;

@@ -62,23 +62,6 @@ struct Axis {
   int index = -1;     // 0-2 faces of a, 3-5 faces of b, 6-14 edge pairs
 };
 
-float SeparationAlong(const Shape& a, const Shape& b, Vec3 axis, Vec3 d, Vec3& oriented) {
-  float ra = 0, rb = 0;
-  for (int i = 0; i < 3; ++i) {
-    ra += std::fabs(glm::dot(a.axes[i], axis)) * a.halfExtents[i];
-    rb += std::fabs(glm::dot(b.axes[i], axis)) * b.halfExtents[i];
-  }
-  float dist = glm::dot(d, axis);
-  oriented = dist >= 0 ? axis : -axis;
-  return std::fabs(dist) - ra - rb;
-}
-
-void Consider(Axis& best, const Shape& a, const Shape& b, Vec3 axis, Vec3 d, int index) {
-  Vec3 oriented;
-  float s = SeparationAlong(a, b, axis, d, oriented);
-  if (s > best.separation) best = {s, oriented, index};
-}
-
 int ClipPolygon(const Vec3* in, int count, Vec3 planeNormal, float offset, Vec3* out) {
   int n = 0;
   for (int i = 0; i < count; ++i) {
@@ -134,23 +117,52 @@ Vec3 SupportEdgeCenter(const Shape& box, int along, Vec3 towards) {
   return c;
 }
 
-int BoxBox(const Shape& a, const Shape& b, float margin, ContactPoint* out) {
-  Vec3 d = b.center - a.center;
-  Axis faceA, faceB, edge;
-  for (int i = 0; i < 3; ++i) {
-    Consider(faceA, a, b, a.axes[i], d, i);
-    Consider(faceB, a, b, b.axes[i], d, 3 + i);
-  }
+// The separating axis test in a's frame (the 15 axes), keeping the best face of each
+// box and the best edge pair.
+void FindAxes(const Shape& a, const Shape& b, Axis& faceA, Axis& faceB, Axis& edge) {
+  float r[3][3], absR[3][3];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
-      Vec3 axis = glm::cross(a.axes[i], b.axes[j]);
-      float len = glm::length(axis);
-      if (len > 1e-4f) Consider(edge, a, b, axis / len, d, 6 + i * 3 + j);
+      r[i][j] = glm::dot(a.axes[i], b.axes[j]);
+      absR[i][j] = std::fabs(r[i][j]) + 1e-6f;
     }
+  Vec3 d = b.center - a.center;
+  Vec3 t(glm::dot(d, a.axes[0]), glm::dot(d, a.axes[1]), glm::dot(d, a.axes[2]));
+  const Vec3& ha = a.halfExtents;
+  const Vec3& hb = b.halfExtents;
+  for (int i = 0; i < 3; ++i) {
+    float s = std::fabs(t[i]) - ha[i] - (hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2]);
+    if (s > faceA.separation) faceA = {s, a.axes[i] * (t[i] >= 0 ? 1.0f : -1.0f), i};
+  }
+  for (int j = 0; j < 3; ++j) {
+    float proj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    float s = std::fabs(proj) - hb[j] - (ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j]);
+    if (s > faceB.separation) faceB = {s, b.axes[j] * (proj >= 0 ? 1.0f : -1.0f), 3 + j};
+  }
+  for (int i = 0; i < 3; ++i) {
+    int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      float length = std::sqrt(std::max(1.0f - r[i][j] * r[i][j], 0.0f));
+      if (length < 1e-3f) continue;  // parallel edges: the face axes cover them
+      int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      float ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+      float rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+      float proj = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+      float s = (std::fabs(proj) - ra - rb) / length;
+      if (s > edge.separation) {
+        Vec3 axis = glm::cross(a.axes[i], b.axes[j]) / length;
+        edge = {s, proj >= 0 ? axis : -axis, 6 + i * 3 + j};
+      }
+    }
+  }
+}
+
+int BoxBox(const Shape& a, const Shape& b, float margin, ContactPoint* out) {
+  Axis faceA, faceB, edge;
+  FindAxes(a, b, faceA, faceB, edge);
   // Prefer faces, and a's face on a near tie, so the choice holds still from step to step.
   const Axis& face = faceB.separation > faceA.separation + 1e-3f ? faceB : faceA;
-  float best = std::max(face.separation, edge.separation);
-  if (best > margin) return 0;
+  if (std::max(face.separation, edge.separation) > margin) return 0;
   if (edge.index >= 0 && edge.separation > face.separation + 0.02f) {
     int i = (edge.index - 6) / 3, j = (edge.index - 6) % 3;
     Vec3 ca = SupportEdgeCenter(a, i, edge.direction), cb = SupportEdgeCenter(b, j, -edge.direction);

@@ -12,79 +12,100 @@ void TangentBasis(Vec3 n, Vec3& t1, Vec3& t2) {
   t2 = glm::cross(n, t1);
 }
 
-float EffectiveMass(const SolverBody& a, const SolverBody& b, Vec3 ra, Vec3 rb, Vec3 dir) {
-  Vec3 ca = glm::cross(ra, dir), cb = glm::cross(rb, dir);
-  float k = a.inverseMass + b.inverseMass + glm::dot(ca, a.inverseInertia * ca) + glm::dot(cb, b.inverseInertia * cb);
-  return k > 0 ? 1.0f / k : 0.0f;
+SolverRow MakeRow(const SolverBody& a, const SolverBody& b, Vec3 ra, Vec3 rb, Vec3 direction) {
+  SolverRow r;
+  r.direction = direction;
+  r.angularA = glm::cross(ra, direction);
+  r.angularB = glm::cross(rb, direction);
+  r.spinA = a.inverseInertia * r.angularA;
+  r.spinB = b.inverseInertia * r.angularB;
+  float k = a.inverseMass + b.inverseMass + glm::dot(r.angularA, r.spinA) + glm::dot(r.angularB, r.spinB);
+  r.mass = k > 0 ? 1.0f / k : 0.0f;
+  return r;
 }
 
-void ApplyImpulse(SolverBody& a, SolverBody& b, Vec3 ra, Vec3 rb, Vec3 impulse) {
-  a.velocity += impulse * a.inverseMass;
-  a.angularVelocity += a.inverseInertia * glm::cross(ra, impulse);
-  b.velocity -= impulse * b.inverseMass;
-  b.angularVelocity -= b.inverseInertia * glm::cross(rb, impulse);
+float RowSpeed(const SolverBody& a, const SolverBody& b, const SolverRow& r) {
+  return glm::dot(a.velocity - b.velocity, r.direction) + glm::dot(a.angularVelocity, r.angularA) -
+         glm::dot(b.angularVelocity, r.angularB);
 }
 
-Vec3 RelativeVelocity(const SolverBody& a, const SolverBody& b, Vec3 ra, Vec3 rb) {
-  return a.velocity + glm::cross(a.angularVelocity, ra) - b.velocity - glm::cross(b.angularVelocity, rb);
+// Fixed bodies (the world, kinematic and sleeping ones) are never written: most
+// contacts share the world, and writing it would chain every contact to the last.
+void ApplyRow(SolverBody& a, SolverBody& b, const SolverRow& r, float impulse) {
+  a.velocity += r.direction * (impulse * a.inverseMass);
+  a.angularVelocity += r.spinA * impulse;
+  if (b.inverseMass > 0) {
+    b.velocity -= r.direction * (impulse * b.inverseMass);
+    b.angularVelocity -= r.spinB * impulse;
+  }
 }
 
 void Prepare(std::vector<SolverBody>& bodies, SolverContact& c) {
   SolverBody& a = bodies[c.a];
   SolverBody& b = bodies[c.b];
-  c.ra = c.point - a.centerOfMass;
-  c.rb = c.point - b.centerOfMass;
-  TangentBasis(c.normal, c.tangent1, c.tangent2);
-  c.normalMass = EffectiveMass(a, b, c.ra, c.rb, c.normal);
-  c.tangentMass1 = EffectiveMass(a, b, c.ra, c.rb, c.tangent1);
-  c.tangentMass2 = EffectiveMass(a, b, c.ra, c.rb, c.tangent2);
+  Vec3 ra = c.point - a.centerOfMass, rb = c.point - b.centerOfMass;
+  Vec3 t1, t2;
+  TangentBasis(c.normal, t1, t2);
+  c.rows[0] = MakeRow(a, b, ra, rb, c.normal);
+  c.rows[1] = MakeRow(a, b, ra, rb, t1);
+  c.rows[2] = MakeRow(a, b, ra, rb, t2);
   c.pushImpulse = 0;
   // Warm start with last step's impulses, re-projected on today's tangents.
-  Vec3 t = c.tangentImpulse;
-  c.tangentImpulse = c.tangent1 * glm::dot(t, c.tangent1) + c.tangent2 * glm::dot(t, c.tangent2);
-  ApplyImpulse(a, b, c.ra, c.rb, c.normal * c.normalImpulse + c.tangentImpulse);
+  c.tangentImpulse1 = glm::dot(c.tangentImpulse, t1);
+  c.tangentImpulse2 = glm::dot(c.tangentImpulse, t2);
+  ApplyRow(a, b, c.rows[0], c.normalImpulse);
+  ApplyRow(a, b, c.rows[1], c.tangentImpulse1);
+  ApplyRow(a, b, c.rows[2], c.tangentImpulse2);
 }
 
 void SolveVelocity(std::vector<SolverBody>& bodies, SolverContact& c, float inverseDt) {
   SolverBody& a = bodies[c.a];
   SolverBody& b = bodies[c.b];
   // Friction first, bounded by the normal impulse of the last pass.
-  Vec3 v = RelativeVelocity(a, b, c.ra, c.rb);
   float limit = c.friction * c.normalImpulse;
-  Vec3 old = c.tangentImpulse;
-  Vec3 add = -c.tangent1 * (glm::dot(v, c.tangent1) * c.tangentMass1) - c.tangent2 * (glm::dot(v, c.tangent2) * c.tangentMass2);
-  Vec3 total = old + add;
-  float len = glm::length(total);
-  if (len > limit) total *= limit / len;
-  c.tangentImpulse = total;
-  ApplyImpulse(a, b, c.ra, c.rb, total - old);
+  float old1 = c.tangentImpulse1, old2 = c.tangentImpulse2;
+  float new1 = old1 - RowSpeed(a, b, c.rows[1]) * c.rows[1].mass;
+  float new2 = old2 - RowSpeed(a, b, c.rows[2]) * c.rows[2].mass;
+  float len2 = new1 * new1 + new2 * new2;
+  if (len2 > limit * limit) {
+    float scale = limit / std::sqrt(len2);
+    new1 *= scale;
+    new2 *= scale;
+  }
+  c.tangentImpulse1 = new1;
+  c.tangentImpulse2 = new2;
+  ApplyRow(a, b, c.rows[1], new1 - old1);
+  ApplyRow(a, b, c.rows[2], new2 - old2);
 
   // Normal: a gap may close within the step, no more.
-  v = RelativeVelocity(a, b, c.ra, c.rb);
-  float vn = glm::dot(v, c.normal);
   float target = c.separation > 0 ? -c.separation * inverseDt : 0.0f;
-  float lambda = (target - vn) * c.normalMass;
+  float lambda = (target - RowSpeed(a, b, c.rows[0])) * c.rows[0].mass;
   float next = std::max(c.normalImpulse + lambda, 0.0f);
-  lambda = next - c.normalImpulse;
+  ApplyRow(a, b, c.rows[0], next - c.normalImpulse);
   c.normalImpulse = next;
-  ApplyImpulse(a, b, c.ra, c.rb, c.normal * lambda);
 }
 
 void SolvePush(std::vector<SolverBody>& bodies, SolverContact& c, float inverseDt, const SolverSettings& s) {
   if (c.separation >= -s.slop) return;
   SolverBody& a = bodies[c.a];
   SolverBody& b = bodies[c.b];
-  Vec3 v = a.pushVelocity + glm::cross(a.pushAngular, c.ra) - b.pushVelocity - glm::cross(b.pushAngular, c.rb);
+  const SolverRow& r = c.rows[0];
+  float speed = glm::dot(a.pushVelocity - b.pushVelocity, r.direction) + glm::dot(a.pushAngular, r.angularA) -
+                glm::dot(b.pushAngular, r.angularB);
   float target = std::min(s.pushFactor * (-c.separation - s.slop) * inverseDt, s.maxPushSpeed);
-  float lambda = (target - glm::dot(v, c.normal)) * c.normalMass;
-  float next = std::max(c.pushImpulse + lambda, 0.0f);
-  lambda = next - c.pushImpulse;
+  float next = std::max(c.pushImpulse + (target - speed) * r.mass, 0.0f);
+  float lambda = next - c.pushImpulse;
   c.pushImpulse = next;
-  Vec3 p = c.normal * lambda;
-  a.pushVelocity += p * a.inverseMass;
-  a.pushAngular += a.inverseInertia * glm::cross(c.ra, p);
-  b.pushVelocity -= p * b.inverseMass;
-  b.pushAngular -= b.inverseInertia * glm::cross(c.rb, p);
+  a.pushVelocity += r.direction * (lambda * a.inverseMass);
+  a.pushAngular += r.spinA * lambda;
+  if (b.inverseMass > 0) {
+    b.pushVelocity -= r.direction * (lambda * b.inverseMass);
+    b.pushAngular -= r.spinB * lambda;
+  }
+}
+
+void Finish(SolverContact& c) {
+  c.tangentImpulse = c.rows[1].direction * c.tangentImpulse1 + c.rows[2].direction * c.tangentImpulse2;
 }
 }  // namespace
 
@@ -97,6 +118,7 @@ void SolveContacts(std::vector<SolverBody>& bodies, std::vector<SolverContact>& 
     for (auto& c : contacts) SolveVelocity(bodies, c, inverseDt);
   for (int i = 0; i < settings.positionIterations; ++i)
     for (auto& c : contacts) SolvePush(bodies, c, inverseDt, settings);
+  for (auto& c : contacts) Finish(c);
 }
 
 }  // namespace eng

@@ -20,6 +20,15 @@ struct SolverBody {
   glm::mat3 inverseInertia{0};  // world space; zero rows for locked axes
 };
 
+// One direction of a contact (the normal or a tangent), with its angular terms worked
+// out once per step so the iterations are plain vector arithmetic.
+struct SolverRow {
+  Vec3 direction{0};
+  Vec3 angularA{0}, angularB{0};  // ra x direction, rb x direction
+  Vec3 spinA{0}, spinB{0};        // the inverse inertias applied to those
+  float mass = 0;                 // effective mass along the row
+};
+
 struct SolverContact {
   int a = 0;  // body indices; a fixed body has inverse mass 0
   int b = 0;
@@ -31,12 +40,12 @@ struct SolverContact {
   float normalImpulse = 0;
   Vec3 tangentImpulse{0};  // world space
   // Filled by the solver.
-  Vec3 ra{0}, rb{0}, tangent1{0}, tangent2{0};
-  float normalMass = 0, tangentMass1 = 0, tangentMass2 = 0, pushImpulse = 0;
+  SolverRow rows[3];  // normal, tangent, tangent
+  float tangentImpulse1 = 0, tangentImpulse2 = 0, pushImpulse = 0;
 };
 
 struct SolverSettings {
-  int velocityIterations = 8;
+  int velocityIterations = 6;
   int positionIterations = 3;
   float slop = 0.005f;              // overlap left alone, so resting contacts stay put
   float pushFactor = 0.2f;          // share of the overlap removed per step

@@ -15,9 +15,14 @@ constexpr float kSleepSpeed = 0.08f;
 constexpr float kSleepAngularSpeed = 0.1f;
 constexpr float kTimeToSleep = 0.5f;
 constexpr float kMaxAngularSpeed = 50.0f;
+constexpr float kNowhere = 1e7f;  // where a collider with a broken placement waits
 
 bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool IsFinite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool IsFinite(const Shape& s) {
+  Bounds b = s.bounds();
+  return IsFinite(b.min) && IsFinite(b.max);
+}
 
 uint64_t ContactKey(uint32_t uidA, uint32_t uidB, uint8_t feature) {
   return (static_cast<uint64_t>(uidA) << 36) ^ (static_cast<uint64_t>(uidB) << 8) ^ feature;
@@ -121,7 +126,8 @@ void PhysicsWorld::Add(Collider& collider) {
   collider.proxy_ = static_cast<int32_t>(id);
   collider.ClampFields();
   collider.applied_ = collider.localShape();
-  p.shape = collider.worldShape();
+  p.shape = Shape::Sphere(Vec3(kNowhere), 0);
+  PlaceShape(p);
   p.transformChange = collider.transform().changeCount();
   ++colliderCount_;
   Attach(collider, FindBody(collider));
@@ -180,6 +186,19 @@ bool PhysicsWorld::IsStale(const Proxy& p) const {
   return p.collider->transform().changeCount() != p.transformChange || p.collider->localShape() != p.collider->applied_;
 }
 
+// A placement or size that is not a finite number is refused: the collider stays
+// where it was.
+bool PhysicsWorld::PlaceShape(Proxy& p) {
+  Shape shape = p.collider->worldShape();
+  if (!IsFinite(shape)) {
+    p.collider->log().Error(p.collider->TypeName() + " on " + p.collider->name() +
+                            ": refused a placement or size that is not a finite number");
+    return false;
+  }
+  p.shape = shape;
+  return true;
+}
+
 void PhysicsWorld::Rebuild(uint32_t id, bool deferGrid) {
   Proxy& p = proxies_[id];
   Collider& c = *p.collider;
@@ -188,8 +207,8 @@ void PhysicsWorld::Rebuild(uint32_t id, bool deferGrid) {
     c.applied_ = c.localShape();
     if (c.body_) c.body_->massDirty_ = true;
   }
-  p.shape = c.worldShape();
   p.transformChange = c.transform().changeCount();
+  if (!PlaceShape(p)) return;
   if (deferGrid) {
     pendingMoves_.push_back({id, grid_.bounds(id)});
     return;
@@ -376,7 +395,7 @@ void PhysicsWorld::AddPairContacts(Rigidbody& body, const Proxy& mine, const Pro
   int b = otherBody ? otherBody->solverIndex_ : 0;
   float friction = (mine.collider->friction + other.collider->friction) * 0.5f;
   for (int i = 0; i < n; ++i) {
-    SolverContact c;
+    SolverContact& c = contacts_.emplace_back();
     c.a = body.solverIndex_;
     c.b = b;
     c.normal = points[i].normal;
@@ -390,7 +409,6 @@ void PhysicsWorld::AddPairContacts(Rigidbody& body, const Proxy& mine, const Pro
         c.tangentImpulse = cached.tangent;
         break;
       }
-    contacts_.push_back(c);
   }
 }
 
@@ -551,7 +569,10 @@ void PhysicsWorld::Report(const TriggerPair& pair, bool entered) {
 
 template <class F>
 void PhysicsWorld::VisitSphere(Vec3 center, float radius, bool includeTriggers, F&& visit) {
-  if (!IsFinite(center) || !std::isfinite(radius) || radius < 0) return;
+  if (!IsFinite(center) || !std::isfinite(radius) || radius < 0) {
+    engine_.log().Error("OverlapSphere: refused a centre or radius that is not a finite number");
+    return;
+  }
   EnsureSynced();
   Shape probe = Shape::Sphere(center, radius);
   inQuery_ = true;
@@ -581,8 +602,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, bo
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool includeTriggers) {
   float length = glm::length(direction);
-  if (!IsFinite(origin) || !IsFinite(direction) || !(length > 0) || std::isnan(maxDistance) || maxDistance < 0)
+  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
+    engine_.log().Error("Raycast: refused an origin, direction or distance that is not a number");
     return false;
+  }
+  if (!(length > 0) || maxDistance < 0) return false;
   EnsureSynced();
   Vec3 dir = direction / length;
   bool found = false;

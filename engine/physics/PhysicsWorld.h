@@ -108,6 +108,7 @@ class PhysicsWorld : public EngineSystem {
   Rigidbody* FindBody(const Collider& collider) const;
   void Attach(Collider& collider, Rigidbody* body);
   bool IsStale(const Proxy& p) const;
+  bool PlaceShape(Proxy& p);
   void Rebuild(uint32_t id, bool deferGrid);
   void FlushPendingMoves();
   void WakeBodiesIn(const Bounds& area);

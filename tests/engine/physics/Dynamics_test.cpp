@@ -162,6 +162,16 @@ TEST_F(Dynamics, BadInputIsRefusedAndTheBodyKept) {
   Vec3 p = body->position();
   EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
   EXPECT_NEAR(p.x, 0.02f, 1e-4f) << "kept its state and went on";
+  // A static collider sent to NaN stays where it was; queries refuse NaN.
+  GameObject* wall = StaticBox("Wall", Vec3(10, 0, 0), Vec3(1));
+  wall->transform().SetPosition(Vec3(nan, 0, 0));
+  EXPECT_EQ(world->OverlapSphere(Vec3(10, 0, 0), 0.1f).size(), 1u);
+  EXPECT_TRUE(engine.log().Contains("BoxCollider on Wall: refused", LogLevel::Error));
+  EXPECT_TRUE(world->OverlapSphere(Vec3(nan, 0, 0), 1).empty());
+  RaycastHit hit;
+  EXPECT_FALSE(world->Raycast(Vec3(0), Vec3(inf, 0, 0), 10, hit));
+  EXPECT_TRUE(engine.log().Contains("OverlapSphere: refused", LogLevel::Error));
+  EXPECT_TRUE(engine.log().Contains("Raycast: refused", LogLevel::Error));
 }
 
 TEST_F(Dynamics, NonPositiveMassAndSizesAreClampedWithAWarning) {
