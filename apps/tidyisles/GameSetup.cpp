@@ -32,6 +32,8 @@ void InstallServices(eng::Engine& engine, const GameConfig& config) {
     engine.Provide<eng::Prefs>(std::make_shared<eng::MemoryPrefs>());
   else
     engine.Provide<eng::Prefs>(std::make_shared<eng::FilePrefs>(config.prefsFile, engine.log()));
+  engine.Provide<eng::HapticsOutput>(config.haptics ? config.haptics : std::make_shared<eng::HapticsRecorder>());
+  engine.Provide<eng::ReportStore>(config.reports ? config.reports : std::make_shared<eng::MemoryReportStore>());
   eng::InstallPhysics(engine);
   eng::InstallRender(engine);
   eng::InstallAnim(engine);

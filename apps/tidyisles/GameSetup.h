@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/PlatformInfo.h"
+#include "engine/core/ReportStore.h"
+#include "engine/platform/Haptics.h"
 #include "engine/prefs/Prefs.h"
 
 namespace tidy {
@@ -16,6 +18,8 @@ struct GameConfig {
   std::filesystem::path sceneList;  // empty: <assetsDir>/scenes.json, when there is one
   std::filesystem::path prefsFile;  // empty: an in-memory store
   std::shared_ptr<eng::Prefs> prefs;  // a ready store (browser storage); wins over prefsFile
+  std::shared_ptr<eng::HapticsOutput> haptics;  // empty: a recorder (headless)
+  std::shared_ptr<eng::ReportStore> reports;    // empty: kept in memory (headless)
   uint64_t seed = 1;
   eng::Screen screen;
   eng::PlatformInfo platform;

@@ -56,9 +56,13 @@ void Engine::SwitchScene(int index) {
   }
   const SceneEntry entry = sceneList_[index];
   Scene& scene = NewScene(entry.name, index);
+  // Building ends even when the builder throws, so the scene is left consistent.
+  struct EndBuilding {
+    Scene& s;
+    ~EndBuilding() { s.EndBuilding(); }
+  } guard{scene};
   scene.BeginBuilding();
   if (builder_) builder_(scene, entry);
-  scene.EndBuilding();
 }
 
 void Engine::RunFixedSteps() {

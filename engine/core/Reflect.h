@@ -9,6 +9,7 @@
 // the copied subtree are remapped into the copy) and dumping an object's fields.
 #pragma once
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
@@ -147,6 +148,12 @@ struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v
     if (!j.is_number()) c.Fail("expected a number, got " + j.dump());
     if constexpr (std::is_integral_v<N>) {
       if (!j.is_number_integer()) c.Fail("expected a whole number, got " + j.dump());
+      // Out of the field's range is an error, not a silent wrap or cut.
+      bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<N>::max())
+                                         : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<N>::min()) &&
+                                               (j.get<int64_t>() < 0 || static_cast<uint64_t>(j.get<int64_t>()) <=
+                                                                             static_cast<uint64_t>(std::numeric_limits<N>::max()));
+      if (!fits) c.Fail("number out of range: " + j.dump());
     }
     v = j.get<N>();
   }
