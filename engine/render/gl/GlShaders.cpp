@@ -2,6 +2,15 @@
 
 namespace eng::glshaders {
 
+// Coverage of a distance-field glyph (0.5 at the edge); weight > 0 thickens it.
+#define TIDY_GLSL_FRAGMENT_HEAD                                    \
+  "#version 300 es\n"                                              \
+  "precision highp float;\n"                                       \
+  "float GlyphAlpha(float d, float weight) {\n"                    \
+  "  float w = max(fwidth(d) * 0.75, 0.001);\n"                    \
+  "  return smoothstep(0.5 - weight - w, 0.5 - weight + w, d);\n"  \
+  "}\n"
+
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -31,8 +40,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(#version 300 es
-precision highp float;
+const char* const kMeshFragment = TIDY_GLSL_FRAGMENT_HEAD R"(
 uniform sampler2D u_texture;
 uniform int u_mode;
 uniform int u_alphaTexture;
@@ -52,10 +60,7 @@ out vec4 o_color;
 void main() {
   vec4 texel = texture(u_texture, v_uv);
   if (u_mode == 2) {
-    float d = texel.r;
-    float w = max(fwidth(d) * 0.75, 0.001);
-    float edge = 0.5 - v_emission.x;
-    o_color = vec4(v_color.rgb, v_color.a * smoothstep(edge - w, edge + w, d));
+    o_color = vec4(v_color.rgb, v_color.a * GlyphAlpha(texel.r, v_emission.x));
     return;
   }
   if (u_alphaTexture == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
@@ -65,9 +70,9 @@ void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     // Wrapped diffuse keeps the shaded side soft; the hemisphere fills it with sky and ground.
-    float diffuse = max((dot(n, -u_lightDir) + 0.25) / 1.25, 0.0);
+    float diffuse = max((dot(n, -u_lightDir) + 0.15) / 1.15, 0.0);
     vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
-    rgb = base.rgb * (ambient * 0.55 + u_lightColor * diffuse * 0.75);
+    rgb = base.rgb * (ambient * 0.5 + u_lightColor * diffuse * 0.7);
   }
   rgb += v_emission.rgb;
   if (u_fog.z > 0.5) {
@@ -103,8 +108,7 @@ void main() {
 }
 )";
 
-const char* const kOverlayFragment = R"(#version 300 es
-precision highp float;
+const char* const kOverlayFragment = TIDY_GLSL_FRAGMENT_HEAD R"(
 uniform sampler2D u_texture;
 uniform int u_alphaTexture;
 in vec2 v_uv;
@@ -127,10 +131,7 @@ void main() {
   }
   vec4 texel = texture(u_texture, v_uv);
   if (v_params.x > 0.5) {
-    float d = texel.r;
-    float w = max(fwidth(d) * 0.75, 0.001);
-    float edge = 0.5 - v_params.y;
-    o_color = vec4(v_color.rgb, v_color.a * smoothstep(edge - w, edge + w, d));
+    o_color = vec4(v_color.rgb, v_color.a * GlyphAlpha(texel.r, v_params.y));
     return;
   }
   if (u_alphaTexture == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
