@@ -4,8 +4,10 @@
 // little; a button that is not interactable is tinted with disabledTint and ignores
 // presses (it still blocks them from the play field).
 //
-// Bindings are checked when the button wakes: one to an operation that does not exist
-// is a load error in the log, naming the button and the operation, and is never called.
+// A scene file whose button binds an operation that does not exist does not load (a
+// SceneLoadError naming the file, the button and the call, see UiBinding). Buttons set
+// up in code are checked when they wake: each bad binding is an error in the log,
+// naming the button and the call, and is never called.
 #pragma once
 #include <functional>
 #include <string>

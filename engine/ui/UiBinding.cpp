@@ -9,7 +9,29 @@ Component* FindComponent(GameObject& object, const std::string& typeName) {
   return nullptr;
 }
 
+const std::vector<FieldInfo>& BindingFields() {
+  static const std::vector<FieldInfo> fields = FieldsOf<UiBinding>();
+  return fields;
+}
+
 }  // namespace
+
+void FieldCodec<UiBinding>::Load(const Json& j, UiBinding& v, LoadContext& c) {
+  if (!j.is_object()) c.Fail("expected a binding like {\"target\": {\"ref\": \"HUD\"}, \"component\": ..., "
+                             "\"operation\": ...}, got " + j.dump());
+  LoadFields(BindingFields(), &v, j, c, c.where.field);
+  UiBinding* binding = &v;
+  LoadContext* ctx = &c;
+  c.Defer([binding, ctx] {  // after the target reference, deferred before us, resolves
+    if (auto problem = BindingProblem(*binding)) ctx->Fail("calls " + *problem);
+  });
+}
+
+Json FieldCodec<UiBinding>::Save(const UiBinding& v) { return SaveFields(BindingFields(), &v); }
+
+void FieldCodec<UiBinding>::Copy(UiBinding& dst, const UiBinding& src, const RemapContext& r) {
+  for (const FieldInfo& f : BindingFields()) f.copy(&dst, &src, r);
+}
 
 std::optional<std::string> BindingProblem(const UiBinding& b) {
   std::string call = b.component + "." + b.operation;

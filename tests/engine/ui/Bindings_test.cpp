@@ -67,26 +67,47 @@ TEST_F(Bindings, EveryKindOfBrokenBindingIsReported) {
 
 TEST_F(Bindings, SceneFilesBindByComponentAndOperationName) {
   AssetLibrary assets(engine, "assets");
-  Scene& scene = engine.NewScene("Level");
-  const std::string file = R"({"objects": [
-    {"name": "HUD", "components": [{"type": "Hud"}]},
-    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-      {"name": "Home", "components": [
-        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [120, 120]},
-        {"type": "Image", "sprite": "rounded"},
-        {"type": "Button", "onClick": [{"target": {"ref": "HUD"}, "component": "Hud", "operation": "OnClickHome"}]}
-      ]},
-      {"name": "Pay", "components": [
-        {"type": "RectTransform"}, {"type": "Image"},
-        {"type": "Button", "onClick": [{"target": {"ref": "HUD"}, "component": "Hud", "operation": "Missing"}]}
-      ]}
-    ]}
-  ]})";
-  LoadSceneText(scene, file, "Level.json", assets);
-  EXPECT_TRUE(engine.log().Contains("Button \"Canvas/Pay\": onClick calls Hud.Missing", LogLevel::Error));
-  Button* home = scene.Find("Canvas/Home")->GetComponent<Button>();
-  home->Click();
-  EXPECT_EQ(scene.Find("HUD")->GetComponent<Hud>()->homes, 1);
+  auto sceneWith = [](const std::string& operation) {
+    return R"({"objects": [
+      {"name": "HUD", "components": [{"type": "Hud"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Home", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [120, 120]},
+          {"type": "Image", "sprite": "rounded"},
+          {"type": "Button", "onClick": [{"target": {"ref": "HUD"}, "component": "Hud", "operation": ")" +
+           operation + R"("}]}]}]}]})";
+  };
+  Scene& good = engine.NewScene("Good");
+  LoadSceneText(good, sceneWith("OnClickHome"), "Good.json", assets);
+  good.Find("Canvas/Home")->GetComponent<Button>()->Click();
+  EXPECT_EQ(good.Find("HUD")->GetComponent<Hud>()->homes, 1);
+
+  Scene& bad = engine.NewScene("Bad");
+  try {
+    LoadSceneText(bad, sceneWith("OnClickHomme"), "Bad.json", assets);
+    FAIL() << "a binding to a missing operation must not load";
+  } catch (const SceneLoadError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("Bad.json"), std::string::npos) << message;
+    EXPECT_NE(message.find("Canvas/Home"), std::string::npos) << message;
+    EXPECT_NE(message.find("Hud.OnClickHomme, which does not exist"), std::string::npos) << message;
+  }
+  EXPECT_EQ(bad.objectCount(), 0u) << "nothing of the bad file is left";
+}
+
+TEST_F(Bindings, TemplateCopiesCallTheirOwnTargets) {
+  Scene& scene = engine.activeScene();
+  scene.BeginBuilding();
+  GameObject* card = Element(canvas, "Card");
+  auto* own = card->AddComponent<Hud>();
+  GameObject* buy = Element(card, "Buy");
+  buy->AddComponent<Image>();
+  buy->AddComponent<Button>()->onClick.push_back({card, "Hud", "OnClickHome"});
+  scene.EndBuilding();
+  GameObject* copy = scene.Instantiate(*card, &canvas->transform());
+  copy->transform().Find("Buy")->gameObject().GetComponent<Button>()->Click();
+  EXPECT_EQ(copy->GetComponent<Hud>()->homes, 1);
+  EXPECT_EQ(own->homes, 0);
 }
 
 }  // namespace
