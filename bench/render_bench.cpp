@@ -40,8 +40,10 @@ struct PieceField {
   }
 };
 
+// Every piece drawn (no culling): the worst case.
 void BM_BuildDrawList(benchmark::State& state) {
   PieceField field(static_cast<int>(state.range(0)));
+  field.renderer->culling = false;
   for (auto _ : state) {
     field.renderer->BuildDrawList();
     benchmark::DoNotOptimize(field.renderer->drawList().instances.data());
@@ -54,6 +56,7 @@ BENCHMARK(BM_BuildDrawList)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::
 // The same with every piece moved each frame, so every world matrix is recomputed.
 void BM_BuildDrawListMoving(benchmark::State& state) {
   PieceField field(static_cast<int>(state.range(0)));
+  field.renderer->culling = false;
   float t = 0;
   for (auto _ : state) {
     t += 0.01f;
@@ -65,5 +68,17 @@ void BM_BuildDrawListMoving(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildDrawListMoving)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// With culling, as the game runs: the camera sees a part of the field.
+void BM_BuildDrawListCulled(benchmark::State& state) {
+  PieceField field(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    field.renderer->BuildDrawList();
+    benchmark::DoNotOptimize(field.renderer->drawList().instances.data());
+  }
+  state.counters["drawn"] = field.renderer->stats().instances;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BuildDrawListCulled)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

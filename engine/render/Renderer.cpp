@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/Frustum.h"
+
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -56,12 +58,14 @@ RenderStats Renderer::stats() const {
   s.sceneDrawCalls = static_cast<int>(list_.batches.size());
   s.overlayDrawCalls = static_cast<int>(BatchOverlay(overlay_.quads()).size());
   s.overlayQuads = static_cast<int>(overlay_.size());
+  s.culled = culled_;
   s.drawCalls = s.sceneDrawCalls + s.overlayDrawCalls;
   return s;
 }
 
 void Renderer::BuildDrawList() {
   list_.Clear();
+  culled_ = 0;
   SetUpView(mainCamera());
   if (Light* light = mainLight()) list_.lighting = light->lighting();
   AddOpaque();
@@ -81,8 +85,15 @@ void Renderer::SetUpView(Camera* camera) {
   list_.projection = camera->projectionMatrix();
   list_.cameraPosition = camera->transform().position();
   list_.clearColor = camera->backgroundColor;
+  frustum_ = Frustum::FromViewProjection(list_.projection * list_.view);
   cameraRotation_ = glm::mat4_cast(camera->transform().rotation());
   cameraForward_ = camera->transform().forward();
+}
+
+bool Renderer::Visible(MeshId mesh, const Mat4& model) {
+  if (!culling || !list_.hasCamera || frustum_.MeshVisible(meshes_.Get(mesh), model)) return true;
+  ++culled_;
+  return false;
 }
 
 // ---- opaque: one bucket per mesh, texture, shading and sidedness ----------------------
@@ -112,6 +123,8 @@ void Renderer::AddOpaque() {
     }
     DrawBatch proto;
     proto.mesh = r->ResolveMesh(meshes_);
+    InstanceData instance = MeshInstance(*r);
+    if (!Visible(proto.mesh, instance.model)) continue;
     proto.texture = r->ResolveTexture(textures_);
     proto.shading = r->material().shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
     proto.doubleSided = r->doubleSided;
@@ -122,7 +135,7 @@ void Renderer::AddOpaque() {
       r->batchKey = key;
       r->batchBucket = BucketFor(key, proto);
     }
-    opaqueInstances_.push_back(MeshInstance(*r));  // read each renderer once
+    opaqueInstances_.push_back(instance);  // read each renderer once
     bucketOf_.push_back(r->batchBucket);
     ++buckets_[r->batchBucket].count;
   }
@@ -206,7 +219,9 @@ void Renderer::AddTransparent() {
 void Renderer::AddTransparentMeshes() {
   for (MeshRenderer* r : transparentMeshes_) {
     uint32_t first = static_cast<uint32_t>(scratch_.size());
-    scratch_.push_back(MeshInstance(*r));
+    InstanceData instance = MeshInstance(*r);
+    if (!Visible(r->ResolveMesh(meshes_), instance.model)) continue;
+    scratch_.push_back(instance);
     DrawShading shading = r->material().shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
     PushTransparent(0, r->transform().position(), r->ResolveMesh(meshes_), r->ResolveTexture(textures_), shading,
                     first);
@@ -221,6 +236,7 @@ void Renderer::AddSprites() {
     InstanceData inst;
     Vec3 size(s.size.x * (s.flipX ? -1.0f : 1.0f), s.size.y * (s.flipY ? -1.0f : 1.0f), 1);
     inst.model = glm::scale(s.transform().localToWorld(), size);
+    if (!Visible(quad_, inst.model)) continue;
     inst.color = s.color.ToVec4();
     scratch_.push_back(inst);
     PushTransparent(s.sortingOrder, s.transform().position(), quad_, s.ResolveTexture(textures_), DrawShading::Unlit,

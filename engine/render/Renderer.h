@@ -24,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Font.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Texture.h"
@@ -45,6 +46,7 @@ struct RenderStats {
   int sceneDrawCalls = 0;
   int overlayDrawCalls = 0;
   int overlayQuads = 0;
+  int culled = 0;            // mesh renderers and sprites outside the camera's view
 };
 
 // Live components of one kind, in no particular order; removal is O(1).
@@ -87,6 +89,9 @@ class Renderer : public EngineSystem {
   void Render() override;
   // Builds the draw list from the live components now (Render calls it).
   void BuildDrawList();
+
+  // Leave out mesh renderers and sprites outside the main camera's view (on by default).
+  bool culling = true;
 
   const DrawList& drawList() const { return list_; }
   RenderStats stats() const;
@@ -137,6 +142,7 @@ class Renderer : public EngineSystem {
                        uint32_t first);
   void AddGlyphs(TextLabel& label, const Font& font);
   uint32_t BucketFor(uint64_t key, const DrawBatch& prototype);
+  bool Visible(MeshId mesh, const Mat4& model);
 
   Engine& engine_;
   DrawList list_;
@@ -149,6 +155,8 @@ class Renderer : public EngineSystem {
   MeshId shadowDisc_ = kNoMesh;
   Mat4 cameraRotation_{1};
   Vec3 cameraForward_{0, 0, 1};
+  Frustum frustum_{};
+  int culled_ = 0;
 
   struct Bucket {
     DrawBatch batch;

@@ -9,9 +9,11 @@ TEST_F(RenderFixture, TenThousandPiecesOfThreeKindsAreThreeDrawCalls) {
   const char* kinds[] = {"sphere", "roundedBox", "cylinder"};
   for (int i = 0; i < 10000; ++i) {
     Color c(i % 7 / 7.0f, i % 5 / 5.0f, i % 3 / 3.0f);  // every piece its own colour
-    AddPiece(kinds[i % 3], {static_cast<float>(i % 100) * 0.3f, 0, static_cast<float>(i / 100) * 0.3f}, c);
+    // A 5 x 5 patch around the origin, all in view.
+    AddPiece(kinds[i % 3], {static_cast<float>(i % 100) * 0.05f - 2.5f, 0, static_cast<float>(i / 100) * 0.05f - 2.5f}, c);
   }
   RenderStats s = Frame();
+  EXPECT_EQ(s.culled, 0);
   EXPECT_EQ(s.sceneDrawCalls, 3);
   EXPECT_EQ(s.instances, 10000);
   int64_t triangles = 0;
@@ -32,7 +34,7 @@ TEST_F(RenderFixture, TenThousandPiecesOfThreeKindsAreThreeDrawCalls) {
 TEST_F(RenderFixture, DisabledAndRemovedPiecesLeaveTheBatchesAndShadowsShareOneCall) {
   std::vector<MeshRenderer*> pieces;
   for (int i = 0; i < 100; ++i) {
-    pieces.push_back(AddPiece(i % 2 ? "box" : "sphere", {static_cast<float>(i), 0, 0}));
+    pieces.push_back(AddPiece(i % 2 ? "box" : "sphere", {static_cast<float>(i) * 0.05f, 0, 0}));
     pieces.back()->gameObject().AddComponent<BlobShadow>();
   }
   RenderStats s = Frame();
@@ -49,6 +51,24 @@ TEST_F(RenderFixture, DisabledAndRemovedPiecesLeaveTheBatchesAndShadowsShareOneC
   for (int i = 1; i < 100; i += 2) pieces[static_cast<size_t>(i)]->gameObject().SetActive(false);
   s = Frame();
   EXPECT_EQ(s.sceneDrawCalls, 2) << "no empty batch for the boxes that all went away";
+}
+
+TEST_F(RenderFixture, ThingsOutsideTheViewAreLeftOut) {
+  AddPiece("box", {0, 0, 0});
+  AddPiece("box", {0, 20, -30});   // behind the camera
+  AddPiece("box", {40, 0, 0});     // far off to the side
+  MeshRenderer* edge = AddPiece("box", {0, 0, 0});
+  // Just past the left edge of the view at the origin's depth, but big enough to reach in.
+  Ray left = camera->ScreenPointToRay({0, 960});
+  float depth = glm::length(camera->transform().position());
+  edge->transform().SetPosition(left.GetPoint(depth) - camera->transform().right() * 0.6f);
+  RenderStats s = Frame();
+  EXPECT_EQ(s.instances, 2);
+  EXPECT_EQ(s.culled, 2);
+  edge->transform().SetLocalScale(Vec3(0.5f));
+  EXPECT_EQ(Frame().instances, 1) << "shrunk, it no longer reaches into view";
+  renderer->culling = false;
+  EXPECT_EQ(Frame().instances, 4);
 }
 
 TEST_F(RenderFixture, TexturesAndShadingSplitBatchesButColoursDoNot) {
