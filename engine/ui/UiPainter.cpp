@@ -10,7 +10,7 @@ void UiPainter::Paint(const std::vector<UiElement>& elements, UiDrawList& out) c
   for (const UiElement& e : elements) {
     if (!e.graphic || !e.graphic->enabled()) continue;
     UiBrush brush;
-    brush.toPixels = e.canvas->metrics().canvasToPixels() * e.frame.toCanvas;
+    brush.toPixels = e.metrics.canvasToPixels() * e.frame.toCanvas;
     brush.color = Tinted(e.graphic->color, e.tint);
     if (auto* image = dynamic_cast<const Image*>(e.graphic)) PaintImage(*image, brush, e.frame.rect, out);
     if (auto* text = dynamic_cast<const Text*>(e.graphic)) PaintText(*text, brush, e.frame.rect, out);

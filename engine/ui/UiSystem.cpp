@@ -51,9 +51,9 @@ CanvasMetrics UiSystem::metrics() const {
   return ComputeCanvasMetrics(engine_.screen());
 }
 
-GameObject* UiSystem::HitTest(Vec2 canvasPoint) const {
-  return eng::HitTest(CollectElements(canvases()), canvasPoint);
-}
+GameObject* UiSystem::HitTest(Vec2 canvasPoint) const { return HitTestPixel(metrics().CanvasToPixel(canvasPoint)); }
+
+GameObject* UiSystem::HitTestPixel(Vec2 pixel) const { return eng::HitTest(CollectElements(canvases()), pixel); }
 
 void UiSystem::ProcessInput(const InputFrame& input) {
   if (pressEnded_) {
@@ -64,23 +64,27 @@ void UiSystem::ProcessInput(const InputFrame& input) {
   const PointerState& p = input.pointer;
   pointer_ = {p.down, p.up, p.held, p.position, metrics().PixelToCanvas(p.position)};
 
-  std::vector<UiElement> elements = CollectElements(canvases());
-  underPointer_ = eng::HitTest(elements, pointer_.position);
-  if (p.down) BeginPress(elements);
-  if (Slider* s = pressSlider_.get(); s && (p.held || p.up)) s->DragTo(pointer_.position);
+  underPointer_ = HitTestPixel(p.position);
+  if (p.down) BeginPress();
+  if (Slider* s = pressSlider_.get(); s && (p.held || p.up)) DragSlider(*s, p.position);
   if (Button* b = pressButton_.get()) b->SetPressed(p.held && ButtonOf(underPointer_.get()) == b);
   if (p.up) EndPress();
 
   for (const std::string& name : input.pressedButtons) PressButton(name);
 }
 
-void UiSystem::BeginPress(const std::vector<UiElement>& elements) {
+void UiSystem::BeginPress() {
   pressElement_ = underPointer_;
   pressBeganOnUi_ = underPointer_.get() != nullptr;
   pressEnded_ = false;
   pressButton_ = ButtonOf(underPointer_.get());
   pressSlider_ = SliderOf(underPointer_.get());
   if (Button* b = pressButton_.get()) b->PointerDown();
+}
+
+void UiSystem::DragSlider(Slider& slider, Vec2 pixel) {
+  const Canvas* canvas = RootCanvasOf(slider.gameObject());
+  slider.DragTo(canvas ? canvas->metrics().PixelToCanvas(pixel) : pointer_.position);
 }
 
 void UiSystem::EndPress() {

@@ -55,8 +55,10 @@ class UiSystem : public EngineSystem {
   GameObject* PressedElement() const { return pressElement_.get(); }
   GameObject* ElementUnderPointer() const { return underPointer_.get(); }
 
-  // The top-most raycast target at a canvas point, as laid out right now.
+  // The top-most raycast target at a point in the first canvas's units (or at a screen
+  // pixel), as laid out right now.
   GameObject* HitTest(Vec2 canvasPoint) const;
+  GameObject* HitTestPixel(Vec2 pixel) const;
   // Clicks the active, interactable button with this object name; false (and a warning
   // in the log) when there is none.
   bool PressButton(std::string_view name);
@@ -77,7 +79,8 @@ class UiSystem : public EngineSystem {
   void AttachRenderer();
 
  private:
-  void BeginPress(const std::vector<UiElement>& elements);
+  void BeginPress();
+  void DragSlider(Slider& slider, Vec2 pixel);
   void EndPress();
 
   Engine& engine_;

@@ -29,7 +29,7 @@ void Walk(GameObject& object, Canvas& canvas, const CanvasMetrics& metrics, cons
       frame = PressedLook(frame, b->pressedScale);
     }
   }
-  out.push_back({&object, &canvas, frame, object.GetComponent<Graphic>(), tint});
+  out.push_back({&object, &canvas, metrics, frame, object.GetComponent<Graphic>(), tint});
   for (Transform* child : object.transform().children())
     Walk(child->gameObject(), canvas, metrics, frame, tint, false, out);
 }
@@ -42,12 +42,12 @@ std::vector<UiElement> CollectElements(const std::vector<Canvas*>& canvases) {
   return out;
 }
 
-GameObject* HitTest(const std::vector<UiElement>& elements, Vec2 p) {
+GameObject* HitTest(const std::vector<UiElement>& elements, Vec2 pixel) {
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     const Graphic* g = it->graphic;
     if (!g || !g->enabled() || !g->raycastTarget) continue;
     if (glm::determinant(it->frame.toCanvas) == 0) continue;  // scaled to nothing
-    Vec2 local = Apply(glm::inverse(it->frame.toCanvas), p);
+    Vec2 local = Apply(glm::inverse(it->frame.toCanvas), it->metrics.PixelToCanvas(pixel));
     if (it->frame.rect.Contains(local)) return it->object;
   }
   return nullptr;

@@ -14,13 +14,15 @@ namespace eng {
 struct UiElement {
   GameObject* object = nullptr;
   Canvas* canvas = nullptr;
+  CanvasMetrics metrics;  // of its canvas
   UiFrame frame;
   Graphic* graphic = nullptr;  // the object's image or label, if any
   Color tint = Color::White();
 };
 
 std::vector<UiElement> CollectElements(const std::vector<Canvas*>& canvases);
-// The top-most active, enabled raycast target containing the canvas point, if any.
-GameObject* HitTest(const std::vector<UiElement>& elements, Vec2 canvasPoint);
+// The top-most active, enabled raycast target containing the screen pixel (y down), if
+// any. Each canvas reads the pixel in its own units.
+GameObject* HitTest(const std::vector<UiElement>& elements, Vec2 pixel);
 
 }  // namespace eng

@@ -73,6 +73,14 @@ TEST_F(Input, CanvasesStackBySortOrder) {
   EXPECT_EQ(ui->HitTest({540, 960}), &over->gameObject()) << "a switched-off canvas is gone";
 }
 
+TEST_F(Input, EachCanvasReadsThePointerInItsOwnUnits) {
+  GameObject* small = engine.activeScene().CreateObject("Small");
+  small->AddComponent<Canvas>()->referenceResolution = {540, 960};  // twice the scale
+  Image* corner = ImageElement(small, "Corner", {{0, 0}, {0, 0}, {50, 50}, {100, 100}});
+  EXPECT_EQ(ui->HitTestPixel({190, 1920 - 190}), &corner->gameObject());
+  EXPECT_EQ(ui->HitTestPixel({210, 1920 - 190}), nullptr);
+}
+
 TEST_F(Input, ReleaseOverTheSameButtonClicks) {
   Button* b = MakeButton(canvas, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 120}});
   Press({540, 960});

@@ -122,6 +122,18 @@ TEST_F(Paint, TheDrawListHoldsScreenPixelsInDrawingOrder) {
   EXPECT_TRUE(ui->drawList().quads.empty());
 }
 
+TEST_F(Paint, AnUnknownIconIsReportedOnceAndDrawnPlain) {
+  Image* a = ImageElement(canvas, "A");
+  a->sprite = "coins";
+  ImageElement(canvas, "B")->sprite = "coins";
+  Idle();
+  Idle();
+  EXPECT_EQ(engine.log().Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(engine.log().Contains("no icon named \"coins\"", LogLevel::Warning));
+  ASSERT_EQ(ui->drawList().quads.size(), 2u);
+  EXPECT_EQ(ui->drawList().quads[0].uvMin, ui->icons().white().uv.min);
+}
+
 TEST_F(Paint, PressedButtonsAreTintedAndShrunk) {
   Image* look = ImageElement(canvas, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
   auto* b = look->gameObject().AddComponent<Button>();
