@@ -12,6 +12,8 @@
 #include "engine/platform/desktop/RumbleHaptics.h"
 #include "engine/platform/desktop/Screenshot.h"
 #include "engine/platform/desktop/SdlEvents.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlRenderer.h"
 
 namespace eng {
 
@@ -38,6 +40,11 @@ class DesktopRun {
   }
 
   void Setup(const GameSetup& setup) {
+    std::string error;
+    if (!gl_.Init(&error)) {
+      failure_ = "The graphics driver can't draw the game: " + error;
+      engine_.log().Error(failure_);
+    }
     Guard("The game could not start", [&] { setup(engine_); });
   }
 
@@ -88,8 +95,10 @@ class DesktopRun {
   }
 
   void Draw() {
-    glViewport(0, 0, engine_.screen().width, engine_.screen().height);
-    glClearColor(0.55f, 0.80f, 0.95f, 1);
+    const int w = engine_.screen().width, h = engine_.screen().height;
+    glViewport(0, 0, w, h);
+    if (auto* renderer = engine_.Get<Renderer>()) return gl_.Draw(*renderer, w, h);
+    glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
@@ -109,6 +118,7 @@ class DesktopRun {
   const DesktopOptions& options_;
   Engine engine_;
   PrimaryPointer pointer_;
+  GlRenderer gl_;
   ErrorScreen errorScreen_;
   std::string failure_;
 };

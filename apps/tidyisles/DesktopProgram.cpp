@@ -1,0 +1,114 @@
+#include "apps/tidyisles/DesktopProgram.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "apps/tidyisles/GameSetup.h"
+#include "apps/tidyisles/Options.h"
+#include "engine/platform/TestScene.h"
+#include "engine/platform/desktop/DesktopApp.h"
+#include "engine/platform/headless/InputScript.h"
+#include "engine/prefs/FilePrefs.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace tidy {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Has(const std::vector<std::string>& args, const std::string& flag) {
+  return std::any_of(args.begin(), args.end(), [&](const std::string& a) { return a == flag || a.starts_with(flag + "="); });
+}
+
+// Takes "--screenshot FILE" (or "--screenshot=FILE") out of args.
+fs::path TakeScreenshotPath(std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i].starts_with("--screenshot=")) {
+      fs::path file = args[i].substr(13);
+      args.erase(args.begin() + i);
+      if (file.empty()) throw OptionsError("--screenshot wants a PNG file name");
+      return file;
+    }
+    if (args[i] == "--screenshot") {
+      if (i + 1 >= args.size()) throw OptionsError("--screenshot needs a value");
+      fs::path file = args[i + 1];
+      args.erase(args.begin() + i, args.begin() + i + 2);
+      return file;
+    }
+  }
+  return {};
+}
+
+GameConfig ConfigFor(const Options& o, const fs::path& programDir) {
+  GameConfig config;
+  std::error_code ec;
+  config.assetsDir = o.assets.value_or(FindAssetsDir(programDir, fs::current_path(ec)));
+  config.sceneList = o.sceneList.value_or(fs::path());
+  // A player's progress lives in their data folder; a screenshot run keeps none unless asked.
+  config.prefsFile = o.prefs.value_or(o.headless ? fs::path() : eng::FilePrefs::DefaultPath());
+  config.seed = o.seed;
+  config.platform.name = "desktop";
+  config.platform.isPhone = o.phone;
+  return config;
+}
+
+// The scene the command line names; the built-in test scene while the game has none.
+void LoadFirstScene(eng::Engine& engine, const Options& o) {
+  if (o.scene) return LoadSceneFileNow(engine, *o.scene);
+  if (engine.sceneCount() == 0 && !o.level) {
+    engine.log().Warning("No scene list in the assets folder: showing the test scene");
+    return eng::BuildTestScene(engine.NewScene("TestScene"));
+  }
+  const int level = o.level.value_or(0);
+  if (level >= engine.sceneCount())
+    throw eng::SceneLoadError("level " + std::to_string(level) + " is not in the scene list (it has " +
+                              std::to_string(engine.sceneCount()) + " scenes)");
+  engine.LoadSceneNow(level);
+}
+
+eng::DesktopOptions DesktopOptionsFor(const Options& o, fs::path screenshot) {
+  eng::DesktopOptions d;
+  d.screenshot = std::move(screenshot);
+  d.frameTime = o.dt;
+  d.frames = std::max<int64_t>(1, o.FrameCount());
+  if (!o.seconds && !o.frames) d.frames = 1;
+  if (o.input) {
+    auto player = std::make_shared<eng::InputPlayer>(eng::InputScript::Load(*o.input, o.dt));
+    d.input = [player](int64_t frame) { return player->Frame(frame); };
+  }
+  return d;
+}
+
+}  // namespace
+
+bool WantsWindow(const std::vector<std::string>& args) {
+  if (Has(args, "--help") || Has(args, "-h")) return false;
+  return Has(args, "--screenshot") || !Has(args, "--headless");
+}
+
+int RunDesktopProgram(const std::vector<std::string>& argsIn, const fs::path& programDir, std::ostream& err) {
+  std::vector<std::string> args = argsIn;
+  Options options;
+  eng::DesktopOptions desktop;
+  try {
+    fs::path screenshot = TakeScreenshotPath(args);
+    // A screenshot run takes the headless runner's timing and input options.
+    if (!screenshot.empty() && !Has(args, "--headless")) args.push_back("--headless");
+    options = ParseOptions(args);
+    desktop = DesktopOptionsFor(options, std::move(screenshot));
+  } catch (const OptionsError& e) {
+    err << "tidyisles: " << e.what() << "\n";
+    return kExitUsage;
+  } catch (const eng::InputScriptError& e) {
+    err << "tidyisles: " << e.what() << "\n";
+    return kExitInputError;
+  }
+  const GameConfig config = ConfigFor(options, programDir);
+  return eng::RunDesktop(desktop, [&](eng::Engine& engine) {
+    SetUpGame(engine, config);
+    LoadFirstScene(engine, options);
+  });
+}
+
+}  // namespace tidy

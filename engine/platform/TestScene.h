@@ -1,0 +1,11 @@
+// A small scene built in code: coloured boxes on a ground plane under a sun, seen from
+// a camera above and behind. Platforms show it when the game has no scenes to load,
+// and the smoke tests use it to check that the picture reaches the screen.
+#pragma once
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+void BuildTestScene(Scene& scene);
+
+}  // namespace eng

@@ -1,0 +1,197 @@
+#include "engine/platform/web/WebApp.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebHaptics.h"
+#include "engine/platform/web/WebInput.h"
+#include "engine/platform/web/WebPrefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace eng {
+
+namespace {
+
+EM_JS(void, tidy_console, (int level, const char* text), {
+  const line = UTF8ToString(text);
+  if (level == 2) console.error(line);
+  else if (level == 1) console.warn(line);
+  else console.log(line);
+});
+
+EM_JS(void, tidy_test_install, (), {
+  const state = { frameCount: 0, player: null, trace: [], drawCalls: 0, frameCpuMs: 0 };
+  Module.tidyState = state;
+  window.tidyTest = Object.freeze({
+    get frameCount() { return state.frameCount; },
+    get playerPosition() { return state.player ? Object.assign({}, state.player) : null; },
+    get drawCalls() { return state.drawCalls; },
+    get frameCpuMs() { return state.frameCpuMs; },
+    traceLines: function() { return state.trace.slice(); },
+  });
+});
+
+EM_JS(void, tidy_test_trace, (const char* text), {
+  const trace = Module.tidyState.trace;
+  trace.push(UTF8ToString(text));
+  if (trace.length > 50) trace.shift();
+});
+
+EM_JS(void, tidy_test_frame, (double frame, int hasPlayer, double x, double y, double z, int drawCalls, double cpuMs), {
+  const s = Module.tidyState;
+  s.frameCount = frame;
+  s.player = hasPlayer ? { x: x, y: y, z: z } : null;
+  s.drawCalls = drawCalls;
+  s.frameCpuMs = cpuMs;
+});
+
+EM_JS(void, tidy_page_first_frame, (), {
+  if (window.tidyPage) window.tidyPage.firstFrame();
+});
+
+EM_JS(void, tidy_page_error, (const char* text), {
+  const message = UTF8ToString(text);
+  if (window.tidyPage) window.tidyPage.showError(message);
+  else document.body.textContent = message;
+});
+
+EM_JS(int, tidy_phone_browser, (), {
+  const data = navigator.userAgentData;
+  if (data && data.mobile) return 1;
+  const ua = navigator.userAgent || "";
+  // iPadOS says it is a Mac; its touch points give it away.
+  return /Android|iPhone|iPad|iPod/i.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1) ? 1 : 0;
+});
+
+// The running game; the browser holds it through the frame callback.
+class WebRun {
+ public:
+  explicit WebRun(WebGame game) : game_(std::move(game)), input_(pointer_) {
+    engine_.log().AddSink([](const LogLine& line) {
+      tidy_console(int(line.level), line.text.c_str());
+      tidy_test_trace((std::string(LogLevelName(line.level)) + ": " + line.text).c_str());
+    });
+    engine_.trace = [](const std::string& line) { tidy_test_trace(line.c_str()); };
+    ProvideServices();
+  }
+
+  void Start() {
+    std::string error;
+    if (!gl_.Init(&error)) {
+      failed_ = true;
+      engine_.log().Error("WebGL can't run the game's shaders: " + error);
+      tidy_page_error("This browser's graphics can't draw the game.");
+      return;
+    }
+    Guard([&] {
+      game_.setup(engine_);
+      engine_.Provide<Prefs>(std::make_shared<WebPrefs>(engine_.log()));
+      game_.start(engine_);
+    });
+    if (!failed_) emscripten_request_animation_frame_loop(&WebRun::Tick, this);
+  }
+
+ private:
+  void ProvideServices() { engine_.Provide<HapticsOutput>(std::make_shared<WebHaptics>()); }
+
+  static EM_BOOL Tick(double nowMs, void* user) { return static_cast<WebRun*>(user)->Frame(nowMs) ? EM_TRUE : EM_FALSE; }
+
+  // One display refresh; false stops the loop.
+  bool Frame(double nowMs) {
+    if (canvas_.contextLost()) return true;
+    if (canvas_.TakeRestored() && !Reconnect()) return false;
+    if (!pacer_.FrameDue(nowMs / 1000.0, engine_.time().targetFrameRate)) return true;
+    const float dt = lastMs_ < 0 ? 1.0f / 60.0f : float((nowMs - lastMs_) / 1000.0);
+    lastMs_ = nowMs;
+    if (!canvas_.FitToScreen()) return true;
+    engine_.screen().width = canvas_.width();
+    engine_.screen().height = canvas_.height();
+    InputFrame input;
+    input.pointer = pointer_.TakeFrame();
+    const double started = emscripten_get_now();
+    Guard([&] {
+      engine_.Frame(dt, input);
+      Draw();
+    });
+    if (failed_) return false;
+    Publish(emscripten_get_now() - started);
+    return true;
+  }
+
+  void Draw() {
+    glViewport(0, 0, canvas_.width(), canvas_.height());
+    if (auto* renderer = engine_.Get<Renderer>()) return gl_.Draw(*renderer, canvas_.width(), canvas_.height());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  // The browser gave back a lost context: upload everything again, or failing that
+  // start the page afresh (the save is in storage already).
+  bool Reconnect() {
+    gl_.ContextLost();
+    std::string error;
+    if (gl_.Init(&error)) return true;
+    engine_.log().Error("The restored WebGL context is unusable (" + error + "); reloading");
+    EM_ASM({ window.location.reload(); });
+    return false;
+  }
+
+  void Publish(double cpuMs) {
+    cpuMs_ = frames_ == 0 ? cpuMs : cpuMs_ * 0.95 + cpuMs * 0.05;
+    const std::optional<Vec3> player = game_.playerPosition ? game_.playerPosition(engine_) : std::nullopt;
+    const auto* renderer = engine_.Get<Renderer>();
+    const Vec3 p = player.value_or(Vec3(0));
+    tidy_test_frame(double(++frames_), player.has_value(), p.x, p.y, p.z, renderer ? renderer->stats().drawCalls : 0,
+                    cpuMs_);
+    if (frames_ == 1) tidy_page_first_frame();
+  }
+
+  // Runs work; an exception stops the game and the page shows it.
+  template <class F>
+  void Guard(F&& work) {
+    if (failed_) return;
+    try {
+      work();
+    } catch (const std::exception& e) {
+      failed_ = true;
+      engine_.log().Error(std::string("The game stopped: ") + e.what());
+      tidy_page_error(e.what());
+    }
+  }
+
+  WebGame game_;
+  Engine engine_;
+  WebCanvas canvas_;
+  GlRenderer gl_;
+  PrimaryPointer pointer_;
+  WebInput input_;
+  FramePacer pacer_;
+  double lastMs_ = -1;
+  int64_t frames_ = 0;
+  double cpuMs_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+bool RunningInPhoneBrowser() { return tidy_phone_browser() != 0; }
+
+void RunWeb(WebGame game) {
+  tidy_test_install();
+  static std::unique_ptr<WebRun> run;
+  try {
+    run = std::make_unique<WebRun>(std::move(game));
+  } catch (const CanvasError& e) {
+    tidy_page_error(e.what());
+    return;
+  }
+  run->Start();
+}
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+// The web program's loop: the page's canvas with WebGL2, frames on requestAnimationFrame
+// paced to the target frame rate, touch and mouse as the primary pointer, the browser's
+// vibration, saved preferences in localStorage.
+//
+// The page sees it through two objects on window:
+//   tidyPage (the page's own): progress(fraction), firstFrame(), showError(text)
+//   tidyTest (made here, read-only, for scripts and browser tests):
+//     frameCount, playerPosition ({x, y, z} or null), traceLines() (the last 50),
+//     drawCalls and frameCpuMs (main-thread time of the game's frame, averaged)
+#pragma once
+#include <functional>
+#include <optional>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+struct WebGame {
+  // Builds the game into an engine that already has the platform's haptics; provides
+  // the platform info. The browser's prefs store then replaces whichever it provided.
+  std::function<void(Engine&)> setup;
+  // Loads the first scene, once the prefs store is in place.
+  std::function<void(Engine&)> start;
+  // Where the player is, for the test interface; none when there is no player.
+  std::function<std::optional<Vec3>(Engine&)> playerPosition;
+};
+
+// Starts the loop and returns; the browser calls the frames from then on.
+void RunWeb(WebGame game);
+// A phone's browser (Android, iPhone, iPad), going by what the browser says of itself.
+bool RunningInPhoneBrowser();
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+// Saved preferences in the browser's localStorage, under one key, in the same JSON form
+// as the desktop's file.
+//
+// Every storage call is guarded: a private window, storage switched off or full makes
+// the store carry on in memory, with a warning in the log, instead of failing. A stored
+// value that is not a valid store is kept aside under "<key>.corrupt" and the game
+// starts from defaults. The browser is asked to keep the storage (persist()), so it is
+// not cleared under storage pressure.
+#pragma once
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+
+namespace eng {
+
+class WebPrefs : public Prefs {
+ public:
+  explicit WebPrefs(Log& log, std::string key = "tidyisles.prefs");
+  bool inMemoryOnly() const { return memoryOnly_; }
+
+ protected:
+  void Write(const PrefsValues& values) override;
+
+ private:
+  void Load();
+  void FallBackToMemory(const std::string& why);
+
+  Log& log_;
+  std::string key_;
+  bool memoryOnly_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Desktop smoke test: the program opens its window under Xvfb, renders a scene, saves a
+# screenshot and exits; the picture must be a real scene, not one flat colour.
+#   tests/desktop/smoke.sh [PROGRAM] [extra tidyisles options...]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+program="${1:-build/release/apps/tidyisles/tidyisles}"
+shift || true
+fail() { echo "desktop smoke test FAILED: $*" >&2; exit 1; }
+[ -x "$program" ] || fail "no program at $program (build it first)"
+command -v xvfb-run >/dev/null || fail "xvfb-run is missing (tools/install-deps.sh installs it)"
+command -v identify >/dev/null || fail "ImageMagick is missing (tools/install-deps.sh installs it)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+shot="$work/shot.png"
+log="$work/run.log"
+if ! xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --screenshot "$shot" --frames 60 \
+    --prefs "$work/prefs.json" "$@" >"$log" 2>&1; then
+  cat "$log" >&2
+  fail "the program exited with an error"
+fi
+[ -s "$shot" ] || { cat "$log" >&2; fail "no screenshot was written"; }
+
+read -r width height colors deviation < <(identify -format '%w %h %k %[fx:standard_deviation]\n' "$shot")
+echo "screenshot: ${width}x${height}, $colors colours, deviation $deviation"
+[ "$width" -eq 540 ] && [ "$height" -eq 960 ] || fail "expected a 540x960 portrait picture, got ${width}x${height}"
+# A cleared or black window has one colour; a lit scene has many shades.
+[ "$colors" -gt 50 ] || fail "the screenshot is blank ($colors colours)"
+awk -v d="$deviation" 'BEGIN { exit !(d > 0.02) }' || fail "the screenshot is nearly uniform (deviation $deviation)"
+# A broken level file is shown in the window and logged, and the run fails; no crash.
+bad="$work/broken.json"
+echo '{"objects": [{"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": 5}]}]}' >"$bad"
+status=0
+xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --screenshot "$shot" --frames 2 --scene "$bad" \
+  --prefs "$work/prefs.json" >"$log" 2>&1 || status=$?
+[ "$status" -ne 0 ] || fail "a broken level file did not fail the run"
+[ "$status" -lt 128 ] || { cat "$log" >&2; fail "a broken level file crashed the program (status $status)"; }
+grep -q "broken.json" "$log" || { cat "$log" >&2; fail "the level file error was not logged"; }
+read -r colors < <(identify -format '%k\n' "$shot")
+[ "$colors" -ge 2 ] || fail "the level file error was not shown in the window"
+echo "desktop smoke test passed"

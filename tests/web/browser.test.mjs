@@ -1,0 +1,142 @@
+// Loads the web build in headless Chromium: the first frames come, the canvas shows the
+// scene, the loading screen goes, and touch drags and pinches move neither the page nor
+// its zoom. Run by tools/test-extra.sh after the web build.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const webDir = process.env.TIDY_WEB_DIR || path.join(repo, 'build/web/apps/web');
+let server, browser, page, url, profile;
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    server = spawn('bash', [path.join(repo, 'tools/serve-web.sh'), '--no-build', '--port', '0', '--dir', webDir]);
+    let out = '';
+    const timer = setTimeout(() => reject(new Error('the server did not start:\n' + out)), 10000);
+    const read = (chunk) => {
+      out += chunk;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve(m[0]);
+      }
+    };
+    server.stdout.on('data', read);
+    server.stderr.on('data', read);
+    server.on('exit', (code) => reject(new Error(`the server stopped (${code}):\n${out}`)));
+  });
+}
+
+function chromiumPath() {
+  return execFileSync('bash', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+}
+
+// Colours in a PNG and how much they vary, by ImageMagick.
+function imageStats(png) {
+  const out = execFileSync('convert', ['png:-', '-format', '%k %[fx:standard_deviation]', 'info:'], { input: png });
+  const [colors, deviation] = out.toString().trim().split(' ').map(Number);
+  return { colors, deviation };
+}
+
+async function touch(client, type, points) {
+  await client.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+}
+
+before(async () => {
+  url = await startServer();
+  profile = mkdtempSync(path.join(tmpdir(), 'tidy-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(), headless: true, args,
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  page = browser.pages()[0] || await browser.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') console.error('page:', m.text()); });
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 90000 });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+  if (profile) rmSync(profile, { recursive: true, force: true });
+});
+
+test('the game runs frames and the loading screen goes away', async () => {
+  const state = await page.evaluate(async () => {
+    const first = window.tidyTest.frameCount;
+    await new Promise((r) => setTimeout(r, 500));
+    return {
+      first, later: window.tidyTest.frameCount,
+      loadingHidden: document.getElementById('loading').hidden,
+      errorShown: !document.getElementById('error').hidden,
+      crossOriginIsolated: window.crossOriginIsolated,
+    };
+  });
+  assert.ok(state.later > state.first, `frames stopped at ${state.first}`);
+  assert.equal(state.errorShown, false, 'the page shows an error');
+  assert.equal(state.loadingHidden, true, 'the loading screen is still up');
+  assert.equal(state.crossOriginIsolated, true, 'the page is not cross-origin isolated');
+});
+
+test('the canvas fills the viewport at the device pixel ratio and shows the scene', async () => {
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, dpr: devicePixelRatio };
+  });
+  assert.equal(size.cssW, 390);
+  assert.equal(size.cssH, 844);
+  assert.equal(size.w, Math.round(390 * size.dpr));
+  assert.equal(size.h, Math.round(844 * size.dpr));
+  const stats = imageStats(await page.locator('#canvas').screenshot());
+  // A cleared canvas has one colour; a lit scene of boxes has many shades.
+  assert.ok(stats.colors > 50, `the canvas shows only ${stats.colors} colours`);
+  assert.ok(stats.deviation > 0.02, `the canvas is nearly uniform (deviation ${stats.deviation})`);
+});
+
+test('touch drags and pinches neither scroll nor zoom the page', async () => {
+  await page.evaluate(() => {
+    window.__touchMoves = [];
+    window.addEventListener('touchmove', (e) => window.__touchMoves.push(e.defaultPrevented));
+  });
+  const client = await page.context().newCDPSession(page);
+  await touch(client, 'touchStart', [[200, 600]]);
+  for (let i = 1; i <= 10; ++i) await touch(client, 'touchMove', [[200, 600 - i * 40]]);
+  await touch(client, 'touchEnd', []);
+  await touch(client, 'touchStart', [[180, 400], [210, 430]]);
+  for (let i = 1; i <= 10; ++i) await touch(client, 'touchMove', [[180 - i * 10, 400 - i * 10], [210 + i * 10, 430 + i * 10]]);
+  await touch(client, 'touchEnd', []);
+  await page.waitForTimeout(300);
+  const after = await page.evaluate(() => ({
+    scrollX: window.scrollX, scrollY: window.scrollY, scale: window.visualViewport.scale,
+    offsetTop: window.visualViewport.offsetTop, moves: window.__touchMoves,
+    frames: window.tidyTest.frameCount,
+  }));
+  assert.equal(after.scrollX, 0);
+  assert.equal(after.scrollY, 0);
+  assert.equal(after.scale, 1, 'the page zoomed');
+  assert.equal(after.offsetTop, 0);
+  assert.ok(after.moves.length >= 10, `only ${after.moves.length} touch moves reached the page`);
+  assert.ok(after.moves.every(Boolean), 'a touch move kept its default action');
+});
+
+test('the test interface is read-only', async () => {
+  const result = await page.evaluate(() => {
+    const before = window.tidyTest.frameCount;
+    try { window.tidyTest.frameCount = -1; } catch (e) { /* frozen */ }
+    const lines = window.tidyTest.traceLines();
+    lines.push('mine');
+    return { unchanged: window.tidyTest.frameCount >= before, traceIsCopy: !window.tidyTest.traceLines().includes('mine') };
+  });
+  assert.ok(result.unchanged);
+  assert.ok(result.traceIsCopy);
+});

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The tests ctest can't run: the desktop program in a real window under Xvfb, and the web
+# build in headless Chromium. Run by `make test` after ctest. Anything missing or broken
+# fails the run; nothing is skipped.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${PRESET:-release}"
+failed=()
+
+section() { printf '\n== %s ==\n' "$1"; }
+
+section "desktop smoke test"
+bash tests/desktop/smoke.sh "build/$preset/apps/tidyisles/tidyisles" || failed+=("desktop smoke test")
+
+section "web build"
+if bash tools/build-web.sh; then
+  section "browser test"
+  [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm install --no-audit --no-fund --silent)
+  (cd tests/web && node --test browser.test.mjs) || failed+=("browser test")
+else
+  failed+=("web build")
+fi
+
+echo
+if ((${#failed[@]})); then
+  echo "FAILED: ${failed[*]}" >&2
+  exit 1
+fi
+echo "desktop and browser tests passed"
