@@ -225,7 +225,6 @@ void AnimatorController::Parse(const Json& j, AnimatorController& out, const Fai
       tr.from = from == "Any" ? -1 : StateIndex(out, from, fail, where);
       tr.to = StateIndex(out, to, fail, where);
       tr.duration = std::max(0.0f, Num(t, "duration", 0, fail, where));
-      tr.canTransitionToSelf = Flag(t, "canTransitionToSelf", false, fail, where);
       if (t.contains("conditions"))
         for (const Json& c : t["conditions"]) {
           AnimCondition cond;
@@ -244,6 +243,10 @@ void AnimatorController::Parse(const Json& j, AnimatorController& out, const Fai
           tr.conditions.push_back(cond);
         }
       tr.exitTime = Num(t, "exitTime", tr.conditions.empty() ? 1.0f : -1.0f, fail, where);
+      bool testsTrigger = false;
+      for (const AnimCondition& c : tr.conditions)
+        testsTrigger = testsTrigger || out.parameters[static_cast<size_t>(c.parameter)].type == AnimParamType::Trigger;
+      tr.canTransitionToSelf = Flag(t, "canTransitionToSelf", testsTrigger, fail, where);
       out.transitions.push_back(std::move(tr));
     }
 }

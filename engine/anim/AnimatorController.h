@@ -35,8 +35,10 @@
 // "Equals", "NotEqual" (with "threshold", for floats and ints). A transition fires when
 // all its conditions hold and, if it has an exitTime, once the state's normalised time
 // reaches it; a transition without conditions needs an exitTime (default 1). Triggers
-// that a firing transition tests are used up. "Any" transitions are tested first and do
-// not re-enter the state they lead to unless "canTransitionToSelf" is set. "duration"
+// that a firing transition tests are used up. "Any" transitions are tested first; one
+// re-enters the state it leads to ("canTransitionToSelf") by default only if it tests a
+// trigger, so a pulse restarts on each trigger while a bool that stays true does not
+// restart its state every frame. "duration"
 // cross-fades over that many seconds.
 #pragma once
 #include <functional>

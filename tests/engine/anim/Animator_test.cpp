@@ -111,8 +111,11 @@ TEST_F(AnimatorTest, TriggersFireOnceAndOneShotStatesReturnOnTheirOwn) {
   EXPECT_NEAR(BodyColor().g, 0.5f, 1e-3f);
   EXPECT_TRUE(anim->IsInState("Hit")) << "the trigger was used up, so Any -> Hit does not restart it";
   EXPECT_LT(anim->normalizedTime(), 0.6f);
+  anim->SetTrigger("Feedback");
+  engine.Frame(0.01f);
+  EXPECT_GT(body->transform().localScale().x, 1.9f) << "a new trigger restarts the hit";
 
-  Run(0.5f);
+  Run(0.6f);
   EXPECT_TRUE(anim->IsInState("Idle")) << "exit time reached";
   EXPECT_FALSE(spark->activeSelf()) << "rest value of the active flag";
   EXPECT_EQ(BodyColor(), Color(0, 0, 1)) << "rest colour";

@@ -1,5 +1,6 @@
 // Particles, sprites and world text as they reach the draw list.
 #include "RenderFixture.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 
@@ -89,6 +90,22 @@ TEST_F(RenderFixture, ParticlesColourAndSizeOverLifeAndPlayWithTheFrame) {
   const Mat4& model = renderer->drawList().instances[b.firstInstance].model;
   Vec3 facing = glm::normalize(Vec3(model * Vec4(0, 0, -1, 0)));
   EXPECT_NEAR(glm::dot(facing, -camera->transform().forward()), 1, 1e-4f);
+}
+
+TEST_F(RenderFixture, BlobShadowsSitUnderTheirObjects) {
+  GameObject* jumper = scene().CreateObject("Jumper");
+  jumper->transform().SetPosition({2, 3, 1});
+  auto* shadow = jumper->AddComponent<BlobShadow>();
+  shadow->radius = 0.75f;
+  Frame();
+  const InstanceData& at = renderer->drawList().instances[0];
+  EXPECT_EQ(renderer->drawList().batches[0].pass, DrawPass::Shadow);
+  EXPECT_EQ(Vec3(at.model[3]), Vec3(2, 3.02f, 1)) << "at its feet";
+  EXPECT_FLOAT_EQ(at.model[0][0], 1.5f);
+  EXPECT_FLOAT_EQ(at.color.w, shadow->opacity);
+  shadow->useGroundHeight = true;
+  Frame();
+  EXPECT_EQ(Vec3(renderer->drawList().instances[0].model[3]), Vec3(2, 0.02f, 1)) << "on the ground below";
 }
 
 TEST_F(RenderFixture, TextLabelsLayOutGlyphsFromTheFont) {
