@@ -15,6 +15,8 @@
 // Batching: opaque mesh renderers sharing a mesh, texture and shading are one instanced
 // draw call whatever their colours; blob shadows are one call; transparent things are
 // sorted back to front and neighbours with the same mesh and texture share a call.
+// Mesh renderers and sprites whose bounding sphere lies outside the main camera's view
+// are left out (stats().culled counts them).
 #pragma once
 #include <cstdint>
 #include <memory>
