@@ -70,8 +70,18 @@ void SetUpGameStep(Level& level, std::vector<Rigidbody*>& pieces, Rigidbody*& pl
   for (int i = 0; i < 100; ++i) level.world->FixedStep(0.02f);  // let the pieces settle
 }
 
-void RunGameStep(benchmark::State& state, bool wakePieces) {
+// Static props over 200 x 200 units around the play area, as a big level has.
+void AddProps(Level& level, int count) {
+  for (int i = 0; i < count; ++i) {
+    Vec3 size(level.engine.random().Range(0.3f, 3.0f), level.engine.random().Range(0.5f, 3.0f),
+              level.engine.random().Range(0.3f, 3.0f));
+    level.Box("Prop", level.Random(100, size.y / 2), size, i % 10 == 0);
+  }
+}
+
+void RunGameStep(benchmark::State& state, bool wakePieces, int props = 0) {
   Level level;
+  AddProps(level, props);
   std::vector<Rigidbody*> pieces;
   Rigidbody* player = nullptr;
   SetUpGameStep(level, pieces, player);
@@ -94,15 +104,15 @@ BENCHMARK(BM_StepCharacterPiecesTriggers)->Unit(benchmark::kMicrosecond);
 void BM_StepCharacterPiecesTriggersAllAwake(benchmark::State& state) { RunGameStep(state, true); }
 BENCHMARK(BM_StepCharacterPiecesTriggersAllAwake)->Unit(benchmark::kMicrosecond);
 
+// The first case in a level that also holds 5,000 static colliders.
+void BM_StepIn5000ColliderLevel(benchmark::State& state) { RunGameStep(state, false, 5000); }
+BENCHMARK(BM_StepIn5000ColliderLevel)->Unit(benchmark::kMicrosecond);
+
 // A spawner's probes: spheres of radius 0.1 at ground level in a level of 5,000 static
 // colliders (walls, props, stations and their volumes) over 200 x 200 units.
 void BM_SphereQueriesIn5000Colliders(benchmark::State& state) {
   Level level;
-  for (int i = 0; i < 4999; ++i) {
-    Vec3 size(level.engine.random().Range(0.3f, 3.0f), level.engine.random().Range(0.5f, 3.0f),
-              level.engine.random().Range(0.3f, 3.0f));
-    level.Box("Prop", level.Random(100, size.y / 2), size, i % 10 == 0);
-  }
+  AddProps(level, 4999);
   std::vector<Vec3> probes;
   for (int i = 0; i < 10000; ++i) probes.push_back(level.Random(100, 0.05f));
   Collider* found[16];

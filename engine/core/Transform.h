@@ -76,6 +76,7 @@ class Transform {
   void DetachFromParent();
 
   GameObject* owner_;
+  uint32_t changeCount_ = 0;  // first, so a reader touches one cache line
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0};
@@ -83,7 +84,6 @@ class Transform {
   Vec3 localScale_{1};
   mutable Mat4 world_{1};
   mutable bool dirty_ = true;
-  uint32_t changeCount_ = 0;
 };
 
 }  // namespace eng

@@ -18,7 +18,7 @@ SolverRow MakeRow(const SolverBody& a, const SolverBody& b, Vec3 ra, Vec3 rb, Ve
   r.angularA = glm::cross(ra, direction);
   r.angularB = glm::cross(rb, direction);
   r.spinA = a.inverseInertia * r.angularA;
-  r.spinB = b.inverseInertia * r.angularB;
+  if (b.inverseMass > 0) r.spinB = b.inverseInertia * r.angularB;  // fixed bodies have none
   float k = a.inverseMass + b.inverseMass + glm::dot(r.angularA, r.spinA) + glm::dot(r.angularB, r.spinB);
   r.mass = k > 0 ? 1.0f / k : 0.0f;
   return r;
@@ -107,6 +107,23 @@ void SolvePush(std::vector<SolverBody>& bodies, SolverContact& c, float inverseD
 void Finish(SolverContact& c) {
   c.tangentImpulse = c.rows[1].direction * c.tangentImpulse1 + c.rows[2].direction * c.tangentImpulse2;
 }
+
+// Contacts come grouped by body. Visiting the first contact of every body, then the
+// second of every body and so on lets the processor overlap bodies instead of waiting
+// on each body's previous contact.
+void InterleaveByBody(const std::vector<SolverContact>& contacts, std::vector<uint32_t>& order) {
+  std::vector<uint32_t> rank(contacts.size());
+  uint32_t ranks = 0;
+  for (size_t i = 0; i < contacts.size(); ++i) {
+    rank[i] = i > 0 && contacts[i].a == contacts[i - 1].a ? rank[i - 1] + 1 : 0;
+    ranks = std::max(ranks, rank[i] + 1);
+  }
+  std::vector<uint32_t> start(ranks + 1, 0);
+  for (uint32_t r : rank) ++start[r + 1];
+  for (uint32_t r = 0; r < ranks; ++r) start[r + 1] += start[r];
+  order.resize(contacts.size());
+  for (size_t i = 0; i < contacts.size(); ++i) order[start[rank[i]]++] = static_cast<uint32_t>(i);
+}
 }  // namespace
 
 void SolveContacts(std::vector<SolverBody>& bodies, std::vector<SolverContact>& contacts, float dt,
@@ -114,10 +131,12 @@ void SolveContacts(std::vector<SolverBody>& bodies, std::vector<SolverContact>& 
   if (contacts.empty() || dt <= 0) return;
   float inverseDt = 1.0f / dt;
   for (auto& c : contacts) Prepare(bodies, c);
+  std::vector<uint32_t> order;
+  InterleaveByBody(contacts, order);
   for (int i = 0; i < settings.velocityIterations; ++i)
-    for (auto& c : contacts) SolveVelocity(bodies, c, inverseDt);
+    for (uint32_t k : order) SolveVelocity(bodies, contacts[k], inverseDt);
   for (int i = 0; i < settings.positionIterations; ++i)
-    for (auto& c : contacts) SolvePush(bodies, c, inverseDt, settings);
+    for (uint32_t k : order) SolvePush(bodies, contacts[k], inverseDt, settings);
   for (auto& c : contacts) Finish(c);
 }
 

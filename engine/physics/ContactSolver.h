@@ -45,7 +45,7 @@ struct SolverContact {
 };
 
 struct SolverSettings {
-  int velocityIterations = 6;
+  int velocityIterations = 4;
   int positionIterations = 3;
   float slop = 0.005f;              // overlap left alone, so resting contacts stay put
   float pushFactor = 0.2f;          // share of the overlap removed per step

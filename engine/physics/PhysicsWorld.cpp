@@ -99,6 +99,7 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& collider) const {
 
 void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
   if (collider.body_ == body) return;
+  triggerWorldChanged_ = true;
   if (Rigidbody* old = collider.body_) {
     std::erase(old->colliders_, &collider);
     old->massDirty_ = true;
@@ -122,6 +123,7 @@ void PhysicsWorld::Add(Collider& collider) {
   }
   Proxy& p = proxies_[id];
   p.collider = &collider;
+  p.transform = &collider.transform();
   p.uid = ++nextUid_;
   collider.proxy_ = static_cast<int32_t>(id);
   collider.ClampFields();
@@ -134,6 +136,7 @@ void PhysicsWorld::Add(Collider& collider) {
   grid_.Insert(id, p.shape.bounds());
   if (!collider.isTrigger) WakeBodiesIn(p.shape.bounds());
   fresh_.push_back({id, p.uid});  // its fields are often set right after AddComponent
+  triggerWorldChanged_ = true;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -149,6 +152,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   freeProxies_.push_back(id);
   --colliderCount_;
   collider.proxy_ = -1;
+  triggerWorldChanged_ = true;
   std::erase_if(pendingMoves_, [id](const PendingMove& m) { return m.proxy == id; });
   if (!collider.isTrigger) WakeBodiesIn(was.Expanded(kContactMargin));
 }
@@ -183,7 +187,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 // ---- keeping shapes current ------------------------------------------------------------
 
 bool PhysicsWorld::IsStale(const Proxy& p) const {
-  return p.collider->transform().changeCount() != p.transformChange || p.collider->localShape() != p.collider->applied_;
+  return p.transform->changeCount() != p.transformChange || p.collider->localShape() != p.collider->applied_;
 }
 
 // A placement or size that is not a finite number is refused: the collider stays
@@ -209,6 +213,7 @@ void PhysicsWorld::Rebuild(uint32_t id, bool deferGrid) {
   }
   p.transformChange = c.transform().changeCount();
   if (!PlaceShape(p)) return;
+  if (!c.body_ || c.body_->sleeping_) triggerWorldChanged_ = true;  // sleepers keep their pairs otherwise
   if (deferGrid) {
     pendingMoves_.push_back({id, grid_.bounds(id)});
     return;
@@ -265,8 +270,15 @@ void PhysicsWorld::SyncTransforms() {
   syncedFrame_ = engine_.time().frameCount;
   fresh_.clear();
   for (Rigidbody* b : bodies_) SyncBody(*b);
-  for (uint32_t id = 0; id < proxies_.size(); ++id)
+  // Thousands of colliders, each a visit to memory of its own: ask for them ahead.
+  constexpr uint32_t kAhead = 8;
+  for (uint32_t id = 0; id < proxies_.size(); ++id) {
+    if (id + kAhead < proxies_.size() && proxies_[id + kAhead].collider) {
+      __builtin_prefetch(proxies_[id + kAhead].transform);
+      __builtin_prefetch(proxies_[id + kAhead].collider);
+    }
     if (proxies_[id].collider && IsStale(proxies_[id])) Rebuild(id, false);
+  }
 }
 
 void PhysicsWorld::EnsureSynced() {
@@ -514,9 +526,21 @@ void PhysicsWorld::FixedStep(float dt) {
 
 // ---- triggers ----------------------------------------------------------------------------
 
+// A body that slept through the last step, in a world where nothing else that it could
+// touch changed, keeps its trigger pairs without a query.
 void PhysicsWorld::UpdateTriggers() {
+  bool reuse = !triggerWorldChanged_;
+  triggerWorldChanged_ = false;
+  for (Rigidbody* body : bodies_) body->queriesTriggers_ = !(reuse && body->sleeping_ && body->sleptBefore_);
   triggers_.Begin();
-  for (Rigidbody* body : bodies_)
+  triggers_.Carry([this](const TriggerPair& p) {
+    Rigidbody* a = proxies_[p.proxyA].collider->body_;
+    Rigidbody* b = proxies_[p.proxyB].collider->body_;
+    bool quietA = !a || !a->queriesTriggers_, quietB = !b || !b->queriesTriggers_;
+    return quietA && quietB;
+  });
+  for (Rigidbody* body : bodies_) {
+    if (!body->queriesTriggers_) continue;
     for (Collider* c : body->colliders_) {
       const Proxy& mine = proxies_[c->proxy_];
       candidates_.clear();
@@ -526,10 +550,12 @@ void PhysicsWorld::UpdateTriggers() {
         Collider* oc = other.collider;
         if (!c->isTrigger && !oc->isTrigger) continue;
         if (oc->body_ == body) continue;
-        if (oc->body_ && other.uid < mine.uid) continue;  // the other body lists this pair
+        if (oc->body_ && oc->body_->queriesTriggers_ && other.uid < mine.uid) continue;  // listed from there
         if (Overlaps(mine.shape, other.shape)) triggers_.Add(mine.uid, c->proxy_, other.uid, id);
       }
     }
+  }
+  for (Rigidbody* body : bodies_) body->sleptBefore_ = body->sleeping_;
   triggers_.Finish(entered_, left_);
   // Handlers may switch colliders off or on: work from copies and check each pair.
   std::vector<TriggerPair> left = left_, entered = entered_;

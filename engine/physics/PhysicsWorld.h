@@ -91,6 +91,7 @@ class PhysicsWorld : public EngineSystem {
  private:
   struct Proxy {
     Collider* collider = nullptr;  // null while the slot is free
+    const Transform* transform = nullptr;  // the collider's, kept here to save a hop
     Shape shape;
     uint32_t uid = 0;
     uint32_t transformChange = 0;
@@ -145,6 +146,7 @@ class PhysicsWorld : public EngineSystem {
   bool inQuery_ = false;
   std::vector<PendingMove> pendingMoves_;
   std::vector<FreshCollider> fresh_;  // joined since the last sync
+  bool triggerWorldChanged_ = true;   // something a sleeping body could touch moved
 
   // Scratch kept between steps to save allocations.
   std::vector<SolverBody> solverBodies_;

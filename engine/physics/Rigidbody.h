@@ -107,6 +107,8 @@ class Rigidbody : public Component {
   int solverIndex_ = 0;
   bool stepping_ = false;   // moved by this step
   bool processed_ = false;  // its contacts were found this step
+  bool queriesTriggers_ = true;
+  bool sleptBefore_ = false;  // asleep at the last trigger update
   struct CachedImpulse {
     uint64_t key;
     float normal;

@@ -18,6 +18,12 @@ struct TriggerPair {
 class TriggerTracker {
  public:
   void Begin() { current_.clear(); }
+  // Keeps the last step's pairs that pass `keep` without testing them again.
+  template <class F>
+  void Carry(F&& keep) {
+    for (const TriggerPair& p : previous_)
+      if (keep(p)) current_.push_back(p);
+  }
   void Add(uint32_t uid1, uint32_t proxy1, uint32_t uid2, uint32_t proxy2);
   // Ends the step: `left` and `entered` get the differences with the last one.
   void Finish(std::vector<TriggerPair>& entered, std::vector<TriggerPair>& left);
