@@ -5,12 +5,15 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libglm-dev nlohmann-json3-dev libstb-dev libgles-dev libegl-dev
-  fonts-dejavu-core emscripten nodejs npm chromium xvfb xauth imagemagick)
+  fonts-dejavu-core emscripten chromium xvfb xauth imagemagick)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node.js may come from another packaging that bundles npm; ask for the commands.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if ((${#missing[@]})); then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
