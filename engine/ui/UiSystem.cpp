@@ -24,6 +24,9 @@ UiSystem::UiSystem(Engine& engine, std::shared_ptr<const FontAtlas> font, std::s
     : engine_(engine), font_(std::move(font)), icons_(std::move(icons)) {
   if (!font_) font_ = FontAtlas::BuiltIn();
   if (!font_) engine_.log().Error("The built-in font atlas is damaged; labels will not be drawn");
+  // Canvases already live (a service installed late) join now; later ones join themselves.
+  for (Scene* scene : {&engine_.persistentScene(), &engine_.activeScene()})
+    for (Canvas* c : scene->FindObjectsOfType<Canvas>()) AddCanvas(c);
 }
 
 const IconAtlas& UiSystem::icons() const {

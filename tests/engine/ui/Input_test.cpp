@@ -73,6 +73,17 @@ TEST_F(Input, CanvasesStackBySortOrder) {
   EXPECT_EQ(ui->HitTest({540, 960}), &over->gameObject()) << "a switched-off canvas is gone";
 }
 
+TEST(UiSystemInstall, CanvasesLiveBeforeTheServiceAreFound) {
+  Engine engine;
+  RegisterUiComponents(engine.registry());
+  GameObject* canvas = engine.activeScene().CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  InstallUi(engine);
+  ASSERT_EQ(engine.Get<UiSystem>()->canvases().size(), 1u);
+  canvas->SetActive(false);
+  EXPECT_TRUE(engine.Get<UiSystem>()->canvases().empty());
+}
+
 TEST_F(Input, EachCanvasReadsThePointerInItsOwnUnits) {
   GameObject* small = engine.activeScene().CreateObject("Small");
   small->AddComponent<Canvas>()->referenceResolution = {540, 960};  // twice the scale
