@@ -1,5 +1,6 @@
 #include "game/Game.h"
+#include "game/progression/GateSystem.h"
 
 namespace game {
-void RegisterProgressionComponents(eng::ComponentRegistry& registry) {}
+void RegisterProgressionComponents(eng::ComponentRegistry& registry) { registry.Register<GateSystem>("GateSystem"); }
 }  // namespace game

@@ -1,0 +1,228 @@
+#include "game/progression/GateSystem.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextLabel.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/SaveSystem.h"
+#include "game/frame/GameManager.h"
+
+namespace game {
+
+using eng::Vec3;
+using Quillfern::Managers::EventManager;
+using Quillfern::Managers::GameManager;
+
+namespace {
+constexpr const char* kEndGateTip = "This gate will opened after creating some land marks";
+constexpr const char* kTargetGateTip = "Sell all Dirt to Unlock this gate";
+constexpr float kLabelRise = 3;             // units the label flies up
+constexpr float kLabelSpin = 1000;          // degrees per second about its up axis
+constexpr float kTipOpenRate = 3;           // the tip panel opens in a third of a second
+constexpr int kMinPush = 100, kMaxPush = 200;  // force on each debris piece, along forward
+
+std::string Percent(int value) { return std::to_string(value) + "%"; }
+}  // namespace
+
+void GateSystem::Fields(eng::FieldList<GateSystem>& f) {
+  f("firstGates", &GateSystem::firstGates)("endMode", &GateSystem::endMode)("targetMode", &GateSystem::targetMode)(
+      "starMode", &GateSystem::starMode)("createMode", &GateSystem::createMode)("price", &GateSystem::price)(
+      "tipPanel", &GateSystem::tipPanel)("priceText", &GateSystem::priceText)("tipText", &GateSystem::tipText)(
+      "explodeObjects", &GateSystem::explodeObjects)("normalObjects", &GateSystem::normalObjects)(
+      "starIcon", &GateSystem::starIcon)("coinIcon", &GateSystem::coinIcon)("lockIcon", &GateSystem::lockIcon)(
+      "ArrowIcon", &GateSystem::ArrowIcon)("lable", &GateSystem::lable)("effect", &GateSystem::effect)(
+      "colliders", &GateSystem::colliders)("tipCurve", &GateSystem::tipCurve)("tipShowRange", &GateSystem::tipShowRange)(
+      "exploded", &GateSystem::exploded)("collectedTrahses", &GateSystem::collectedTrahses)(
+      "oneTimeShow", &GateSystem::oneTimeShow)("oneTimeEndGateOpened", &GateSystem::oneTimeEndGateOpened)(
+      "saveName", &GateSystem::saveName);
+}
+
+void GateSystem::Awake() { saveName = engine().activeSceneName(); }
+
+void GateSystem::Start() {
+  if (eng::GameObject* found = gameObject().scene().FindWithTag("Player")) player = &found->transform();
+  if (tipPanel) tipSize = tipPanel->transform().localScale();
+  if (GameManager* manager = GameManager::instance.get()) currencyManager = manager->CurrencyManager();
+  if (lockIcon) lockIcon->SetActive(targetMode);
+  if (starIcon) starIcon->SetActive(!targetMode);
+  if (firstGates && currencyManager) currencyManager->AddTargetModeGate(this);
+  Subscribe();
+  if (normalObjects) normalObjects->SetActive(true);
+  if (explodeObjects) explodeObjects->SetActive(false);
+  GatherRigidbodies();
+  SetPriceText(targetMode || endMode ? Percent(0) : std::to_string(price));
+  StartRoutine(ShowHide());
+}
+
+void GateSystem::OnDisable() { Unsubscribe(); }
+
+void GateSystem::Subscribe() {
+  if (endMode) {
+    EventManager::StarsPresetnChanged.Subscribe(this, &GateSystem::StarPresentChanged);
+    EventManager::ExplodeTarget.Subscribe(this, &GateSystem::Explode);
+    ++explodeSubscriptions;
+  }
+  if (targetMode) {
+    EventManager::CurrencyChanged.Subscribe(this, &GateSystem::ChangeCurrency);
+    EventManager::ExplodeTarget.Subscribe(this, &GateSystem::Explode);
+    ++explodeSubscriptions;
+    if (currencyManager) currencyManager->AddTargetModeGate(this);
+  }
+  if (starMode) {
+    EventManager::ItemCollected.Subscribe(this, &GateSystem::ItemCollected);
+    EventManager::ExplodeTarget.Subscribe(this, &GateSystem::Explode);
+    ++explodeSubscriptions;
+  }
+}
+
+// Undoes what Subscribe did, even if the flags have changed since.
+void GateSystem::Unsubscribe() {
+  EventManager::StarsPresetnChanged.Unsubscribe(this, &GateSystem::StarPresentChanged);
+  EventManager::CurrencyChanged.Unsubscribe(this, &GateSystem::ChangeCurrency);
+  EventManager::ItemCollected.Unsubscribe(this, &GateSystem::ItemCollected);
+  for (; explodeSubscriptions > 0; --explodeSubscriptions)
+    EventManager::ExplodeTarget.Unsubscribe(this, &GateSystem::Explode);
+}
+
+void GateSystem::GatherRigidbodies() {
+  if (!explodeObjects) return;
+  for (eng::Transform* child : explodeObjects->transform().children())
+    if (auto* body = child->gameObject().GetComponent<eng::Rigidbody>()) rigidbodies.emplace_back(body);
+}
+
+Vec3 GateSystem::Center() const {
+  Vec3 centre = tipPanel ? tipPanel->transform().position() : transform().position();
+  centre.y = 0;
+  return centre;
+}
+
+void GateSystem::SetPriceText(const std::string& text) {
+  if (eng::TextLabel* label = priceText.get()) label->SetText(text);
+}
+
+void GateSystem::SetPrice(int newPrice) {
+  price = newPrice;
+  SetPriceText(std::to_string(price));
+}
+
+void GateSystem::ShowTipText() {
+  eng::TextLabel* label = tipText.get();
+  if (!label) return;
+  if (endMode)
+    label->SetText(kEndGateTip);
+  else if (targetMode)
+    label->SetText(kTargetGateTip);
+  else
+    label->SetText("Bring " + std::to_string(price) + " Trashes here to Unlock this gate");
+}
+
+// ---- events -------------------------------------------------------------------------------
+
+void GateSystem::StarPresentChanged(float present) {
+  const int percent = static_cast<int>(present * 100);
+  SetPriceText(Percent(percent));
+  if (percent >= 100 && !oneTimeEndGateOpened) {
+    EventManager::OnReachLevelTarget(this);
+    oneTimeEndGateOpened = true;
+  }
+}
+
+void GateSystem::ChangeCurrency(GameplayMode, int) {
+  if (currencyManager) SetPriceText(Percent(currencyManager->LevelPresent100()));
+}
+
+// Every item past the price announces again; the explosion that follows is ignored.
+void GateSystem::ItemCollected(CollectedMode) {
+  if (!starMode) return;
+  ++collectedTrahses;
+  if (collectedTrahses >= price) EventManager::OnReachLevelTarget(this);
+}
+
+// ---- opening ------------------------------------------------------------------------------
+
+void GateSystem::Explode(GateSystem* gate) {
+  if (gate != this || exploded) return;
+  EventManager::OnShakeCamera(CameraShakeMode::Heavy);
+  if (createMode) Quillfern::Utilities::SaveSystem(engine()).SaveGate(saveName);
+  if (targetMode) {
+    SetPriceText(Percent(100));
+    if (ArrowIcon) {
+      ArrowIcon->transform().SetParent(nullptr, true);
+      ArrowIcon->SetActive(true);
+    }
+  }
+  exploded = true;
+  StartRoutine(HideLable());
+  if (normalObjects) normalObjects->SetActive(false);
+  if (explodeObjects) explodeObjects->SetActive(true);
+  for (auto& collider : colliders)
+    if (collider) collider->SetEnabled(false);
+  Scatter();
+  if (effect) effect->Play();
+}
+
+// Throws each debris piece forward, each with its own strength.
+void GateSystem::Scatter() {
+  const Vec3 forward = transform().forward();
+  for (auto& body : rigidbodies)
+    if (body) body->AddForce(forward * static_cast<float>(random().Range(kMinPush, kMaxPush)));
+}
+
+// ---- routines -----------------------------------------------------------------------------
+
+// Checks once a second whether the player is near enough to read the tip.
+eng::Routine GateSystem::ShowHide() {
+  if (!tipPanel) co_return;
+  tipPanel->SetActive(false);
+  co_await eng::WaitSeconds(random().Range(0.1f, 2.0f));
+  while (true) {
+    const bool near = player && glm::distance(Center(), player->position()) < tipShowRange;
+    if (near && !exploded) {
+      if (!oneTimeShow) StartRoutine(Show(true));
+      ShowTipText();
+    } else if (oneTimeShow) {
+      StartRoutine(Show(false));
+    }
+    co_await eng::WaitSeconds(1);
+  }
+}
+
+eng::Routine GateSystem::Show(bool show) {
+  if (!tipPanel) co_return;
+  tipPanel->SetActive(true);
+  oneTimeShow = show;
+  float timer = 0;
+  do {
+    timer += time().deltaTime * kTipOpenRate;
+    if (!tipPanel) co_return;
+    tipPanel->transform().SetLocalScale(tipSize * tipCurve.Evaluate(show ? timer : 1 - timer));
+    co_await eng::NextFrame();
+  } while (timer < 1);
+  if (!show && tipPanel) tipPanel->SetActive(false);
+}
+
+// The label rises, spins and shrinks away over one second, then is removed.
+eng::Routine GateSystem::HideLable() {
+  eng::Transform* label = lable.get();
+  if (!label) co_return;
+  label->SetParent(nullptr, true);
+  const Vec3 start = label->position();
+  const Vec3 end = start + eng::vec3::Up * kLabelRise;
+  float timer = 0;
+  while (timer < 1) {
+    timer += time().deltaTime;
+    if (!lable) co_return;
+    label->SetPosition(eng::Lerp(start, end, timer));
+    label->Rotate(Vec3(0, time().deltaTime * kLabelSpin, 0));
+    label->SetLocalScale(eng::Lerp(eng::vec3::One, eng::vec3::Zero, timer));
+    co_await eng::NextFrame();
+  }
+  if (lable) gameObject().scene().Destroy(&label->gameObject());
+}
+
+}  // namespace game
