@@ -1,5 +1,12 @@
 #include "game/Game.h"
+#include "game/ui/BuyButton.h"
+#include "game/ui/PlayerUpgradeUi.h"
+#include "game/ui/UiManager.h"
 
 namespace game {
-void RegisterUiComponents(eng::ComponentRegistry& registry) {}
+void RegisterUiComponents(eng::ComponentRegistry& registry) {
+  registry.Register<UiManager>("UiManager");
+  registry.Register<BuyButton>("BuyButton");
+  registry.Register<PlayerUpgradeUi>("PlayerUpgradeUi");
+}
 }  // namespace game

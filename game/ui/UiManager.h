@@ -1,19 +1,170 @@
-// The HUD. Only what the joystick needs so far; the HUD itself comes with its subsystem.
+// The HUD of a level: the gold, trash and brick counters with their count-up and
+// flying tokens, the level title and progress, the build stars, and the panels that
+// open where the player stands (upgrades, idle machine, a locked station, gates) and
+// at the end of the level. It carries out the purchases made on those panels, always
+// through the currency manager, and tells the joystick when a press belongs to the
+// interface.
 #pragma once
-#include "engine/core/Component.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Reflect.h"
+#include "game/core/GameTypes.h"
+#include "game/core/SaveSystem.h"
+
+namespace eng {
+class Animator;
+class Camera;
+class Image;
+class Text;
+}  // namespace eng
+namespace PlayerSystem {
+class Player;
+}
+namespace Quillfern::Utilities {
+struct GameSettings;
+}
 
 namespace game {
 
+class BuyButton;
+class CurrencyManager;
+class GateSystem;
+class PoolTweens;
+class Station;
+
 class UiManager : public eng::Component {
  public:
-  // Set while a press that began on a panel or button is held.
-  bool OverUi() const { return overUi; }
+  // Colours of the price labels.
+  static constexpr eng::Color kBlack{0, 0, 0, 1};
+  static constexpr eng::Color kWhite{1, 1, 1, 1};
+  static constexpr eng::Color kGray{0.5f, 0.5f, 0.5f, 1};
+  static constexpr eng::Color kRed{1, 0, 0, 1};
 
+  eng::Ref<eng::Image> vibrationButton;
+  std::vector<std::string> vibrationSprites;  // 0 while vibration is on, 1 while off
+  eng::Ref<eng::Text> info;
+  eng::Ref<eng::Text> goldsText;
+  eng::Ref<eng::Text> trashesText;
+  eng::Ref<eng::Text> bricksText;
+  eng::Ref<eng::Text> gatePrice;
+  eng::Ref<eng::Text> wayGatePrice;
+  eng::Ref<eng::Text> unlockStationPrice;
+  eng::Ref<eng::Text> unclockStationTitle;
+  eng::Ref<eng::Text> unlockStationDescription;
+  eng::Ref<eng::Text> levelText;
+  eng::Ref<eng::Image> needBar;
+  eng::Ref<eng::Image> loading;  // full-screen fade of the home action
+  eng::Ref<eng::Image> starsBar;
+  eng::Ref<eng::GameObject> success;
+  eng::Ref<eng::GameObject> uiPanel;  // may be absent
+  eng::Ref<eng::GameObject> homeButton;
+  eng::Ref<eng::GameObject> idlePanel;  // may be absent
+  eng::Ref<eng::GameObject> gatePanel;
+  eng::Ref<eng::GameObject> wayGatePanel;
+  eng::Ref<eng::GameObject> unlockStationPanel;
+  eng::Ref<eng::GameObject> handTutorial;
+  eng::Ref<eng::GameObject> presentPanel;
+  eng::Ref<eng::GameObject> starsPanel;
+  eng::Ref<eng::GameObject> presentHolder;  // hidden in the first level only
+  eng::Ref<eng::GameObject> gateTipPanel;
+  std::vector<eng::Ref<eng::GameObject>> stars;  // elements 0 to 3 are used
+  eng::Ref<PoolTweens> goldTweens;
+  eng::Ref<PoolTweens> starTweens;  // trash tokens
+  eng::Ref<PoolTweens> brrickTweens;
+  eng::Ref<eng::Animator> homeButtonAnimator;  // "Full"
+  eng::Ref<eng::Animator> guiAnim;             // "Out"
+
+  static void Fields(eng::FieldList<UiManager>& f);
+  static void Methods(eng::MethodList<UiManager>& m);
+
+  void Start() override;
+  void OnDisable() override;
+
+  // True while a press that began on the interface is held: the joystick stands aside.
+  bool OverUi() const;
+  Station* CurrentStation() const { return currentStation.get(); }
+
+  // Counter refreshes, asked for by the currency manager and the robots.
+  void ShowGolds() { StartShow(); }
+  void ShowCurrency() { StartShow(); }
+  void ShowProgress();
+  void ShowUpgradePanel(bool show);
+  void ShowIdlePanel(bool show);
+
+  // Purchases and buttons.
+  void OnBuy(int price, BuyButton* buyButton, ParameterMode upgradeMode);
+  void OnOverUi();
+  void OnUnlockStation();
+  void OnClickPayGate();
+  void OnClickHome();
+  void OnClickVibrationToggle();
+  void OnClickFakeMoney();
+  void ToNextLevel();
+  void RetryLevel();
+
+  // Event handlers.
+  void ChangeCurrency(GameplayMode mode, int amount);
+  void UpgradeStation(eng::Vec3 position, bool enter, Station* station);
+  void OnGateSystemEnter(bool enter, GateSystem* gate);
+  void Success();
+  void ReachetToLevelTarget(GateSystem* gate);
+  void ExplodeTarget(GateSystem* gate);
+  void OnUnlockStation(StationMode mode, Station* station, bool enter);
+  void CountainerFull(bool full);
+  void StarsPresentChanged(float present);
+
+  // What the counters show and count towards, and the stars earned.
+  int GoldCounter() const { return goldCounter; }
+  int CurrentGold() const { return currentGold; }
+  int TrashesCounter() const { return trashesCounter; }
+  int CurrentTrashes() const { return currentTrashes; }
+  int BrickCounter() const { return brickCounter; }
+  int CurrentBricks() const { return currentBricks; }
+  int CollectedStars() const { return collectedStars; }
+  GateSystem* CurrentGateStation() const { return currentGateStation.get(); }
+  Station* UnlockingStation() const { return unlockingstation.get(); }
+
+ private:
+  void StartShow();
+  eng::Routine Show();
+  eng::Routine GoldTextRoutine();
+  eng::Routine HandTurotialRoutine();
+  eng::Routine HomeRoutine();
+  eng::Routine OverUiRoutine();
+
+  // One counter of Show: tokens for a gain, a second's wait, then the new target.
+  template <class Read>
+  eng::Routine FollowCounter(Read read, int& target, CollectedMode mode);
+  void ShowCollectTween(int count, CollectedMode mode);
+  eng::Vec2 ContainerOnScreen() const;
+
+  void CanBuyOrNotWithGolds(eng::Text* priceText, int price, eng::Color availableColor, eng::Color disableColor);
+  void CanBuyOrNotWithTrashes(eng::Text* priceText, int price);
+  void ToggleVibration();
+  void SetOut(bool out);
+  void Listen(bool on);
+  void RefreshAllButtons();
+  Quillfern::Utilities::SaveSystem Save() const;
+
+  eng::Ref<PlayerSystem::Player> player;
+  eng::Ref<eng::Camera> cam;
+  eng::Ref<Station> currentStation;
+  int collectedStars = 0;
+  eng::Ref<Station> unlockingstation;
+  eng::Ref<CurrencyManager> currencyManager;
+  eng::Ref<GateSystem> currentGateStation;
   bool overUi = false;
-
-  // Refresh the resource counters and the gold display; the HUD fills them in.
-  void ShowCurrency() {}
-  void ShowGolds() {}
+  eng::RoutineHandle overUiRoutine;
+  std::shared_ptr<Quillfern::Utilities::GameSettings> gamesetting;
+  int goldCounter = 0;
+  int currentGold = 0;
+  int trashesCounter = 0;
+  int currentTrashes = 0;
+  int brickCounter = 0;
+  int currentBricks = 0;
+  eng::Vec3 startPos{0};
 };
 
 }  // namespace game

@@ -1,0 +1,127 @@
+#include "game/ui/BuyButton.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/GameSettings.h"
+#include "game/frame/GameManager.h"
+#include "game/ui/UiManager.h"
+
+namespace game {
+
+using Quillfern::Managers::GameManager;
+using Quillfern::Utilities::SaveSystem;
+
+namespace {
+void SetLabel(const eng::Ref<eng::Text>& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+}  // namespace
+
+void BuyButton::Fields(eng::FieldList<BuyButton>& f) {
+  f("upgradeMode", &BuyButton::upgradeMode)("price", &BuyButton::price)("amount", &BuyButton::amount)(
+      "priceText", &BuyButton::priceText)("levelText", &BuyButton::levelText)("amountText", &BuyButton::amountText)(
+      "nameText", &BuyButton::nameText)("button", &BuyButton::button)("disableColor", &BuyButton::disableColor)(
+      "maxMark", &BuyButton::maxMark);
+}
+
+void BuyButton::Methods(eng::MethodList<BuyButton>& m) {
+  m("OnClick", &BuyButton::OnClick)("OnOver", &BuyButton::OnOver)("ShowInfos", &BuyButton::ShowInfos);
+}
+
+void BuyButton::Awake() {
+  if (button) button->gameObject().SetActive(true);
+  if (maxMark) maxMark->SetActive(false);
+}
+
+void BuyButton::OnEnable() { StartRoutine(GetSettings()); }
+
+void BuyButton::Start() {
+  if (GameManager* manager = GameManager::instance.get()) gameSettings = manager->gameSettings;
+}
+
+const Quillfern::Utilities::Parameters* BuyButton::Parameter() const {
+  // A panel shown mid-frame refreshes before this button's Start: fall back on the manager.
+  const auto* settings = gameSettings            ? gameSettings.get()
+                         : GameManager::instance ? GameManager::instance->GameSettings()
+                                                 : nullptr;
+  return settings ? settings->Parameter(upgradeMode) : nullptr;
+}
+
+void BuyButton::FindPartners() {
+  uiManager = gameObject().scene().FindObjectOfType<UiManager>();
+  currencyManager = gameObject().scene().FindObjectOfType<CurrencyManager>();
+}
+
+void BuyButton::ShowInfos() { StartRoutine(GetSettings()); }
+
+eng::Routine BuyButton::GetSettings() {
+  co_await eng::EndOfFrame();
+  if (oneTimeSetting) FindPartners();
+  const auto* p = Parameter();
+  if (!p) co_return;
+  const SaveSystem save(engine());
+  price = p->Price(save);
+  int level = p->Amount(save);
+  int next = p->NextAmountStep(save);
+  switch (upgradeMode) {
+    case ParameterMode::ToolRange:
+      level = Convert(p->AmountFloat(save), 100);
+      next = Convert(p->NextAmountStepFloat(save), 100);
+      break;
+    case ParameterMode::MachineSpeed:
+      level = Convert(p->AmountFloatNegative(save), 1000);
+      next = std::abs(Convert(p->NextAmountStepFloat(save), 1000));
+      break;
+    case ParameterMode::ToolPower:
+      level += 1;
+      break;
+    default:
+      break;
+  }
+  amount = static_cast<float>(level);
+  oneTimeSetting = false;
+  SetLabel(amountText, "+" + std::to_string(next));
+  SetLabel(levelText, std::to_string(level));
+  SetLabel(nameText, p->Name());
+  SetLabel(priceText, std::to_string(price));
+  CanBuy();
+}
+
+bool BuyButton::CanBuy() {
+  const int golds = currencyManager ? currencyManager->Golds() : 0;
+  const bool short_ = golds < price;
+  if (priceText) {
+    priceText->SetColor(short_ ? disableColor : UiManager::kBlack);
+    priceText->SetStrikethrough(short_);
+  }
+  return !short_;
+}
+
+// The price is read again first: a second press in the frame of a purchase, before the
+// refresh, pays the new level's price, not the old one.
+void BuyButton::OnClick() {
+  if (oneTimeSetting) FindPartners();
+  if (const auto* p = Parameter()) price = p->Price(SaveSystem(engine()));
+  if (!CanBuy() || !uiManager) return;
+  uiManager->OnBuy(price, this, upgradeMode);
+  StartRoutine(PriceChange());
+}
+
+eng::Routine BuyButton::PriceChange() {
+  co_await eng::EndOfFrame();
+  co_await eng::NextFrame();
+  co_await eng::EndOfFrame();
+  CanBuy();
+}
+
+void BuyButton::OnOver() {
+  if (oneTimeSetting) FindPartners();
+  if (uiManager) uiManager->OnOverUi();
+}
+
+}  // namespace game

@@ -1,0 +1,466 @@
+#include "game/ui/UiManager.h"
+
+#include <cmath>
+#include <functional>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/PlatformInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameSettings.h"
+#include "game/core/LoadingManager.h"
+#include "game/frame/GameManager.h"
+#include "game/player/Countainer.h"
+#include "game/player/Player.h"
+#include "game/progression/DirtCleaner.h"
+#include "game/progression/GateSystem.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/Vibration.h"
+#include "game/stations/IdleMachine.h"
+#include "game/stations/Station.h"
+#include "game/ui/BuyButton.h"
+#include "game/ui/PoolTweens.h"
+
+namespace game {
+
+using Quillfern::Managers::EventManager;
+using Quillfern::Managers::GameManager;
+
+namespace {
+void SetShown(const eng::Ref<eng::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+void SetLabel(const eng::Ref<eng::Text>& label, std::string text) {
+  if (label) label->SetText(std::move(text));
+}
+// Red while short of the price, and struck through.
+void ColourPrice(eng::Text* priceText, bool short_, eng::Color available, eng::Color disabled) {
+  if (!priceText) return;
+  priceText->SetColor(short_ ? disabled : available);
+  priceText->SetStrikethrough(short_);
+}
+// One step of the count-up: a displayed value moves one unit toward its target.
+int StepToward(int shown, int target) { return shown < target ? shown + 1 : shown > target ? shown - 1 : shown; }
+}  // namespace
+
+void UiManager::Fields(eng::FieldList<UiManager>& f) {
+  f("vibrationButton", &UiManager::vibrationButton)("vibrationSprites", &UiManager::vibrationSprites)(
+      "info", &UiManager::info)("goldsText", &UiManager::goldsText)("trashesText", &UiManager::trashesText)(
+      "bricksText", &UiManager::bricksText)("gatePrice", &UiManager::gatePrice)(
+      "wayGatePrice", &UiManager::wayGatePrice)("unlockStationPrice", &UiManager::unlockStationPrice)(
+      "unclockStationTitle", &UiManager::unclockStationTitle)(
+      "unlockStationDescription", &UiManager::unlockStationDescription)("levelText", &UiManager::levelText)(
+      "needBar", &UiManager::needBar)("loading", &UiManager::loading)("starsBar", &UiManager::starsBar)(
+      "success", &UiManager::success)("uiPanel", &UiManager::uiPanel)("homeButton", &UiManager::homeButton)(
+      "idlePanel", &UiManager::idlePanel)("gatePanel", &UiManager::gatePanel)("wayGatePanel", &UiManager::wayGatePanel)(
+      "unlockStationPanel", &UiManager::unlockStationPanel)("handTutorial", &UiManager::handTutorial)(
+      "presentPanel", &UiManager::presentPanel)("starsPanel", &UiManager::starsPanel)(
+      "presentHolder", &UiManager::presentHolder)("gateTipPanel", &UiManager::gateTipPanel)("stars", &UiManager::stars)(
+      "goldTweens", &UiManager::goldTweens)("starTweens", &UiManager::starTweens)(
+      "brrickTweens", &UiManager::brrickTweens)("homeButtonAnimator", &UiManager::homeButtonAnimator)(
+      "guiAnim", &UiManager::guiAnim);
+}
+
+void UiManager::Methods(eng::MethodList<UiManager>& m) {
+  m("OnUnlockStation", &UiManager::OnUnlockStation)("OnClickPayGate", &UiManager::OnClickPayGate)(
+      "OnClickHome", &UiManager::OnClickHome)("OnClickVibrationToggle", &UiManager::OnClickVibrationToggle)(
+      "OnClickFakeMoney", &UiManager::OnClickFakeMoney)("ToNextLevel", &UiManager::ToNextLevel)(
+      "RetryLevel", &UiManager::RetryLevel)("OnOverUi", &UiManager::OnOverUi);
+}
+
+Quillfern::Utilities::SaveSystem UiManager::Save() const { return Quillfern::Utilities::SaveSystem(engine()); }
+
+// ---- start and stop ----------------------------------------------------------------------
+
+void UiManager::Start() {
+  const int level = Save().GetLevel();
+  SetLabel(levelText, "Level " + std::to_string(level + 1));
+  if (level <= 2)
+    for (size_t i = 0; i < 4 && i < stars.size(); ++i) SetShown(stars[i], true);
+  SetShown(presentHolder, engine().activeSceneIndex() != 1);
+  SetShown(presentPanel, true);
+  SetShown(starsPanel, false);
+
+  currentGold = goldCounter = Save().GetGolds();
+  trashesCounter = currentTrashes = 0;
+  brickCounter = currentBricks;
+  StartRoutine(GoldTextRoutine());
+
+  cam = eng::MainCamera(engine());
+  player = gameObject().scene().FindObjectOfType<PlayerSystem::Player>();
+  if (GameManager* manager = GameManager::instance.get()) {
+    currencyManager = manager->CurrencyManager();
+    gamesetting = manager->gameSettings;
+    SetShown(homeButton, manager->EnableHomeButton());
+  } else {
+    SetShown(homeButton, false);
+  }
+
+  ShowUpgradePanel(false);
+  ShowIdlePanel(false);
+  ShowProgress();
+  StartRoutine(HandTurotialRoutine());
+  Listen(true);
+  ToggleVibration();
+}
+
+void UiManager::OnDisable() { Listen(false); }
+
+// The same nine handlers in, and out again.
+void UiManager::Listen(bool on) {
+  auto link = [this, on](auto& event, auto handler) {
+    if (on)
+      event.Subscribe(this, handler);
+    else
+      event.Unsubscribe(this, handler);
+  };
+  link(EventManager::CurrencyChanged, &UiManager::ChangeCurrency);
+  link(EventManager::OnStation, &UiManager::UpgradeStation);
+  link(EventManager::GateSystemEnter, &UiManager::OnGateSystemEnter);
+  link(EventManager::Success, &UiManager::Success);
+  link(EventManager::ReachedToTargetLevel, &UiManager::ReachetToLevelTarget);
+  link(EventManager::ExplodeTarget, &UiManager::ExplodeTarget);
+  link(EventManager::OnUnockStation,
+       static_cast<void (UiManager::*)(StationMode, Station*, bool)>(&UiManager::OnUnlockStation));
+  link(EventManager::CountainerFull, &UiManager::CountainerFull);
+  link(EventManager::StarsPresetnChanged, &UiManager::StarsPresentChanged);
+}
+
+// ---- counters -----------------------------------------------------------------------------
+
+eng::Routine UiManager::GoldTextRoutine() {
+  while (true) {
+    goldCounter = StepToward(goldCounter, currentGold);
+    trashesCounter = StepToward(trashesCounter, currentTrashes);
+    brickCounter = StepToward(brickCounter, currentBricks);
+    SetLabel(goldsText, std::to_string(goldCounter));
+    SetLabel(trashesText, std::to_string(trashesCounter));
+    SetLabel(bricksText, std::to_string(brickCounter));
+    co_await eng::NextFrame();
+  }
+}
+
+void UiManager::StartShow() { StartRoutine(Show()); }
+
+eng::Routine UiManager::Show() {
+  co_await eng::EndOfFrame();
+  ShowProgress();
+  struct Counter {
+    std::function<int(const CurrencyManager&)> read;
+    int* target;
+    CollectedMode mode;
+  };
+  const Counter counters[] = {{&CurrencyManager::Golds, &currentGold, CollectedMode::Coin},
+                              {&CurrencyManager::Trashes, &currentTrashes, CollectedMode::Trash},
+                              {&CurrencyManager::Bricks, &currentBricks, CollectedMode::Brick}};
+  for (const Counter& counter : counters) {
+    if (!currencyManager) co_return;
+    const int value = counter.read(*currencyManager);
+    if (value == *counter.target) continue;
+    // A gain flies tokens; a spend only waits before the display counts down.
+    if (value > *counter.target) ShowCollectTween(value - *counter.target, counter.mode);
+    co_await eng::WaitSeconds(1);
+    if (!currencyManager) co_return;
+    *counter.target = counter.read(*currencyManager);
+  }
+}
+
+void UiManager::ShowProgress() {
+  if (!currencyManager) return;
+  SetLabel(info, currencyManager->LevelTargetPresentMessage());
+  if (needBar) needBar->SetFillAmount(currencyManager->LevelPresent01());
+}
+
+eng::Vec2 UiManager::ContainerOnScreen() const {
+  const PlayerSystem::Countainer* countainer = player ? player->reference.countainer.get() : nullptr;
+  if (!countainer || !cam) return {0, 0};
+  const eng::Vec3 pixel = cam->WorldToScreenPoint(countainer->transform().position());
+  const auto* ui = engine().Get<eng::UiSystem>();
+  return ui ? ui->metrics().PixelToCanvas({pixel.x, pixel.y}) : eng::Vec2(pixel.x, pixel.y);
+}
+
+// Tokens fly in canvas units, from the container as seen on screen to the counter.
+void UiManager::ShowCollectTween(int count, CollectedMode mode) {
+  PoolTweens* pool = nullptr;
+  eng::Text* end = nullptr;
+  switch (mode) {
+    case CollectedMode::Coin:
+      pool = goldTweens.get(), end = goldsText.get();
+      break;
+    case CollectedMode::Trash:
+      pool = starTweens.get(), end = trashesText.get(), count = 1;
+      break;
+    case CollectedMode::Brick:
+      pool = brrickTweens.get(), end = bricksText.get(), count = 1;
+      break;
+    default:
+      return;
+  }
+  if (!pool) return;
+  const eng::Vec2 start = ContainerOnScreen();
+  const auto* endRect = end ? end->GetComponent<eng::RectTransform>() : nullptr;
+  const eng::Vec2 endPoint = endRect ? endRect->pivotOnCanvas() : start;
+  pool->ShowPool({start, 0}, {endPoint, 0}, count);
+}
+
+// ---- prices -------------------------------------------------------------------------------
+
+void UiManager::CanBuyOrNotWithGolds(eng::Text* priceText, int price, eng::Color availableColor,
+                                     eng::Color disableColor) {
+  if (!currencyManager) return;
+  ColourPrice(priceText, currencyManager->Golds() < price, availableColor, disableColor);
+}
+
+void UiManager::CanBuyOrNotWithTrashes(eng::Text* priceText, int price) {
+  if (!currencyManager) return;
+  ColourPrice(priceText, currencyManager->Trashes() < price, kWhite, kGray);
+}
+
+// ---- panels -------------------------------------------------------------------------------
+
+void UiManager::SetOut(bool out) {
+  if (guiAnim) guiAnim->SetBool("Out", out);
+}
+
+void UiManager::ShowUpgradePanel(bool show) {
+  SetOut(show);
+  SetShown(uiPanel, show);
+}
+
+void UiManager::ShowIdlePanel(bool show) {
+  SetOut(show);
+  SetShown(idlePanel, show);
+}
+
+void UiManager::UpgradeStation(eng::Vec3, bool enter, Station* station) {
+  currentStation = station;
+  if (!station) return;
+  if (station->mode == StationMode::Idle) ShowIdlePanel(enter);
+  if (station->mode == StationMode::Upgrade) ShowUpgradePanel(enter);
+}
+
+void UiManager::OnGateSystemEnter(bool enter, GateSystem* gate) {
+  currentGateStation = gate;
+  if (!gate) return;
+  if (gate->targetMode) {
+    SetShown(gateTipPanel, enter);
+    SetShown(gatePanel, enter);
+    SetLabel(gatePrice, std::to_string(gate->price));
+    CanBuyOrNotWithGolds(gatePrice.get(), gate->price, kBlack, kGray);
+  } else {
+    SetShown(wayGatePanel, enter);
+    SetLabel(wayGatePrice, std::to_string(gate->price));
+    CanBuyOrNotWithTrashes(wayGatePrice.get(), gate->price);
+  }
+}
+
+// The panel's gate is forgotten once paid, and an open gate is never paid for, so
+// further presses can't pay again.
+void UiManager::OnClickPayGate() {
+  GateSystem* gate = currentGateStation.get();
+  if (!gate || gate->Exploded() || !currencyManager) return;
+  const int price = gate->price;
+  if (gate->targetMode) {
+    CanBuyOrNotWithGolds(gatePrice.get(), price, kWhite, kGray);
+    if (currencyManager->Golds() < price) return;
+  } else {
+    CanBuyOrNotWithTrashes(wayGatePrice.get(), price);
+    if (currencyManager->Trashes() < price) return;
+  }
+  SetOut(false);
+  currentGateStation.reset();
+  if (gate->targetMode)
+    currencyManager->UseGolds(static_cast<float>(price));
+  else
+    currencyManager->UseTrashes(price);
+  gate->Explode(gate);
+  SetShown(gatePanel, false);
+  SetShown(wayGatePanel, false);
+  StartShow();
+}
+
+void UiManager::OnUnlockStation(StationMode, Station* station, bool enter) {
+  SetOut(enter);
+  SetShown(unlockStationPanel, enter);
+  unlockingstation = station;
+  if (!station) return;
+  SetLabel(unlockStationPrice, std::to_string(station->unlockPrice));
+  SetLabel(unclockStationTitle, station->unlockTitle);
+  SetLabel(unlockStationDescription, station->unlockDesctiption);
+  CanBuyOrNotWithGolds(unlockStationPrice.get(), station->unlockPrice, kBlack, kGray);
+}
+
+// The station is forgotten once bought, so further presses can't buy it again.
+void UiManager::OnUnlockStation() {
+  Station* station = unlockingstation.get();
+  if (!station || !currencyManager) return;
+  const int price = station->unlockPrice;
+  if (Save().GetGolds() < price || currencyManager->Golds() < price) return;
+  unlockingstation.reset();
+  Save().UnlockStation(station->mode);
+  station->Unlock();
+  currencyManager->UseGolds(static_cast<float>(price));
+  SetShown(unlockStationPanel, false);
+  SetOut(false);
+  StartShow();
+}
+
+// ---- upgrades -----------------------------------------------------------------------------
+
+// The button has checked the gold; it is checked again so no caller can buy on credit.
+void UiManager::OnBuy(int price, BuyButton* buyButton, ParameterMode upgradeMode) {
+  if (!currencyManager || currencyManager->Golds() < price) return;
+  currencyManager->UseGolds(static_cast<float>(price));
+  IdleMachine* machine = currentStation ? currentStation->idleMachine.get() : nullptr;
+  switch (upgradeMode) {
+    case ParameterMode::Capacity:
+      currencyManager->UpgradeCapacity();
+      if (player) player->UpgradeCapacity();
+      Save().Upgraded();
+      break;
+    case ParameterMode::ToolPower:
+      currencyManager->UpgradeToolPower();
+      Save().Upgraded();
+      break;
+    case ParameterMode::ToolRange:
+      currencyManager->UpgradeToolRange();
+      if (auto* cleaner = gameObject().scene().FindObjectOfType<DirtCleaner>()) cleaner->RePosBrushPoints();
+      Save().Upgraded();
+      break;
+    case ParameterMode::MachineCapacity:
+      if (machine) machine->UpgradeCapacity();
+      break;
+    case ParameterMode::MachineSpeed:
+      if (machine) machine->UpgradeSpeed();
+      break;
+  }
+  const auto* parameter = gamesetting ? gamesetting->Parameter(upgradeMode) : nullptr;
+  if (buyButton && parameter && parameter->ReachedMaxLevel(Save())) buyButton->ShowMaxMark();
+  RefreshAllButtons();
+  if (buyButton) buyButton->ShowInfos();
+  StartShow();
+}
+
+void UiManager::RefreshAllButtons() {
+  for (BuyButton* button : gameObject().scene().FindObjectsOfType<BuyButton>()) button->CanBuy();
+}
+
+// ---- success, stars, level target ---------------------------------------------------------
+
+void UiManager::Success() {
+  const int level = Save().GetLevel();
+  if (eng::RunningOnPhone(engine()))
+    if (auto* analytics = Quillfern::Managers::AnalyticsManager::instance.get())
+      analytics->SendLevelCompleteEvent(level);
+  SetShown(success, true);
+  SetOut(true);
+}
+
+void UiManager::ReachetToLevelTarget(GateSystem*) {
+  if (info) info->SetColor(kRed);
+}
+
+void UiManager::ExplodeTarget(GateSystem* gate) {
+  if (!gate || !gate->targetMode) return;
+  SetShown(presentPanel, false);
+  SetShown(starsPanel, true);
+}
+
+void UiManager::StarsPresentChanged(float present) {
+  collectedStars = static_cast<int>(present * 4);
+  for (int i = 0; i < 4 && i < static_cast<int>(stars.size()); ++i) SetShown(stars[i], i < collectedStars);
+  if (starsBar) starsBar->SetFillAmount(present);
+}
+
+void UiManager::CountainerFull(bool full) {
+  if (homeButtonAnimator) homeButtonAnimator->SetBool("Full", full);
+}
+
+void UiManager::ChangeCurrency(GameplayMode, int) {
+  if (currencyManager) StartShow();
+}
+
+// ---- buttons ------------------------------------------------------------------------------
+
+void UiManager::OnClickHome() { StartRoutine(HomeRoutine()); }
+
+eng::Routine UiManager::HomeRoutine() {
+  if (!loading) co_return;
+  eng::Color startColour = loading->color;
+  startColour.a = 0;
+  eng::Color endColour = startColour;
+  endColour.a = 1;
+  float timer = 0;
+  while (timer < 1) {
+    timer += time().deltaTime * 5;
+    if (loading) loading->SetColor(eng::Lerp(startColour, endColour, timer));
+    co_await eng::NextFrame();
+  }
+  if (player) player->ReturnToHome();
+  timer = 0;
+  do {
+    timer += time().deltaTime * 5;
+    if (loading) loading->SetColor(eng::Lerp(endColour, startColour, timer));
+    co_await eng::NextFrame();
+  } while (timer < 1);
+}
+
+eng::Routine UiManager::HandTurotialRoutine() {
+  SetShown(handTutorial, false);
+  startPos = player ? player->transform().position() : eng::Vec3(0);
+  co_await eng::WaitSeconds(5);
+  auto moved = [this] { return !player || eng::Distance(startPos, player->transform().position()) > 0.5f; };
+  while (!moved()) {
+    SetShown(handTutorial, true);
+    co_await eng::NextFrame();
+  }
+  SetShown(handTutorial, false);
+}
+
+void UiManager::OnOverUi() {
+  if (overUiRoutine) StopRoutine(overUiRoutine);
+  overUiRoutine = StartRoutine(OverUiRoutine());
+}
+
+eng::Routine UiManager::OverUiRoutine() {
+  overUi = true;
+  while (engine().pointer().held) co_await eng::NextFrame();
+  overUi = false;
+}
+
+bool UiManager::OverUi() const {
+  if (overUi) return true;
+  const auto* ui = engine().Get<eng::UiSystem>();
+  return ui && ui->PressBeganOnUi();
+}
+
+void UiManager::OnClickVibrationToggle() {
+  Save().ToggleVibration();
+  ToggleVibration();
+  if (auto* gate = Quillfern::Managers::Vibration::instance.get()) gate->ToggleVibration();
+}
+
+void UiManager::ToggleVibration() {
+  const size_t index = Save().VibrationEnabled() ? 0 : 1;
+  if (vibrationButton && index < vibrationSprites.size()) vibrationButton->SetSprite(vibrationSprites[index]);
+}
+
+void UiManager::OnClickFakeMoney() {
+  if (!currencyManager) return;
+  for (int i = 0; i < 100; ++i) {
+    currencyManager->AddGold();
+    currentGold = currencyManager->Golds();
+  }
+}
+
+void UiManager::ToNextLevel() { Quillfern::Managers::LoadingManager::NextScene(engine()); }
+
+void UiManager::RetryLevel() { Quillfern::Managers::LoadingManager::Retry(engine()); }
+
+}  // namespace game
