@@ -170,11 +170,12 @@ void Renderer::AddShadows() {
     const float d = 2 * s.radius;
     InstanceData inst;
     inst.model = glm::scale(glm::translate(Mat4(1), p), Vec3(d, 1, d));
+    if (!Visible(shadowDisc_, inst.model)) continue;
     inst.color = Vec4(0, 0, 0, s.opacity);
     list_.instances.push_back(inst);
   }
-  batch.instanceCount = static_cast<uint32_t>(shadows_.size());
-  list_.batches.push_back(batch);
+  batch.instanceCount = static_cast<uint32_t>(list_.instances.size()) - batch.firstInstance;
+  if (batch.instanceCount) list_.batches.push_back(batch);
 }
 
 // ---- transparent: sorted items, neighbours merged ------------------------------------

@@ -15,8 +15,8 @@
 // Batching: opaque mesh renderers sharing a mesh, texture and shading are one instanced
 // draw call whatever their colours; blob shadows are one call; transparent things are
 // sorted back to front and neighbours with the same mesh and texture share a call.
-// Mesh renderers and sprites whose bounding sphere lies outside the main camera's view
-// are left out (stats().culled counts them).
+// Mesh renderers, sprites and blob shadows whose bounding sphere lies outside the main
+// camera's view are left out (stats().culled counts them).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -48,7 +48,7 @@ struct RenderStats {
   int sceneDrawCalls = 0;
   int overlayDrawCalls = 0;
   int overlayQuads = 0;
-  int culled = 0;            // mesh renderers and sprites outside the camera's view
+  int culled = 0;            // mesh renderers, sprites and shadows outside the view
 };
 
 // Live components of one kind, in no particular order; removal is O(1).
@@ -92,7 +92,7 @@ class Renderer : public EngineSystem {
   // Builds the draw list from the live components now (Render calls it).
   void BuildDrawList();
 
-  // Leave out mesh renderers and sprites outside the main camera's view (on by default).
+  // Leave out what lies outside the main camera's view (on by default).
   bool culling = true;
 
   const DrawList& drawList() const { return list_; }
