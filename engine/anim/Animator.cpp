@@ -221,6 +221,10 @@ void Animator::Step(float dt) {
   CheckTransitions();
   const float d = dt * speed;
   time_ += d * StateSpeed(state_);
+  // A loop that has run for long keeps its phase but not its ever-growing time, which
+  // would lose float precision; past the first lap is all the exit times care about.
+  const AnimState& s = bound_->states[static_cast<size_t>(state_)];
+  if (s.loop && s.length > 0 && time_ > 1000 * s.length) time_ = s.length + std::fmod(time_, s.length);
   if (previous_ >= 0) {
     previousTime_ += d * StateSpeed(previous_);
     fade_ += d;
