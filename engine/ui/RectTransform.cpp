@@ -80,6 +80,29 @@ UiFrame RectTransform::frame() const {
   return LayoutChild(p.frame, gameObject(), p.metrics);
 }
 
+namespace {
+UiRect Bounds(const Affine2& m, const UiRect& r) {
+  Vec2 corners[4] = {Apply(m, r.min), Apply(m, r.max), Apply(m, {r.min.x, r.max.y}), Apply(m, {r.max.x, r.min.y})};
+  UiRect out{corners[0], corners[0]};
+  for (Vec2 c : corners) {
+    out.min = glm::min(out.min, c);
+    out.max = glm::max(out.max, c);
+  }
+  return out;
+}
+}  // namespace
+
+UiRect RectTransform::canvasRect() const {
+  UiFrame f = frame();
+  return Bounds(f.toCanvas, f.rect);
+}
+
+UiRect RectTransform::pixelRect() const {
+  ParentInfo p = ParentFrameOf(gameObject());
+  UiFrame f = LayoutChild(p.frame, gameObject(), p.metrics);
+  return Bounds(p.metrics.canvasToPixels() * f.toCanvas, f.rect);
+}
+
 void RectTransform::SetSize(Vec2 size) {
   ParentInfo p = ParentFrameOf(gameObject());
   sizeDelta = size - AnchorBox(p.frame, gameObject(), this, p.metrics).size();

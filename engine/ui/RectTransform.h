@@ -37,6 +37,10 @@ class RectTransform : public Component {
   // against a default 1080 x 1920 screen.
   UiFrame frame() const;
   Vec2 size() const { return frame().rect.size(); }
+  // The element's bounds on the canvas (y up) and on the screen (pixels, y down),
+  // rotation and scale included.
+  UiRect canvasRect() const;
+  UiRect pixelRect() const;
   // Keeps the anchors and changes sizeDelta so the element gets this size.
   void SetSize(Vec2 size);
   // The pivot's place on the canvas, and moving the element so the pivot lands on a point.

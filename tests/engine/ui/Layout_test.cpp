@@ -4,11 +4,7 @@
 namespace uitest {
 namespace {
 
-UiRect CanvasRect(GameObject* o) {
-  UiFrame f = o->GetComponent<RectTransform>()->frame();
-  Vec2 a = Apply(f.toCanvas, f.rect.min), b = Apply(f.toCanvas, f.rect.max);
-  return {glm::min(a, b), glm::max(a, b)};
-}
+UiRect CanvasRect(GameObject* o) { return o->GetComponent<RectTransform>()->canvasRect(); }
 
 void ExpectNear(Vec2 actual, Vec2 expected, const char* what) {
   EXPECT_NEAR(actual.x, expected.x, 0.01f) << what;
@@ -51,8 +47,10 @@ TEST_P(LayoutAtRatio, HudStaysInsideTheSafeArea) {
   ExpectNear(CanvasRect(play).min, {c.canvasSize.x / 2 - 200, safeBottom + 80}, "button bottom-left");
   ExpectNear(CanvasRect(fade).min, {0, 0}, "fade bottom-left");
   ExpectNear(CanvasRect(fade).max, c.canvasSize, "fade top-right");
-  // The counter's top-left corner in screen pixels: below the notch, y down.
-  ExpectNear(m.CanvasToPixel({40, safeTop - 40}), Vec2(40 * c.scale, c.safeTop + 40 * c.scale), "pixels");
+  // The counter in screen pixels: below the notch, y down.
+  UiRect pixels = coins->GetComponent<RectTransform>()->pixelRect();
+  ExpectNear(pixels.min, Vec2(40 * c.scale, c.safeTop + 40 * c.scale), "counter's top-left pixel");
+  ExpectNear(pixels.max, Vec2(340 * c.scale, c.safeTop + 140 * c.scale), "counter's bottom-right pixel");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutAtRatio,
@@ -88,6 +86,9 @@ TEST_F(Layout, NestedStretchAndTransformScaleAboutThePivot) {
 
   panel->transform().SetLocalScale({2, 2, 1});  // an Animator's pulse
   ExpectNear(CanvasRect(inner).min, {640 - 380, 960 - 180}, "children grow with the parent");
+  panel->transform().SetLocalEulerAngles({0, 0, 90});
+  ExpectNear(CanvasRect(inner).min, {640 - 180, 960 - 380}, "and turn with it");
+  panel->transform().SetLocalEulerAngles({0, 0, 0});
   ExpectNear(panel->GetComponent<RectTransform>()->pivotOnCanvas(), {640, 960}, "the pivot stays put");
 }
 

@@ -15,11 +15,7 @@ struct Shape {
 
 class SampleHud : public UiTest, public ::testing::WithParamInterface<Shape> {};
 
-UiRect OnCanvas(const GameObject& o) {
-  UiFrame f = *FrameOf(o);
-  Vec2 a = Apply(f.toCanvas, f.rect.min), b = Apply(f.toCanvas, f.rect.max);
-  return {glm::min(a, b), glm::max(a, b)};
-}
+UiRect OnCanvas(const GameObject& o) { return o.GetComponent<RectTransform>()->canvasRect(); }
 
 bool Overlap(const UiRect& a, const UiRect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
@@ -37,7 +33,7 @@ TEST_P(SampleHud, FitsTheSafeArea) {
   const float slack = 0.01f;
   int checked = 0;
   for (RectTransform* rt : scene.Find("Canvas/Safe")->GetComponentsInChildren<RectTransform>()) {
-    UiRect r = OnCanvas(rt->gameObject());
+    UiRect r = rt->canvasRect();
     EXPECT_GE(r.min.x, safe.min.x - slack) << rt->name();
     EXPECT_GE(r.min.y, safe.min.y - slack) << rt->name();
     EXPECT_LE(r.max.x, safe.max.x + slack) << rt->name();
