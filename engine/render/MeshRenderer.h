@@ -30,7 +30,7 @@ class MeshRenderer : public Component {
 
   Material& material() { return material_; }
   const Material& material() const { return material_; }
-  // The same instance; the name the game's code uses for shared looks.
+  // The same instance as material(): renderers never share a material.
   Material& sharedMaterial() { return material_; }
   void SetMesh(const MeshSpec& spec);
 
