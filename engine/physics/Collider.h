@@ -25,7 +25,9 @@ enum class ColliderType : uint8_t { Box, Sphere, Capsule };
 class Collider : public Component {
  public:
   bool isTrigger = false;
-  float friction = 0.6f;  // averaged with the other collider's
+  // A contact takes the smaller friction of its two colliders, so a character whose
+  // collider has 0 glides along walls and runs at full speed whatever it touches.
+  float friction = 0.6f;
 
   Rigidbody* attachedRigidbody() const { return body_; }
   // World extent and shape at the transform's current placement.

@@ -405,7 +405,7 @@ void PhysicsWorld::AddPairContacts(Rigidbody& body, const Proxy& mine, const Pro
   int n = FindContacts(mine.shape, other.shape, margin, points);
   Rigidbody* otherBody = other.collider->body_;
   int b = otherBody ? otherBody->solverIndex_ : 0;
-  float friction = (mine.collider->friction + other.collider->friction) * 0.5f;
+  float friction = std::min(mine.collider->friction, other.collider->friction);
   for (int i = 0; i < n; ++i) {
     SolverContact& c = contacts_.emplace_back();
     c.a = body.solverIndex_;

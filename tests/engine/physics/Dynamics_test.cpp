@@ -42,11 +42,17 @@ TEST_F(Dynamics, CharacterIsBlockedByAWallAndSlidesAlongIt) {
   Drive(player, Vec3(0, 0, 9), 50);
   EXPECT_NEAR(player->position().z, 2.4f, 0.03f) << "stopped by the wall's face, radius 0.5 away";
   EXPECT_NEAR(player->position().y, 0.0f, 0.02f);
-  // Running diagonally into the wall: blocked in z, still moving along x.
+  // Running diagonally into the wall: blocked in z, still moving along x, slowed by
+  // friction unless its collider has none.
   float x0 = player->position().x;
   Drive(player, Vec3(6.36f, 0, 6.36f), 25);
   EXPECT_NEAR(player->position().z, 2.4f, 0.03f);
   EXPECT_GT(player->position().x - x0, 1.0f) << "slides along the wall";
+  player->GetComponent<CapsuleCollider>()->friction = 0;
+  x0 = player->position().x;
+  Drive(player, Vec3(6.36f, 0, 6.36f), 25);
+  EXPECT_NEAR(player->position().x - x0, 6.36f * 0.5f, 0.05f) << "glides at full speed";
+  EXPECT_NEAR(player->position().z, 2.4f, 0.03f);
   EXPECT_EQ(player->rotation(), Identity()) << "rotation is locked: it never tips over";
 }
 
