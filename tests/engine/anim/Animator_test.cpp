@@ -201,6 +201,49 @@ TEST_F(AnimatorTest, ControllersLoadFromAssetFilesByPath) {
   fs::remove_all(dir);
 }
 
+namespace {
+// A stand-in for an interface element whose registered fields an animation moves.
+struct Panel : Component {
+  Vec2 anchoredPosition{0, 0};
+  bool interactable = true;
+  int steps = 0;
+  static void Fields(FieldList<Panel>& f) {
+    f("anchoredPosition", &Panel::anchoredPosition)("interactable", &Panel::interactable)("steps", &Panel::steps);
+  }
+};
+}  // namespace
+
+TEST(AnimatorFields, RegisteredFieldsOfAnyComponentAnimate) {
+  Engine engine;
+  InstallAnim(engine);
+  engine.registry().Register<Panel>("Panel");
+  GameObject* hud = engine.activeScene().CreateObject("Hud");
+  GameObject* panelObject = engine.activeScene().CreateObject("Panel", &hud->transform());
+  auto* panel = panelObject->AddComponent<Panel>();
+  auto* anim = hud->AddComponent<Animator>();
+  anim->controller = std::make_shared<AnimatorController>(AnimatorController::FromJson(Json::parse(R"({
+    "parameters": [{"name": "Out", "type": "Bool"}],
+    "states": [{"name": "In"},
+               {"name": "Out", "tracks": [
+                 {"path": "Panel", "component": "Panel", "field": "anchoredPosition", "keys": [[0, [0, 0]], [1, [0, -400]]]},
+                 {"path": "Panel", "component": "Panel", "field": "interactable", "keys": [[0, false]]},
+                 {"path": "Panel", "component": "Panel", "field": "steps", "keys": [[0, 0], [1, 10]]},
+                 {"path": "Panel", "component": "Panel", "field": "nothing", "keys": [[0, 1]]}]}],
+    "transitions": [{"from": "In", "to": "Out", "conditions": [{"parameter": "Out", "mode": "If"}]},
+                    {"from": "Out", "to": "In", "conditions": [{"parameter": "Out", "mode": "IfNot"}]}]})")));
+  engine.Frame(0.1f);
+  anim->SetBool("Out", true);
+  for (int i = 0; i < 4; ++i) engine.Frame(0.125f);
+  EXPECT_NEAR(panel->anchoredPosition.y, -200, 1e-3f);
+  EXPECT_FALSE(panel->interactable);
+  EXPECT_EQ(panel->steps, 5);
+  EXPECT_TRUE(engine.log().Contains("no field \"nothing\"", LogLevel::Warning));
+  anim->SetBool("Out", false);
+  engine.Frame(0.05f);
+  EXPECT_EQ(panel->anchoredPosition, Vec2(0, 0)) << "back to rest";
+  EXPECT_TRUE(panel->interactable);
+}
+
 TEST(AnimatorController, BadFilesNameTheProblem) {
   struct Case {
     const char* json;
