@@ -54,16 +54,15 @@
   document.addEventListener('contextmenu', stop);
   document.addEventListener('wheel', function (e) { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
 
-  // Downloads are most of the wait; the engine's start takes the last tenth.
-  let totalDependencies = 0;
+  // The engine's code is most of the download: its bytes fill the first 80% of the
+  // bar, the bundled assets the next 10%, the start the rest.
   window.Module = {
     canvas: canvas,
     setStatus: function (text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) progress(0.9 * Number(m[1]) / Math.max(1, Number(m[2])), 'Loading…');
+      if (m) progress(0.8 + 0.1 * Number(m[1]) / Math.max(1, Number(m[2])), 'Loading…');
     },
     monitorRunDependencies: function (left) {
-      totalDependencies = Math.max(totalDependencies, left);
       if (left === 0) progress(0.95, 'Starting…');
     },
     print: function (text) { console.log(text); },
@@ -79,8 +78,38 @@
     });
   }
 
-  const script = document.createElement('script');
-  script.src = 'tidyisles.js';
-  script.onerror = function () { showError('The game could not be downloaded. Check the connection and reload.'); };
-  document.body.appendChild(script);
+  // Reads a download chunk by chunk to move the bar. A compressed answer's length is
+  // the compressed size, so the fraction is only a guide and is capped.
+  async function download(url, share) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ': ' + response.status);
+    const size = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || !size) return new Uint8Array(await response.arrayBuffer());
+    const reader = response.body.getReader();
+    const chunks = [];
+    let got = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      got += value.length;
+      progress(share * Math.min(1, got / size), 'Loading…');
+    }
+    const bytes = new Uint8Array(got);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
+  const downloadFailed = function () { showError('The game could not be downloaded. Check the connection and reload.'); };
+  download('tidyisles.wasm', 0.8).then(function (wasm) {
+    window.Module.wasmBinary = wasm;
+    const script = document.createElement('script');
+    script.src = 'tidyisles.js';
+    script.onerror = downloadFailed;
+    document.body.appendChild(script);
+  }, downloadFailed);
 })();

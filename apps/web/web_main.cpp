@@ -1,5 +1,5 @@
 // Tidy Isles in the browser: the game's engine on the web platform, assets from the
-// bundle preloaded at /assets.
+// bundle preloaded at /assets. ?bench=N shows N pieces instead, to measure frames.
 #include "apps/tidyisles/GameSetup.h"
 #include "engine/platform/TestScene.h"
 #include "engine/platform/web/WebApp.h"
@@ -13,6 +13,10 @@ std::optional<eng::Vec3> PlayerPosition(eng::Engine& engine) {
 }
 
 void LoadFirstScene(eng::Engine& engine) {
+  // ?bench=N: N instanced pieces instead of the game, for frame-time figures.
+  if (const int pieces = eng::PageParameter("bench", 0, 1, 200000)) {
+    return eng::BuildPieceField(engine.NewScene("PieceField"), pieces);
+  }
   if (engine.sceneCount() > 0) return engine.LoadSceneNow(0);
   engine.log().Warning("No scene list in the bundle: showing the test scene");
   eng::BuildTestScene(engine.NewScene("TestScene"));

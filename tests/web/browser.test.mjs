@@ -129,6 +129,38 @@ test('touch drags and pinches neither scroll nor zoom the page', async () => {
   assert.ok(after.moves.every(Boolean), 'a touch move kept its default action');
 });
 
+async function openGame(setUp) {
+  const other = await browser.newPage();
+  if (setUp) await other.addInitScript(setUp);
+  await other.goto(url);
+  await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 90000 });
+  return other;
+}
+
+test('refused storage leaves the game running in memory, with a warning', async () => {
+  const other = await openGame(() => {
+    Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } });
+  });
+  const lines = await other.evaluate(() => window.tidyTest.traceLines());
+  await other.close();
+  assert.ok(lines.some((l) => l.includes("Progress can't be saved")), 'no warning in:\n' + lines.join('\n'));
+});
+
+test('a damaged save is kept aside and the game starts afresh', async () => {
+  const other = await openGame(() => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('tidyisles.prefs', '{"Gold": "lots"');
+    }
+  });
+  const state = await other.evaluate(() => ({
+    lines: window.tidyTest.traceLines(), corrupt: localStorage.getItem('tidyisles.prefs.corrupt'),
+  }));
+  await other.close();
+  assert.equal(state.corrupt, '{"Gold": "lots"');
+  assert.ok(state.lines.some((l) => l.includes('Saved progress is damaged')), 'no warning in:\n' + state.lines.join('\n'));
+});
+
 test('the test interface is read-only', async () => {
   const result = await page.evaluate(() => {
     const before = window.tidyTest.frameCount;

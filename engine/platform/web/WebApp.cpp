@@ -26,13 +26,14 @@ EM_JS(void, tidy_console, (int level, const char* text), {
 });
 
 EM_JS(void, tidy_test_install, (), {
-  const state = { frameCount: 0, player: null, trace: [], drawCalls: 0, frameCpuMs: 0 };
+  const state = { frameCount: 0, player: null, trace: [], drawCalls: 0, frameCpuMs: 0, drawCpuMs: 0 };
   Module.tidyState = state;
   window.tidyTest = Object.freeze({
     get frameCount() { return state.frameCount; },
     get playerPosition() { return state.player ? Object.assign({}, state.player) : null; },
     get drawCalls() { return state.drawCalls; },
     get frameCpuMs() { return state.frameCpuMs; },
+    get drawCpuMs() { return state.drawCpuMs; },
     traceLines: function() { return state.trace.slice(); },
   });
 });
@@ -43,12 +44,14 @@ EM_JS(void, tidy_test_trace, (const char* text), {
   if (trace.length > 50) trace.shift();
 });
 
-EM_JS(void, tidy_test_frame, (double frame, int hasPlayer, double x, double y, double z, int drawCalls, double cpuMs), {
+EM_JS(void, tidy_test_frame,
+      (double frame, int hasPlayer, double x, double y, double z, int drawCalls, double cpuMs, double drawMs), {
   const s = Module.tidyState;
   s.frameCount = frame;
   s.player = hasPlayer ? { x: x, y: y, z: z } : null;
   s.drawCalls = drawCalls;
   s.frameCpuMs = cpuMs;
+  s.drawCpuMs = drawMs;
 });
 
 EM_JS(void, tidy_page_first_frame, (), {
@@ -67,6 +70,13 @@ EM_JS(int, tidy_phone_browser, (), {
   const ua = navigator.userAgent || "";
   // iPadOS says it is a Mac; its touch points give it away.
   return /Android|iPhone|iPad|iPod/i.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1) ? 1 : 0;
+});
+
+EM_JS(int, tidy_page_parameter, (const char* name, int fallback, int low, int high), {
+  const text = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+  if (text === null || !/^-?[0-9]+$/.test(text)) return fallback;
+  const n = Number(text);
+  return n >= low && n <= high ? n : fallback;
 });
 
 // The running game; the browser holds it through the frame callback.
@@ -110,17 +120,23 @@ class WebRun {
     const float dt = lastMs_ < 0 ? 1.0f / 60.0f : float((nowMs - lastMs_) / 1000.0);
     lastMs_ = nowMs;
     if (!canvas_.FitToScreen()) return true;
-    engine_.screen().width = canvas_.width();
-    engine_.screen().height = canvas_.height();
+    Screen& screen = engine_.screen();
+    screen.width = canvas_.width();
+    screen.height = canvas_.height();
+    const float* safe = canvas_.safeArea();
+    screen.safeLeft = safe[0], screen.safeTop = safe[1], screen.safeRight = safe[2], screen.safeBottom = safe[3];
     InputFrame input;
     input.pointer = pointer_.TakeFrame();
     const double started = emscripten_get_now();
+    double drawStarted = started;
     Guard([&] {
       engine_.Frame(dt, input);
+      drawStarted = emscripten_get_now();
       Draw();
     });
     if (failed_) return false;
-    Publish(emscripten_get_now() - started);
+    const double now = emscripten_get_now();
+    Publish(now - started, now - drawStarted);
     return true;
   }
 
@@ -142,13 +158,15 @@ class WebRun {
     return false;
   }
 
-  void Publish(double cpuMs) {
+  // Frame times are averaged over the last few dozen frames.
+  void Publish(double cpuMs, double drawMs) {
     cpuMs_ = frames_ == 0 ? cpuMs : cpuMs_ * 0.95 + cpuMs * 0.05;
+    drawMs_ = frames_ == 0 ? drawMs : drawMs_ * 0.95 + drawMs * 0.05;
     const std::optional<Vec3> player = game_.playerPosition ? game_.playerPosition(engine_) : std::nullopt;
     const auto* renderer = engine_.Get<Renderer>();
     const Vec3 p = player.value_or(Vec3(0));
     tidy_test_frame(double(++frames_), player.has_value(), p.x, p.y, p.z, renderer ? renderer->stats().drawCalls : 0,
-                    cpuMs_);
+                    cpuMs_, drawMs_);
     if (frames_ == 1) tidy_page_first_frame();
   }
 
@@ -175,12 +193,17 @@ class WebRun {
   double lastMs_ = -1;
   int64_t frames_ = 0;
   double cpuMs_ = 0;
+  double drawMs_ = 0;
   bool failed_ = false;
 };
 
 }  // namespace
 
 bool RunningInPhoneBrowser() { return tidy_phone_browser() != 0; }
+
+int PageParameter(const char* name, int fallback, int low, int high) {
+  return tidy_page_parameter(name, fallback, low, high);
+}
 
 void RunWeb(WebGame game) {
   tidy_test_install();

@@ -6,7 +6,8 @@
 //   tidyPage (the page's own): progress(fraction), firstFrame(), showError(text)
 //   tidyTest (made here, read-only, for scripts and browser tests):
 //     frameCount, playerPosition ({x, y, z} or null), traceLines() (the last 50),
-//     drawCalls and frameCpuMs (main-thread time of the game's frame, averaged)
+//     drawCalls, frameCpuMs (main-thread time of the whole frame, averaged) and
+//     drawCpuMs (the part of it spent handing the frame to WebGL)
 #pragma once
 #include <functional>
 #include <optional>
@@ -29,5 +30,7 @@ struct WebGame {
 void RunWeb(WebGame game);
 // A phone's browser (Android, iPhone, iPad), going by what the browser says of itself.
 bool RunningInPhoneBrowser();
+// A whole number from the page's address (?name=N) within [low, high], else fallback.
+int PageParameter(const char* name, int fallback, int low, int high);
 
 }  // namespace eng

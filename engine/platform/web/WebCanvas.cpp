@@ -21,6 +21,13 @@ EM_BOOL OnContextRestored(int, const void*, void* user) {
   return EM_TRUE;
 }
 
+EM_JS(void, tidy_safe_area, (float* out), {
+  const style = getComputedStyle(document.documentElement);
+  ['--safe-left', '--safe-top', '--safe-right', '--safe-bottom'].forEach(function(name, i) {
+    HEAPF32[(out >> 2) + i] = parseFloat(style.getPropertyValue(name)) || 0;
+  });
+});
+
 }  // namespace
 
 WebCanvas::WebCanvas() {
@@ -54,6 +61,9 @@ bool WebCanvas::FitToScreen() {
     emscripten_set_canvas_element_size(kCanvas, w, h);
     width_ = w;
     height_ = h;
+    // Rotating the phone changes both the size and the insets.
+    tidy_safe_area(safe_);
+    for (float& inset : safe_) inset = float(inset * ratio);
   }
   return true;
 }

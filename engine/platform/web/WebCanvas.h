@@ -23,6 +23,8 @@ class WebCanvas {
   // Matches the drawing buffer to the canvas's size on screen; false while it has none.
   bool FitToScreen();
   int width() const { return width_; }
+  // Insets of the safe area (notches, rounded corners) in canvas pixels.
+  const float* safeArea() const { return safe_; }  // left, top, right, bottom
   int height() const { return height_; }
   bool contextLost() const { return lost_; }
   void MarkLost() { lost_ = true; }
@@ -39,6 +41,7 @@ class WebCanvas {
   int height_ = 0;
   bool lost_ = false;
   bool restored_ = false;
+  float safe_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace eng
