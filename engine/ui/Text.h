@@ -19,6 +19,8 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::Center;
   bool wrap = true;
   float lineSpacing = 1;
+  bool bestFit = false;  // shrink down to minFontSize so the text fits (counters, prices)
+  float minFontSize = 12;
   float outlineWidth = 0;  // canvas units around each glyph (at most about a sixth of the size)
   Color outlineColor = Color::Black();
 
@@ -27,14 +29,17 @@ class Text : public Graphic {
   static void Fields(FieldList<Text>& f) {
     f("text", &Text::text)("color", &Text::color)("raycastTarget", &Text::raycastTarget)("fontSize", &Text::fontSize)(
         "fontStyle", &Text::fontStyle)("alignment", &Text::alignment)("wrap", &Text::wrap)(
-        "lineSpacing", &Text::lineSpacing)("outlineWidth", &Text::outlineWidth)("outlineColor", &Text::outlineColor);
+        "lineSpacing", &Text::lineSpacing)("bestFit", &Text::bestFit)("minFontSize", &Text::minFontSize)(
+        "outlineWidth", &Text::outlineWidth)("outlineColor", &Text::outlineColor);
   }
 
   void SetText(std::string value) { text = std::move(value); }
   void SetFontStyle(FontStyle style) { fontStyle = style; }
   // Strikes the label through (an unaffordable price) or not, keeping it bold if it is.
   void SetStrikethrough(bool struck);
-  TextSettings settings() const { return {fontSize, fontStyle, alignment, wrap, lineSpacing}; }
+  TextSettings settings() const {
+    return {fontSize, fontStyle, alignment, wrap, lineSpacing, bestFit, minFontSize};
+  }
 
   // The layout in a box, kept until the text, its settings or the box change.
   const TextLayout& Layout(const FontAtlas& font, const UiRect& box) const;

@@ -27,6 +27,8 @@ struct TextSettings {
   TextAnchor alignment = TextAnchor::Center;
   bool wrap = true;
   float lineSpacing = 1;
+  bool bestFit = false;    // shrink (down to minFontSize) until the text fits its box
+  float minFontSize = 12;
   bool operator==(const TextSettings&) const = default;
 };
 
@@ -41,6 +43,7 @@ struct TextLayout {
   std::vector<UiRect> strikes;  // one per non-empty line, for strike-through
   std::vector<float> lineWidths;
   float lineHeight = 0;
+  float fontSize = 0;  // as drawn (smaller than asked when best fit shrank it)
 };
 
 TextLayout LayoutText(const FontAtlas& font, std::string_view text, const UiRect& box, const TextSettings& settings);

@@ -43,7 +43,7 @@ void UiPainter::PaintText(const Text& text, const UiBrush& brush, const UiRect& 
   if (text.outlineWidth > 0) {
     // A thickened copy underneath; the distance field reaches `spread` texels out.
     UiBrush outline = b;
-    float texels = text.outlineWidth * font->bakeSize() / std::max(text.fontSize, 1e-3f);
+    float texels = text.outlineWidth * font->bakeSize() / std::max(layout.fontSize, 1e-3f);
     outline.textWeight = std::min(texels / (2 * font->spread()), 0.45f);
     outline.color = text.outlineColor;
     outline.color.a *= brush.color.a;

@@ -220,6 +220,23 @@ TEST_F(Paint, WrappingAndAlignment) {
   EXPECT_NEAR(mid, 200, 3);
 }
 
+TEST_F(Paint, BestFitShrinksTextUntilItFits) {
+  TextSettings s;
+  s.fontSize = 80;
+  s.wrap = false;
+  s.bestFit = true;
+  s.minFontSize = 10;
+  const UiRect counter{{0, 0}, {200, 100}};
+  TextLayout fits = LayoutText(font(), "12", counter, s);
+  EXPECT_EQ(fits.fontSize, 80) << "text that fits keeps its size";
+  TextLayout shrunk = LayoutText(font(), "1234567", counter, s);
+  EXPECT_LT(shrunk.fontSize, 80);
+  EXPECT_LE(shrunk.lineWidths[0], 200);
+  EXPECT_GT(shrunk.lineWidths[0], 180) << "and no smaller than it needs";
+  s.minFontSize = 60;
+  EXPECT_EQ(LayoutText(font(), "1234567", counter, s).fontSize, 60) << "never below the minimum";
+}
+
 TEST_F(Paint, UnknownAndMalformedCharactersShowAsQuestionMarks) {
   TextSettings s;
   TextLayout known = LayoutText(font(), "?", box, s);
