@@ -1,6 +1,7 @@
 #include "game/Game.h"
 #include "game/ui/BuyButton.h"
 #include "game/ui/PlayerUpgradeUi.h"
+#include "game/ui/PoolTweens.h"
 #include "game/ui/UiManager.h"
 
 namespace game {
@@ -8,5 +9,6 @@ void RegisterUiComponents(eng::ComponentRegistry& registry) {
   registry.Register<UiManager>("UiManager");
   registry.Register<BuyButton>("BuyButton");
   registry.Register<PlayerUpgradeUi>("PlayerUpgradeUi");
+  registry.Register<PoolTweens>("PoolTweens");
 }
 }  // namespace game

@@ -1,0 +1,118 @@
+#include "game/stations/Station.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "game/core/EventManager.h"
+#include "game/stations/IdleMachine.h"
+#include "game/stations/LockStation.h"
+
+namespace game {
+
+using eng::Vec3;
+using Quillfern::Managers::EventManager;
+
+void Station::Fields(eng::FieldList<Station>& f) {
+  f("mode", &Station::mode)("drillPos", &Station::drillPos)("startPoint", &Station::startPoint)(
+      "endPoint", &Station::endPoint)("aiPos", &Station::aiPos)("recievePos", &Station::recievePos)(
+      "idleMachine", &Station::idleMachine)("lockStation", &Station::lockStation)("unlockPrice", &Station::unlockPrice)(
+      "unlockTitle", &Station::unlockTitle)("unlockDesctiption", &Station::unlockDesctiption)(
+      "unlockCurve", &Station::unlockCurve)("tipPanel", &Station::tipPanel)("tipCurve", &Station::tipCurve)(
+      "tipShowRange", &Station::tipShowRange)("oneTimeShow", &Station::oneTimeShow)("player", &Station::player)(
+      "tipSize", &Station::tipSize)("currentlockStation", &Station::currentlockStation)(
+      "reachedToTarget", &Station::reachedToTarget);
+}
+
+void Station::Methods(eng::MethodList<Station>& m) {
+  m("Unlock", &Station::Unlock)("OnUpgradeMachineCapacity", &Station::OnUpgradeMachineCapacity)(
+      "OnUpgradeMachineSpeed", &Station::OnUpgradeMachineSpeed);
+}
+
+void Station::Start() {
+  player = gameObject().scene().FindWithTag("Player");
+  if (tipPanel) tipSize = tipPanel->transform().localScale();
+  StartRoutine(TipDisplay());
+  EventManager::ReachedToTargetLevel.Subscribe(this, &Station::ReachedToTargetLevel);
+}
+
+void Station::OnDisable() { EventManager::ReachedToTargetLevel.Unsubscribe(this, &Station::ReachedToTargetLevel); }
+
+Vec3 Station::RecievePos() const { return recievePos ? recievePos->position() : transform().position(); }
+
+int Station::MachineCapacityLevel() const { return idleMachine ? idleMachine->CapacityLevel() : 0; }
+
+int Station::MachineSpeedLevel() const { return idleMachine ? idleMachine->SpeedLevel() : 0; }
+
+void Station::Unlock() {
+  if (LockStation* pad = currentlockStation.get()) pad->Unlock();
+  gameObject().SetActive(true);
+  StartRoutine(UnlockAnimation());
+}
+
+void Station::OnUpgradeMachineCapacity() {
+  if (game::IdleMachine* machine = idleMachine.get()) machine->UpgradeCapacity();
+}
+
+void Station::OnUpgradeMachineSpeed() {
+  if (game::IdleMachine* machine = idleMachine.get()) machine->UpgradeSpeed();
+}
+
+void Station::ReachedToTargetLevel(GateSystem* gate) { reachedToTarget = true; }
+
+bool Station::TipHiddenForGood() const { return mode == game::StationMode::Collecter && reachedToTarget; }
+
+// Checks once a second whether the character is near enough to see the tip.
+eng::Routine Station::TipDisplay() {
+  if (!tipPanel) co_return;
+  tipPanel->SetActive(false);
+  co_await eng::WaitSeconds(random().Range(0.1f, 2.0f));
+  while (true) {
+    if (!tipPanel) co_return;
+    Vec3 centre = tipPanel->transform().position();
+    centre.y = 0;
+    const bool near = player && glm::distance(centre, player->transform().position()) < tipShowRange;
+    if (!TipHiddenForGood() && near) {
+      if (!oneTimeShow) StartRoutine(ShowTip(true));
+    } else if (oneTimeShow) {
+      StartRoutine(ShowTip(false));
+    }
+    co_await eng::WaitSeconds(1);
+  }
+}
+
+eng::Routine Station::ShowTip(bool show) {
+  tipPanel->SetActive(true);
+  oneTimeShow = show;
+  float t = 0;
+  do {
+    t += time().deltaTime * 3;
+    if (!tipPanel) co_return;
+    tipPanel->transform().SetLocalScale(tipSize * tipCurve.Evaluate(show ? t : 1 - t));
+    co_await eng::NextFrame();
+  } while (t < 1);
+  if (!show && tipPanel) tipPanel->SetActive(false);
+}
+
+// Rises along the unlock curve with its volumes off, then starts working a second later.
+eng::Routine Station::UnlockAnimation() {
+  SetVolumes(false, true);
+  float t = 0;
+  const Vec3 p = transform().position();
+  Vec3 placed = p;
+  while (t < 1) {
+    t += time().deltaTime * 0.7f;
+    placed = Vec3(p.x, unlockCurve.Evaluate(t), p.z);
+    transform().SetPosition(placed);
+    co_await eng::NextFrame();
+  }
+  transform().SetPosition(placed);
+  co_await eng::WaitSeconds(1);
+  SetVolumes(true, false);
+}
+
+void Station::SetVolumes(bool on, bool triggersOnly) {
+  for (auto& c : gameObject().components())
+    if (auto* volume = dynamic_cast<eng::Collider*>(c.get()); volume && (volume->isTrigger || !triggersOnly))
+      volume->SetEnabled(on);
+}
+
+}  // namespace game
