@@ -75,6 +75,7 @@ class UiManager : public eng::Component {
   eng::Ref<PoolTweens> brrickTweens;
   eng::Ref<eng::Animator> homeButtonAnimator;  // "Full"
   eng::Ref<eng::Animator> guiAnim;             // "Out"
+  bool overUi = false;  // raised by an upgrade button's press until it ends
 
   static void Fields(eng::FieldList<UiManager>& f);
   static void Methods(eng::MethodList<UiManager>& m);
@@ -155,7 +156,6 @@ class UiManager : public eng::Component {
   eng::Ref<Station> unlockingstation;
   eng::Ref<CurrencyManager> currencyManager;
   eng::Ref<GateSystem> currentGateStation;
-  bool overUi = false;
   eng::RoutineHandle overUiRoutine;
   std::shared_ptr<Quillfern::Utilities::GameSettings> gamesetting;
   int goldCounter = 0;

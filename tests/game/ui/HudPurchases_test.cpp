@@ -1,0 +1,203 @@
+// The HUD prefab in a small level, driven through the headless platform's loop with an
+// input script of button presses by name, as the runner's --input file gives them:
+// rapid repeated presses of buy, pay and unlock buttons spend exactly once per
+// purchase, at the purchase's own price, and no resource goes below 0.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimModule.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/PlatformInfo.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/platform/headless/HeadlessLoop.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderModule.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiModule.h"
+#include "game/Game.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameSettings.h"
+#include "game/frame/GameManager.h"
+#include "game/progression/GateSystem.h"
+#include "game/stations/Station.h"
+#include "game/ui/UiManager.h"
+
+namespace {
+
+using Quillfern::Managers::EventManager;
+
+constexpr const char* kLevel = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 14, -11], "rotation": [52, 0, 0]},
+   "components": [{"type": "Camera", "isMain": true}]},
+  {"name": "GameManager", "components": [{"type": "GameManager", "gameSettings": "settings/GameSettings.json",
+                                          "currencyManager": {"ref": "Currency"}}]},
+  {"name": "Currency", "components": [{"type": "CurrencyManager"}]},
+  {"name": "EventManager", "components": [{"type": "EventManager"}]},
+  {"name": "UpgradeStation", "components": [{"type": "Station", "mode": "Upgrade"}]},
+  {"name": "Shop", "components": [{"type": "Station", "mode": "Shop", "unlockPrice": 200,
+                                   "unlockTitle": "Robot Yard", "unlockDesctiption": "Robots sweep for you"}]},
+  {"name": "WayGate", "components": [{"type": "GateSystem", "price": 300}]},
+  {"prefab": "prefabs/ui/Hud.json", "name": "Hud"}]})";
+
+struct HudLevel : ::testing::Test {
+  eng::Engine engine;
+  eng::Prefs& prefs = engine.Provide<eng::Prefs>(std::make_shared<eng::MemoryPrefs>());
+  std::unique_ptr<eng::AssetLibrary> assets;
+  eng::HeadlessLoop loop;
+  game::UiManager* hud = nullptr;
+  game::CurrencyManager* currency = nullptr;
+
+  void SetUp() override {
+    eng::InstallPhysics(engine);
+    eng::InstallRender(engine);
+    eng::InstallAnim(engine);
+    eng::InstallUi(engine);
+    game::RegisterGameComponents(engine.registry());
+    engine.Provide(std::make_shared<eng::PlatformInfo>());
+    assets = std::make_unique<eng::AssetLibrary>(engine, "assets");
+  }
+  void Load(int savedGold) {
+    prefs.SetInt("Gold", savedGold);
+    eng::LoadSceneText(engine.activeScene(), kLevel, "hud test level", *assets);
+    hud = engine.activeScene().FindObjectOfType<game::UiManager>();
+    currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>();
+    Run(5);
+  }
+  template <class T>
+  T* Find(const char* name) {
+    return engine.activeScene().Find(name)->GetComponent<T>();
+  }
+  // Runs `frames` frames with a script whose frame numbers count from the next frame.
+  void Run(int frames, const std::string& entries = "") {
+    std::string script = "[";
+    const int64_t base = engine.time().frameCount;
+    size_t at = 0;
+    // Entries are written as {"frame": +N, ...}: shift them onto the engine's count.
+    std::string text = entries;
+    while ((at = text.find("\"frame\": +", at)) != std::string::npos) {
+      const size_t digits = at + 10;
+      const size_t end = text.find_first_not_of("0123456789", digits);
+      const int64_t n = std::stoll(text.substr(digits, end - digits));
+      text.replace(at, end - at, "\"frame\": " + std::to_string(base + n));
+    }
+    script += text + "]";
+    loop.input = eng::InputPlayer(eng::InputScript::Parse(script, "presses.json", loop.frameTime));
+    loop.frames = frames;
+    loop.Run(engine);
+  }
+  static std::string Presses(const std::string& button, int frame, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+      out += (out.empty() ? "" : ", ") + std::string("{\"frame\": +") + std::to_string(frame) + ", \"press\": \"" +
+             button + "\"}";
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(HudLevel, RapidBuyPressesPayEachLevelOnceAtItsOwnPrice) {
+  Load(200);
+  EventManager::OnStationPosition({0, 0, 0}, true, Find<game::Station>("UpgradeStation"));
+  Run(2);
+  ASSERT_TRUE(engine.activeScene().Find("Hud/Safe/Dock/Upgrade")->activeInHierarchy());
+
+  // What the gold buys, level by level, at the settings' prices.
+  const auto* capacity =
+      Quillfern::Managers::GameManager::instance->GameSettings()->Parameter(game::ParameterMode::Capacity);
+  int gold = 200, levels = 0;
+  for (;; ++levels) {
+    prefs.SetInt("CapacityLevel", levels);
+    const int price = capacity->Price(Quillfern::Utilities::SaveSystem(&prefs));
+    if (gold < price) break;
+    gold -= price;
+  }
+  prefs.SetInt("CapacityLevel", 0);
+  ASSERT_GE(levels, 2) << "the test needs at least two purchases";
+
+  // Eight presses in one frame, then one a frame while the refreshes are pending.
+  Run(12, Presses("Capacity", 1, 8) + ", " + Presses("Capacity", 2, 1) + ", " + Presses("Capacity", 3, 1));
+  EXPECT_EQ(prefs.GetInt("CapacityLevel"), levels);
+  EXPECT_EQ(currency->Golds(), gold);
+  EXPECT_EQ(prefs.GetInt("Gold"), gold);
+  Run(2 * 60 + 200);  // a second's wait per refresh, then a gold a frame
+  EXPECT_EQ(hud->goldsText->text, std::to_string(gold)) << "the display ends at the real gold";
+  auto* price = engine.activeScene().Find("Hud/Safe/Dock/Upgrade/Capacity/Price/Value")->GetComponent<eng::Text>();
+  EXPECT_TRUE(eng::IsStruckThrough(price->fontStyle)) << "the next level is out of reach";
+}
+
+TEST_F(HudLevel, RapidPayPressesOpenTheWayGateOnce) {
+  Load(0);
+  auto* gate = Find<game::GateSystem>("WayGate");
+  currency->UseTrashes(-450);
+  EventManager::OnGate(true, gate);
+  Run(2, Presses("PayWayGate", 1, 6) + ", " + Presses("PayWayGate", 2, 3));
+  EXPECT_EQ(currency->Trashes(), 150);
+  EXPECT_TRUE(gate->Exploded());
+  EXPECT_FALSE(engine.activeScene().Find("Hud/Safe/WayGatePanel")->activeSelf());
+
+  EventManager::OnGate(true, gate);  // still standing in its volume
+  Run(2, Presses("PayWayGate", 1, 3));
+  EXPECT_EQ(currency->Trashes(), 150) << "an open gate takes nothing more";
+}
+
+TEST_F(HudLevel, RapidUnlockPressesBuyTheStationOnce) {
+  Load(450);
+  auto* shop = Find<game::Station>("Shop");
+  EventManager::instance->EnterUnlockStation(game::StationMode::Shop, shop, true);
+  Run(2, Presses("UnlockButton", 1, 5) + ", " + Presses("UnlockButton", 2, 5));
+  EXPECT_EQ(currency->Golds(), 250);
+  EXPECT_EQ(prefs.GetInt("Gold"), 250);
+  EXPECT_EQ(prefs.GetInt("StationUnlocked"), 1);
+}
+
+TEST_F(HudLevel, PressesShortOfThePriceSpendNothing) {
+  Load(199);
+  EventManager::instance->EnterUnlockStation(game::StationMode::Shop, Find<game::Station>("Shop"), true);
+  auto* gate = Find<game::GateSystem>("WayGate");
+  currency->UseTrashes(-299);
+  Run(1, Presses("UnlockButton", 1, 4));
+  EventManager::instance->EnterUnlockStation(game::StationMode::Shop, Find<game::Station>("Shop"), false);
+  EventManager::OnGate(true, gate);
+  Run(1, Presses("PayWayGate", 1, 4));
+  EXPECT_EQ(currency->Golds(), 199);
+  EXPECT_EQ(currency->Trashes(), 299);
+  EXPECT_FALSE(gate->Exploded());
+  EXPECT_EQ(prefs.GetInt("StationUnlocked"), 0);
+}
+
+TEST_F(HudLevel, ThePrefabWiresEveryPartAndStartsWithThePanelsAway) {
+  Load(0);
+  for (bool wired : {hud->vibrationButton && hud->info && hud->goldsText && hud->trashesText && hud->bricksText,
+                     hud->gatePrice && hud->wayGatePrice && hud->unlockStationPrice && hud->unclockStationTitle,
+                     hud->unlockStationDescription && hud->levelText && hud->needBar && hud->loading && hud->starsBar,
+                     hud->success && hud->uiPanel && hud->homeButton && hud->idlePanel && hud->gatePanel,
+                     hud->wayGatePanel && hud->unlockStationPanel && hud->handTutorial && hud->presentPanel,
+                     hud->starsPanel && hud->presentHolder && hud->gateTipPanel && hud->goldTweens && hud->starTweens,
+                     hud->brrickTweens && hud->homeButtonAnimator && hud->guiAnim && hud->stars.size() == 4})
+    EXPECT_TRUE(wired);
+  EXPECT_EQ(hud->levelText->text, "Level 1");
+  for (const char* panel : {"Hud/Safe/Dock/Upgrade", "Hud/Safe/Dock/Idle", "Hud/Safe/Dock/Unlock", "Hud/Success",
+                            "Hud/Safe/GatePanel", "Hud/Safe/WayGatePanel", "Hud/Safe/GateTip"})
+    EXPECT_FALSE(engine.activeScene().Find(panel)->activeInHierarchy()) << panel;
+
+  // "Out" slides the dock up and the level info away, and back.
+  auto* dock = engine.activeScene().Find("Hud/Safe/Dock")->GetComponent<eng::RectTransform>();
+  const float rest = dock->anchoredPosition.y;
+  EXPECT_LT(rest, -700) << "below the screen";
+  EventManager::OnStationPosition({0, 0, 0}, true, Find<game::Station>("UpgradeStation"));
+  Run(30);
+  EXPECT_FLOAT_EQ(dock->anchoredPosition.y, 0);
+  EventManager::OnStationPosition({0, 0, 0}, false, Find<game::Station>("UpgradeStation"));
+  Run(30);
+  EXPECT_FLOAT_EQ(dock->anchoredPosition.y, rest);
+
+  EventManager::OnCountainerFull(true);
+  Run(30);
+  EXPECT_EQ(hud->homeButtonAnimator->currentStateName(), "Full");
+}
