@@ -16,6 +16,9 @@
 // The gate's trigger volume, tagged "Gate", sits on the gate's own object so contact
 // handling finds the gate from it. Put it in `colliders` too, so an open gate stops
 // offering itself for payment.
+//
+// The prefabs in prefabs/gates face the way on along +z: the debris flies that way and
+// the volume reaches out toward -z, where the player comes from.
 #pragma once
 #include <string>
 #include <vector>
