@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -30,6 +31,24 @@ void LogToStderr(Log& log) {
 void ProvideServices(Engine& engine) { engine.Provide<HapticsOutput>(std::make_shared<RumbleHaptics>()); }
 
 double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+// Main-thread time per frame of a screenshot run, without the first frame (loading).
+struct FrameCost {
+  int64_t frames = 0;
+  double engine = 0, gl = 0;
+  void Add(double engineSeconds, double glSeconds) {
+    if (frames++ == 0) return;
+    engine += engineSeconds;
+    gl += glSeconds;
+  }
+  std::string Summary() const {
+    const double n = double(std::max<int64_t>(frames - 1, 1));
+    char line[160];
+    std::snprintf(line, sizeof line, "Frame CPU: %.3f ms (engine %.3f ms, GL submission %.3f ms) over %lld frames",
+                  (engine + gl) * 1000 / n, engine * 1000 / n, gl * 1000 / n, static_cast<long long>(frames - 1));
+    return line;
+  }
+};
 
 // One program run: the window, the engine and what went wrong, if anything.
 class DesktopRun {
@@ -72,6 +91,7 @@ class DesktopRun {
       Step(options_.frameTime, options_.input ? options_.input(frame) : InputFrame{});
     }
     if (!failure_.empty()) errorScreen_.Draw(failure_, window_.drawableWidth(), window_.drawableHeight());
+    if (failure_.empty()) engine_.log().Info(cost_.Summary());
     std::string error;
     if (!WritePng(options_.screenshot, ReadFramebuffer(window_.drawableWidth(), window_.drawableHeight()), error)) {
       engine_.log().Error("Screenshot failed: " + error);
@@ -87,8 +107,11 @@ class DesktopRun {
     screen.height = window_.drawableHeight();
     if (failure_.empty()) {
       Guard("A frame failed", [&] {
+        const double start = Now();
         engine_.Frame(dt, input);
+        const double drawStart = Now();
         Draw();
+        cost_.Add(drawStart - start, Now() - drawStart);
       });
     }
     if (!failure_.empty()) errorScreen_.Draw(failure_, screen.width, screen.height);
@@ -120,6 +143,7 @@ class DesktopRun {
   PrimaryPointer pointer_;
   GlRenderer gl_;
   ErrorScreen errorScreen_;
+  FrameCost cost_;
   std::string failure_;
 };
 
