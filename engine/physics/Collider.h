@@ -6,7 +6,8 @@
 // its object) takes it out of the world: its trigger contacts end without a "left"
 // call, and switching it on again inside a volume reports "entered" again.
 //
-// Field changes (centre, size, radius...) take effect at the next physics step or query.
+// Field changes (centre, size, radius...) take effect at the next physics step, and for
+// queries as PhysicsWorld.h describes.
 #pragma once
 #include <cstdint>
 

@@ -6,7 +6,8 @@
 //   1. picks up transforms moved by code (teleports) and colliders changed or moved;
 //   2. applies gravity, forces and impulses to awake dynamic bodies;
 //   3. finds contacts near each awake body (speculative, so fast bodies do not tunnel),
-//      solves them with friction, and moves the bodies;
+//      solves them with friction (the smaller `friction` of the two colliders) and
+//      moves the bodies; `solver` holds the iteration counts;
 //   4. puts bodies at rest to sleep;
 //   5. reports trigger pairs that started or stopped overlapping: OnTriggerExit first,
 //      then OnTriggerEnter, ordered by when the colliders joined the world, to every
