@@ -26,8 +26,10 @@ TEST_F(Stations, TheTipShowsWithinItsRangeOfTheCharacterAndHidesBeyondIt) {
       {{0, 0, -9.5f}, true},
       {{9.5f, 4, 0}, false},  // the character's height counts
   };
+  Vec3 centre = Tip(station)->transform().position();
+  centre.y = 0;
   for (const Case& c : cases) {
-    player->transform().SetPosition(c.at);
+    player->transform().SetPosition(centre + c.at);
     Run(1 + 1.0f / 3 + 2 * kFrame);  // the next check, then the show animation
     EXPECT_EQ(Tip(station)->activeSelf(), c.shown) << c.at.x << ", " << c.at.y << ", " << c.at.z;
     EXPECT_EQ(station->GetComponent<Station>()->oneTimeShow, c.shown);
