@@ -6,9 +6,8 @@
 namespace eng {
 
 BroadPhase::CellRange BroadPhase::RangeOf(const Bounds& b) const {
-  // Far outliers are clamped so the keys stay in range; fmax and fmin also turn NaN into
-  // a bound.
-  auto cell = [](float v) { return static_cast<int>(std::fmin(std::fmax(std::floor(v), -1.0e6f), 1.0e6f)); };
+  // Far outliers are clamped so the keys stay in range; NaN goes to cell 0.
+  auto cell = [](float v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(std::floor(v), -1.0e6f, 1.0e6f)); };
   CellRange r;
   for (int i = 0; i < 3; ++i) {
     r.lo[i] = cell((b.min[i] - origin_[i]) * inverseCell_[i]);
