@@ -80,6 +80,7 @@ eng::Routine Station::TipDisplay() {
 }
 
 eng::Routine Station::ShowTip(bool show) {
+  if (!tipPanel) co_return;
   tipPanel->SetActive(true);
   oneTimeShow = show;
   float t = 0;
