@@ -14,7 +14,7 @@ const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const counts = process.argv.slice(2).map(Number).filter((n) => n > 0);
 if (!counts.length) counts.push(1000, 10000, 50000);
 
-const server = spawn('bash', [path.join(repo, 'tools/serve-web.sh'), '--no-build', '--port', '0']);
+const server = spawn('bash', [path.join(repo, 'tools/serve-web.sh'), '--no-build', '--port', '0', '--dir', process.env.TIDY_WEB_DIR || path.join(repo, 'build/web/apps/web')]);
 const url = await new Promise((resolve, reject) => {
   let out = '';
   server.stdout.on('data', (d) => {
