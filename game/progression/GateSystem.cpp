@@ -21,9 +21,9 @@ using Quillfern::Managers::GameManager;
 namespace {
 constexpr const char* kEndGateTip = "This gate will opened after creating some land marks";
 constexpr const char* kTargetGateTip = "Sell all Dirt to Unlock this gate";
-constexpr float kLabelRise = 3;             // units the label flies up
-constexpr float kLabelSpin = 1000;          // degrees per second about its up axis
-constexpr float kTipOpenRate = 3;           // the tip panel opens in a third of a second
+constexpr float kLabelRise = 3;                // units the label flies up
+constexpr float kLabelSpin = 1000;             // degrees per second about its up axis
+constexpr float kTipOpenRate = 3;              // the tip panel opens in a third of a second
 constexpr int kMinPush = 100, kMaxPush = 200;  // force on each debris piece, along forward
 
 std::string Percent(int value) { return std::to_string(value) + "%"; }
@@ -36,10 +36,10 @@ void GateSystem::Fields(eng::FieldList<GateSystem>& f) {
       "explodeObjects", &GateSystem::explodeObjects)("normalObjects", &GateSystem::normalObjects)(
       "starIcon", &GateSystem::starIcon)("coinIcon", &GateSystem::coinIcon)("lockIcon", &GateSystem::lockIcon)(
       "ArrowIcon", &GateSystem::ArrowIcon)("lable", &GateSystem::lable)("effect", &GateSystem::effect)(
-      "colliders", &GateSystem::colliders)("tipCurve", &GateSystem::tipCurve)("tipShowRange", &GateSystem::tipShowRange)(
-      "exploded", &GateSystem::exploded)("collectedTrahses", &GateSystem::collectedTrahses)(
-      "oneTimeShow", &GateSystem::oneTimeShow)("oneTimeEndGateOpened", &GateSystem::oneTimeEndGateOpened)(
-      "saveName", &GateSystem::saveName);
+      "colliders", &GateSystem::colliders)("tipCurve", &GateSystem::tipCurve)(
+      "tipShowRange", &GateSystem::tipShowRange)("exploded", &GateSystem::exploded)(
+      "collectedTrahses", &GateSystem::collectedTrahses)("oneTimeShow", &GateSystem::oneTimeShow)(
+      "oneTimeEndGateOpened", &GateSystem::oneTimeEndGateOpened)("saveName", &GateSystem::saveName);
 }
 
 void GateSystem::Awake() { saveName = engine().activeSceneName(); }

@@ -42,12 +42,12 @@ class CurrencyManager;
 class GateSystem : public eng::Component {
  public:
   // Level data.
-  bool firstGates = false;  // one of the level's first gates: the level's target refers to it
-  bool endMode = false;     // opens when the build zones are complete
-  bool targetMode = false;  // opens when the level's target is reached
-  bool starMode = false;    // opens after `price` items have been picked up
-  bool createMode = false;  // the opening is recorded in the save data
-  int price = 300;          // trashes for a way gate (golds for a target gate), items for a star gate
+  bool firstGates = false;             // one of the level's first gates: the level's target refers to it
+  bool endMode = false;                // opens when the build zones are complete
+  bool targetMode = false;             // opens when the level's target is reached
+  bool starMode = false;               // opens after `price` items have been picked up
+  bool createMode = false;             // the opening is recorded in the save data
+  int price = 300;                     // trashes for a way gate (golds for a target gate), items for a star gate
   eng::Ref<eng::GameObject> tipPanel;  // its position at height 0 is the gate's centre
   eng::Ref<eng::TextLabel> priceText;
   eng::Ref<eng::TextLabel> tipText;
@@ -59,9 +59,9 @@ class GateSystem : public eng::Component {
   eng::Ref<eng::GameObject> ArrowIcon;       // a target gate leaves it behind, shown, when it opens
   eng::Ref<eng::Transform> lable;            // the floating label that flies off at the explosion
   eng::Ref<eng::ParticleSystem> effect;
-  std::vector<eng::Ref<eng::Collider>> colliders;  // switched off at the explosion
+  std::vector<eng::Ref<eng::Collider>> colliders;        // switched off at the explosion
   eng::Curve tipCurve = eng::Curve::Linear(0, 0, 1, 1);  // tip panel scale over its opening
-  float tipShowRange = 10;  // the tip shows while the player is this near the centre
+  float tipShowRange = 10;                               // how near the player must be to see the tip
 
   // State.
   bool exploded = false;

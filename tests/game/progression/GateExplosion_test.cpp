@@ -15,10 +15,10 @@ namespace {
 struct GateExplosion : GateWorld {
   // A body at (0, height, z) that keeps heading for the gate along +z.
   eng::Rigidbody& Roller(float z, float height) {
-    eng::LoadSceneText(scene(), R"({"objects": [{"name": "Roller", "transform": {"position": [0, )" +
-                                    std::to_string(height) + ", " + std::to_string(z) + R"(]},
-        "components": [{"type": "SphereCollider", "radius": 0.3}, {"type": "Rigidbody", "useGravity": false}]}]})",
-                       "roller", *assets);
+    eng::Json roller = eng::Json::parse(R"({"name": "Roller", "components": [
+        {"type": "SphereCollider", "radius": 0.3}, {"type": "Rigidbody", "useGravity": false}]})");
+    roller["transform"]["position"] = Xyz({0, height, z});
+    eng::LoadSceneText(scene(), eng::Json{{"objects", {roller}}}.dump(), "roller", *assets);
     return *scene().Find("Roller")->GetComponent<eng::Rigidbody>();
   }
   void Push(eng::Rigidbody& body, float seconds) {

@@ -62,7 +62,8 @@ TEST_F(Gates, EndGateFollowsTheBuildZonesAndAnnouncesOnceAtAHundredPercent) {
     const char* label;
     size_t announcements;
   };
-  for (const Step& step : {Step{0.5f, "50%", 0}, Step{0.994f, "99%", 0}, Step{1.0f, "100%", 1}, Step{1.0f, "100%", 1}}) {
+  for (const Step& step :
+       {Step{0.5f, "50%", 0}, Step{0.994f, "99%", 0}, Step{1.0f, "100%", 1}, Step{1.0f, "100%", 1}}) {
     EventManager::OnStarsPresentChanged(step.present);
     EXPECT_EQ(Label(gate), step.label) << step.present;
     EXPECT_EQ(heard.announced.size(), step.announcements) << step.present;

@@ -68,17 +68,18 @@ struct GateWorld : ::testing::Test {
   // The level with one gate prefab at (0, 0, 10), its GateSystem fields overridden, and
   // the player at `player`. Runs one frame, so everything has started.
   GateSystem& Level(const std::string& prefab, const std::string& gateFields = "{}", Vec3 player = {0, 0, -10}) {
-    const std::string objects = R"(
+    eng::Json level = eng::Json::parse(R"({"objects": [
       {"name": "Ground", "tag": "Ground", "transform": {"position": [0, -0.5, 0]},
        "components": [{"type": "BoxCollider", "size": [80, 1, 80]}]},
-      {"name": "Player", "tag": "Player", "transform": {"position": [)" +
-                                Xyz(player) + R"(]}},
       {"name": "Managers", "components": [
         {"type": "GameManager", "currencyManager": {"ref": "Managers"}},
-        {"type": "CurrencyManager"}, {"type": "EventManager"}]},
-      {"prefab": "prefabs/gates/)" + prefab + R"(.json", "name": "Gate", "transform": {"position": [0, 0, 10]},
-       "overrides": {".": {"GateSystem": )" + gateFields + R"(}}})";
-    eng::LoadSceneText(scene(), "{\"objects\": [" + objects + "]}", "gate level", *assets);
+        {"type": "CurrencyManager"}, {"type": "EventManager"}]}]})");
+    level["objects"].push_back({{"name", "Player"}, {"tag", "Player"}, {"transform", {{"position", Xyz(player)}}}});
+    level["objects"].push_back({{"prefab", "prefabs/gates/" + prefab + ".json"},
+                                {"name", "Gate"},
+                                {"transform", {{"position", {0, 0, 10}}}},
+                                {"overrides", {{".", {{"GateSystem", eng::Json::parse(gateFields)}}}}}});
+    eng::LoadSceneText(scene(), level.dump(), "gate level", *assets);
     Frame();
     return *scene().Find("Gate")->GetComponent<GateSystem>();
   }
@@ -96,10 +97,7 @@ struct GateWorld : ::testing::Test {
   static std::string Tip(const GateSystem& gate) { return gate.tipText->text; }
   static bool TipShown(const GateSystem& gate) { return gate.tipPanel->activeSelf(); }
 
- private:
-  static std::string Xyz(Vec3 v) {
-    return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
-  }
+  static eng::Json Xyz(Vec3 v) { return {v.x, v.y, v.z}; }
 };
 
 }  // namespace gates_test
