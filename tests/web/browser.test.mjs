@@ -33,6 +33,10 @@ function startServer() {
   });
 }
 
+const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+if (process.getuid && process.getuid() === 0) chromiumArgs.push('--no-sandbox');
+
 function chromiumPath() {
   return execFileSync('bash', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 }
@@ -51,11 +55,8 @@ async function touch(client, type, points) {
 before(async () => {
   url = await startServer();
   profile = mkdtempSync(path.join(tmpdir(), 'tidy-chromium-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(), headless: true, args,
+    executablePath: chromiumPath(), headless: true, args: chromiumArgs,
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
   });
   page = browser.pages()[0] || await browser.newPage();
@@ -159,6 +160,40 @@ test('a damaged save is kept aside and the game starts afresh', async () => {
   await other.close();
   assert.equal(state.corrupt, '{"Gold": "lots"');
   assert.ok(state.lines.some((l) => l.includes('Saved progress is damaged')), 'no warning in:\n' + state.lines.join('\n'));
+});
+
+test('a lost WebGL context is restored and the frames go on', async () => {
+  const other = await openGame();
+  const result = await other.evaluate(async () => {
+    const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+    const lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    lose.loseContext();
+    await wait(300);
+    const whileLost = window.tidyTest.frameCount;
+    await wait(300);
+    const stillLost = window.tidyTest.frameCount;
+    lose.restoreContext();
+    await wait(1500);
+    return { whileLost, stillLost, after: window.tidyTest.frameCount, error: !document.getElementById('error').hidden };
+  });
+  const stats = imageStats(await other.locator('#canvas').screenshot());
+  await other.close();
+  assert.ok(stats.colors > 50, `after the restore the canvas shows only ${stats.colors} colours`);
+  assert.equal(result.stillLost, result.whileLost, 'frames ran without a context');
+  assert.ok(result.after > result.stillLost, 'frames did not resume after the context came back');
+  assert.equal(result.error, false);
+});
+
+test('a browser without WebGL 2 gets a clear message', async () => {
+  const noGl = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: [...chromiumArgs, '--disable-webgl'] });
+  try {
+    const other = await noGl.newPage();
+    await other.goto(url);
+    await other.waitForSelector('#error:not([hidden])', { timeout: 20000 });
+    assert.match(await other.textContent('#error .message'), /no WebGL 2/);
+  } finally {
+    await noGl.close();
+  }
 });
 
 test('the test interface is read-only', async () => {
