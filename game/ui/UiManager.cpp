@@ -1,6 +1,5 @@
 #include "game/ui/UiManager.h"
 
-#include <cmath>
 #include <functional>
 
 #include "engine/anim/Animator.h"
@@ -39,7 +38,7 @@ void SetShown(const eng::Ref<eng::GameObject>& object, bool shown) {
 void SetLabel(const eng::Ref<eng::Text>& label, std::string text) {
   if (label) label->SetText(std::move(text));
 }
-// Red while short of the price, and struck through.
+// Short of the price: the disabled colour and struck through.
 void ColourPrice(eng::Text* priceText, bool short_, eng::Color available, eng::Color disabled) {
   if (!priceText) return;
   priceText->SetColor(short_ ? disabled : available);
@@ -390,23 +389,26 @@ void UiManager::ChangeCurrency(GameplayMode, int) {
 
 void UiManager::OnClickHome() { StartRoutine(HomeRoutine()); }
 
+// The player is moved while the screen is covered; without a fade image it just moves.
 eng::Routine UiManager::HomeRoutine() {
-  if (!loading) co_return;
-  eng::Color startColour = loading->color;
+  eng::Color startColour = loading ? loading->color : eng::Color::Black();
   startColour.a = 0;
   eng::Color endColour = startColour;
   endColour.a = 1;
+  auto fade = [this](eng::Color from, eng::Color to, float t) {
+    if (loading) loading->SetColor(eng::Lerp(from, to, t));
+  };
   float timer = 0;
   while (timer < 1) {
     timer += time().deltaTime * 5;
-    if (loading) loading->SetColor(eng::Lerp(startColour, endColour, timer));
+    fade(startColour, endColour, timer);
     co_await eng::NextFrame();
   }
   if (player) player->ReturnToHome();
   timer = 0;
   do {
     timer += time().deltaTime * 5;
-    if (loading) loading->SetColor(eng::Lerp(endColour, startColour, timer));
+    fade(endColour, startColour, timer);
     co_await eng::NextFrame();
   } while (timer < 1);
 }

@@ -26,23 +26,11 @@
 #include "game/progression/GateSystem.h"
 #include "game/stations/Station.h"
 #include "game/ui/UiManager.h"
+#include "tests/game/ui/HudLevel.h"
 
 namespace {
 
 using Quillfern::Managers::EventManager;
-
-constexpr const char* kLevel = R"({"objects": [
-  {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 14, -11], "rotation": [52, 0, 0]},
-   "components": [{"type": "Camera", "isMain": true}]},
-  {"name": "GameManager", "components": [{"type": "GameManager", "gameSettings": "settings/GameSettings.json",
-                                          "currencyManager": {"ref": "Currency"}}]},
-  {"name": "Currency", "components": [{"type": "CurrencyManager"}]},
-  {"name": "EventManager", "components": [{"type": "EventManager"}]},
-  {"name": "UpgradeStation", "components": [{"type": "Station", "mode": "Upgrade"}]},
-  {"name": "Shop", "components": [{"type": "Station", "mode": "Shop", "unlockPrice": 200,
-                                   "unlockTitle": "Robot Yard", "unlockDesctiption": "Robots sweep for you"}]},
-  {"name": "WayGate", "components": [{"type": "GateSystem", "price": 300}]},
-  {"prefab": "prefabs/ui/Hud.json", "name": "Hud"}]})";
 
 struct HudLevel : ::testing::Test {
   eng::Engine engine;
@@ -53,17 +41,12 @@ struct HudLevel : ::testing::Test {
   game::CurrencyManager* currency = nullptr;
 
   void SetUp() override {
-    eng::InstallPhysics(engine);
-    eng::InstallRender(engine);
-    eng::InstallAnim(engine);
-    eng::InstallUi(engine);
-    game::RegisterGameComponents(engine.registry());
-    engine.Provide(std::make_shared<eng::PlatformInfo>());
+    hud_test::InstallGame(engine);
     assets = std::make_unique<eng::AssetLibrary>(engine, "assets");
   }
   void Load(int savedGold) {
     prefs.SetInt("Gold", savedGold);
-    eng::LoadSceneText(engine.activeScene(), kLevel, "hud test level", *assets);
+    eng::LoadSceneText(engine.activeScene(), hud_test::kHudLevel, "hud test level", *assets);
     hud = engine.activeScene().FindObjectOfType<game::UiManager>();
     currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>();
     Run(5);
