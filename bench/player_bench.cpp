@@ -1,0 +1,110 @@
+// The character's collecting pass with 20,000 pieces around it: the squash and vacuum
+// scans alone while nothing is in reach, and whole frames while the vacuum pulls at a
+// couple of thousand pieces it cannot take yet.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/anim/AnimModule.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiModule.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/Game.h"
+#include "game/core/EventManager.h"
+#include "game/pieces/Piece.h"
+#include "game/pieces/Spawner.h"
+#include "game/player/Player.h"
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+constexpr int kSide = 142;       // 142 x 142 = 20,164 pieces
+constexpr float kSpacing = 0.1f;  // over a 14 x 14 rectangle centred on the character
+
+const char* kLevel = R"({"objects": [
+  {"name": "Ground", "tag": "Ground", "transform": {"position": [0, -0.5, 0]},
+   "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+  {"name": "GameManager", "components": [{"type": "GameManager", "gameSettings": "settings/GameSettings.json"}]},
+  {"name": "Currency", "components": [{"type": "CurrencyManager"}]},
+  {"prefab": "prefabs/Player.json", "name": "Player",
+   "overrides": {".": {"Rigidbody": {"isKinematic": true, "useGravity": false},
+                       "PlayerMachineManager": {"m_canAutoPickVacume": false}}}},
+  {"name": "Litter", "components": [{"type": "Spawner",
+     "spawnCornerStart": {"ref": "Litter/Start"}, "spawnCornerEnd": {"ref": "Litter/End"}}],
+   "children": [{"name": "Start", "transform": {"position": [-7.5, 0, -7.5]}},
+                {"name": "End", "transform": {"position": [7.5, 0, 7.5]}}]}]})";
+
+struct World {
+  eng::Engine engine;
+  eng::AssetLibrary assets{engine, kAssets};
+  PlayerSystem::Player* player = nullptr;
+
+  // Pieces within reach of the vacuum are placed only when pulled is set; they are too
+  // strong to be taken, so the pull goes on every frame.
+  explicit World(bool pulled) {
+    eng::InstallPhysics(engine);
+    eng::RegisterRenderComponents(engine.registry());
+    eng::InstallAnim(engine);
+    eng::RegisterUiComponents(engine.registry());
+    game::RegisterGameComponents(engine.registry());
+    eng::LoadSceneText(engine.activeScene(), kLevel, "bench level", assets);
+    player = engine.activeScene().Find("Player")->GetComponent<PlayerSystem::Player>();
+    engine.Frame(1.0f / 60);
+    Fill(pulled);
+    Quillfern::Managers::EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, true);
+    for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60);
+  }
+  void Fill(bool pulled) {
+    auto* spawner = engine.activeScene().Find("Litter")->GetComponent<game::Spawner>();
+    const eng::GameObject& sample = *assets.Prefab("prefabs/pieces/Can.json");
+    const eng::Vec3 mouth = player->reference.VacumePos()->position();
+    const float reach = player->Range() + 0.5f;
+    for (int x = 0; x < kSide; ++x)
+      for (int z = 0; z < kSide; ++z) {
+        eng::Vec3 at{-7 + kSpacing * static_cast<float>(x), 0.05f, -7 + kSpacing * static_cast<float>(z)};
+        const bool inReach = eng::Distance(at, mouth) < reach;
+        if (inReach && !pulled) continue;
+        eng::GameObject* copy = engine.activeScene().Instantiate(sample, at, eng::Identity(), &spawner->transform());
+        auto* piece = copy->GetComponent<game::Piece>();
+        piece->Init(spawner, inReach ? 1000 : 0);
+        spawner->Pieces().push_back(piece);
+      }
+  }
+};
+
+// The squash and vacuum scans of one frame, nothing within reach.
+void BM_CollectingPass(benchmark::State& state) {
+  World world(false);
+  for (auto _ : state) world.player->Update();
+  state.counters["pieces"] = 20164;
+}
+BENCHMARK(BM_CollectingPass)->Unit(benchmark::kMicrosecond);
+
+// The same scans while the vacuum pulls at the pieces in reach, too strong to be taken.
+void BM_CollectingPassWhilePulling(benchmark::State& state) {
+  World world(true);
+  for (auto _ : state) world.player->Update();
+  state.counters["pulled"] = static_cast<double>(world.player->TryingCount());
+}
+BENCHMARK(BM_CollectingPassWhilePulling)->Unit(benchmark::kMicrosecond);
+
+// Whole frames while they jitter towards the tool: the pieces' own routines included.
+void BM_FrameWhilePulling(benchmark::State& state) {
+  World world(true);
+  for (auto _ : state) world.engine.Frame(1.0f / 60);
+  state.counters["pulled"] = static_cast<double>(world.player->TryingCount());
+}
+BENCHMARK(BM_FrameWhilePulling)->Unit(benchmark::kMicrosecond);
+
+// The same frames without the character, for the share the rest of the frame takes.
+void BM_FrameWithoutCollecting(benchmark::State& state) {
+  World world(true);
+  world.player->SetEnabled(false);
+  for (auto _ : state) world.engine.Frame(1.0f / 60);
+}
+BENCHMARK(BM_FrameWithoutCollecting)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

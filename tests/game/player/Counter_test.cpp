@@ -1,0 +1,93 @@
+// The load counter above the character and the character's animation flags.
+#include "game/player/PlayerGui.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/render/TextLabel.h"
+#include "game/player/PlayerAnimation.h"
+#include "tests/game/player/PlayerWorld.h"
+
+using PlayerSystem::PlayerGui;
+
+namespace {
+
+struct Counter : player_test::PlayerWorld {
+  PlayerGui* gui = nullptr;
+  eng::TextLabel* label = nullptr;
+  void SetUp() override {
+    PlayerWorld::Load();
+    gui = player->GetComponent<PlayerGui>();
+    label = gui->counterText.get();
+  }
+  // A swept stain lands in the container at once, so the load jumps to units.
+  void Carry(int units) {
+    game::Piece& dirt = Place("MudStain", {9, 0, 9}, units - 1);
+    Spawner().Pieces().pop_back();
+    player->OnCollectFromMachine(&dirt);
+  }
+  struct Seen {
+    std::vector<int> counter;
+    std::vector<std::string> text;
+    std::vector<bool> red;
+  };
+  Seen CountUp(int frames) {
+    Seen seen;
+    for (int i = 0; i < frames; ++i) {
+      Frame();
+      seen.counter.push_back(gui->Counter());
+      seen.text.push_back(label->text);
+      seen.red.push_back(label->color == PlayerGui::kFull);
+    }
+    return seen;
+  }
+};
+
+}  // namespace
+
+TEST_F(Counter, CountsUpToTwentyFiveInStepsOfTwoThenOne) {
+  EXPECT_EQ(label->text, "") << "an empty container shows no number";
+  Carry(25);
+  Seen seen = CountUp(22);
+  const std::vector<int> want{2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+  EXPECT_EQ(seen.counter, want);
+  EXPECT_EQ(seen.text[0], "") << "the first frame shows 0, cleared";
+  EXPECT_EQ(seen.text[1], "2") << "the label lags the counter by one frame";
+  EXPECT_EQ(seen.text[21], "24");
+  // The capacity at level 0 is 20: red from the frame the counter reaches it.
+  EXPECT_FALSE(seen.red[15]) << "at 19";
+  EXPECT_TRUE(seen.red[16]) << "at 20";
+  Frame();
+  EXPECT_EQ(label->text, "25");
+}
+
+TEST_F(Counter, CountsToAHundredInThirtySixFrames) {
+  Carry(100);
+  Seen seen = CountUp(40);
+  const std::vector<int> start(seen.counter.begin(), seen.counter.begin() + 4);
+  EXPECT_EQ(start, (std::vector<int>{10, 19, 27, 34}));
+  EXPECT_EQ(seen.counter[34], 99);
+  EXPECT_EQ(seen.counter[35], 100);
+  EXPECT_EQ(seen.counter[39], 100);
+}
+
+TEST_F(Counter, TheBoatHidesTheCounterAndStopsCollecting) {
+  Quillfern::Managers::EventManager::OnEnterBoat(nullptr);
+  EXPECT_FALSE(label->gameObject().activeSelf());
+  EXPECT_TRUE(player->OnBoat());
+  GiveTool();
+  game::Piece& piece = Place("Can", {0, 0.05f, 1.5f}, 0);
+  Run(0.5f);
+  EXPECT_TRUE(std::find(Spawner().Pieces().begin(), Spawner().Pieces().end(), &piece) != Spawner().Pieces().end());
+}
+
+TEST_F(Counter, TheCharacterWalksWhileTheJoystickIsOutAndCleansOnlyWithASweeper) {
+  auto& anim = *player->GetComponent<PlayerSystem::PlayerAnimation>()->anim;
+  Frame();
+  EXPECT_FALSE(anim.GetBool("Walk")) << "no joystick, no speed";
+  EXPECT_FALSE(anim.GetBool("Cleaning"));
+  GiveTool(game::ToolKind::Sweeper);
+  Run(0.5f);
+  EXPECT_FALSE(anim.GetBool("Cleaning")) << "no sweeper component on this character";
+  EXPECT_TRUE(anim.GetBool("Vacuming"));
+}
