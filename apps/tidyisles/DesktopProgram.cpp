@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int64_t kDefaultScreenshotFrames = 60;
+
 bool Has(const std::vector<std::string>& args, const std::string& flag) {
   return std::any_of(args.begin(), args.end(), [&](const std::string& a) { return a == flag || a.starts_with(flag + "="); });
 }
@@ -71,8 +73,9 @@ eng::DesktopOptions DesktopOptionsFor(const Options& o, fs::path screenshot) {
   eng::DesktopOptions d;
   d.screenshot = std::move(screenshot);
   d.frameTime = o.dt;
-  d.frames = std::max<int64_t>(1, o.FrameCount());
-  if (!o.seconds && !o.frames) d.frames = 1;
+  // Without --frames or --seconds, one second: the start-up scene has handed over to
+  // the level by then.
+  d.frames = o.seconds || o.frames ? std::max<int64_t>(1, o.FrameCount()) : kDefaultScreenshotFrames;
   if (o.input) {
     auto player = std::make_shared<eng::InputPlayer>(eng::InputScript::Load(*o.input, o.dt));
     d.input = [player](int64_t frame) { return player->Frame(frame); };

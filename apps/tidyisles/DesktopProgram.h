@@ -1,6 +1,7 @@
 // The windowed program: `tidyisles` without --headless opens the desktop window;
-// `--screenshot FILE` (with --frames or --seconds, --dt, --input, --seed and the scene
-// options) draws that many fixed-time frames in the window, saves a PNG and exits.
+// `--screenshot FILE` (with --frames or --seconds, default 1 s; --dt, --input, --seed
+// and the scene options) draws that many fixed-time frames in the window, saves a PNG
+// of the last one and exits.
 #pragma once
 #include <filesystem>
 #include <ostream>

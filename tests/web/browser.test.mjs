@@ -196,6 +196,23 @@ test('a browser without WebGL 2 gets a clear message', async () => {
   }
 });
 
+test('after one visit the game starts offline', async () => {
+  const fresh = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs });
+  try {
+    const context = await fresh.newContext({ viewport: { width: 390, height: 844 } });
+    const other = await context.newPage();
+    await other.goto(url);
+    await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 90000 });
+    await other.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    await other.reload();
+    await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 90000 });
+    assert.ok(await other.evaluate(() => !!navigator.serviceWorker.controller), 'the page did not come from the service worker');
+  } finally {
+    await fresh.close();
+  }
+});
+
 test('the test interface is read-only', async () => {
   const result = await page.evaluate(() => {
     const before = window.tidyTest.frameCount;
