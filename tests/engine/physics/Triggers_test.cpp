@@ -90,6 +90,14 @@ TEST_F(Triggers, SleepingAndKinematicBodiesStillCount) {
   zone->transform().SetPosition(Vec3(0, 0.5f, 0));  // a volume moved onto a sleeper
   Step();
   EXPECT_EQ(TakeCalls(), (Calls{"Zone enter:Box"}));
+  Step(10);
+  ASSERT_TRUE(box->IsSleeping());
+  EXPECT_TRUE(TakeCalls().empty()) << "a sleeper keeps its pairs";
+  zone->transform().SetPosition(Vec3(0, 5, 0));
+  Step();
+  zone->transform().SetPosition(Vec3(0, 0.5f, 0));
+  Step();
+  EXPECT_EQ(TakeCalls(), (Calls{"Zone exit:Box", "Zone enter:Box"})) << "and still sees volumes come and go";
   box->SetKinematic(true);
   box->MovePosition(Vec3(3, 0.5f, 0));
   Step();
