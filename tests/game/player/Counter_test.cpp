@@ -91,3 +91,20 @@ TEST_F(Counter, TheCharacterWalksWhileTheJoystickIsOutAndCleansOnlyWithASweeper)
   EXPECT_FALSE(anim.GetBool("Cleaning")) << "no sweeper component on this character";
   EXPECT_TRUE(anim.GetBool("Vacuming"));
 }
+
+TEST_F(Counter, EveryAnimationParameterTheCharacterSetsIsInItsControllers) {
+  using Quillfern::Managers::EventManager;
+  GiveTool(game::ToolKind::Vacume);
+  Run(0.75f);
+  GiveTool(game::ToolKind::Sweeper);
+  Run(0.75f);
+  player->FeedbackTool();
+  player->FeedbackCountainer();
+  Carry(30);  // past the capacity: "Full"
+  Run(0.5f);
+  EventManager::OnPickTool(game::ToolKind::Sweeper, nullptr, false);
+  EventManager::OnEnterBoat(nullptr);
+  Run(0.5f);
+  for (auto& line : engine.log().Lines())
+    EXPECT_EQ(line.text.find("Animator"), std::string::npos) << line.text;
+}

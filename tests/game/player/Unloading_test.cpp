@@ -171,3 +171,16 @@ TEST_F(Unloading, AnEmptyContainerInAStationWaitsForALoad) {
   Run(0.5f);
   EXPECT_EQ(Amounts(), Repeat(-1, 2));
 }
+
+struct Home : player_test::PlayerWorld {};
+
+TEST_F(Home, IsTheHomePointAtTheCharactersHeight) {
+  eng::GameObject* home = scene().CreateObject("Home");
+  home->SetTag("Home");
+  home->transform().SetPosition({-4, 3, 2});
+  Load();
+  player->transform().SetPositionAndRotation({5, 0.5f, 5}, eng::Euler(0, 90, 0));
+  player->ReturnToHome();
+  EXPECT_EQ(player->transform().position(), Vec3(-4, 0.5f, 2));
+  EXPECT_EQ(player->transform().rotation(), eng::Identity());
+}
