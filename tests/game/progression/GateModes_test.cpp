@@ -11,6 +11,27 @@ using game::GameplayMode;
 
 using Gates = GateWorld;
 
+TEST_F(Gates, EachPrefabCarriesItsKindAndStartsShut) {
+  struct Kind {
+    const char* prefab;
+    bool target, star, end;
+    const char* label;
+  };
+  for (const Kind& kind : {Kind{"WayGate", false, false, false, "300"}, Kind{"TargetGate", true, false, false, "0%"},
+                           Kind{"StarGate", false, true, false, "10"}, Kind{"EndGate", false, false, true, "0%"}}) {
+    engine.NewScene("Island3", 3);
+    GateSystem& gate = Level(kind.prefab);
+    EXPECT_EQ(gate.TargetMode(), kind.target) << kind.prefab;
+    EXPECT_EQ(gate.StarMode(), kind.star) << kind.prefab;
+    EXPECT_EQ(gate.EndMode(), kind.end) << kind.prefab;
+    EXPECT_EQ(Label(gate), kind.label) << kind.prefab;
+    EXPECT_TRUE(gate.CompareTag("Gate")) << kind.prefab;
+    EXPECT_EQ(gate.lockIcon->activeSelf(), kind.target) << kind.prefab;
+    EXPECT_NE(gate.starIcon->activeSelf(), kind.target) << kind.prefab;
+    EXPECT_FALSE(gate.ArrowIcon->activeSelf()) << kind.prefab;
+  }
+}
+
 TEST_F(Gates, WayGateShowsItsPriceAndTipNearbyAndOpensOnlyWhenPaid) {
   GateSystem& gate = Level("WayGate");
   EXPECT_EQ(Label(gate), "300");
