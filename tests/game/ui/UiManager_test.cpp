@@ -3,8 +3,11 @@
 // toggle.
 #include "game/ui/UiManager.h"
 
+#include "engine/core/PlatformInfo.h"
+#include "engine/core/ReportStore.h"
 #include "game/player/Player.h"
 #include "game/progression/GateSystem.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/stations/Station.h"
 #include "tests/game/ui/HudRig.h"
 
@@ -331,4 +334,30 @@ TEST_F(Hud, HandlersLeaveTheBusWhenDisabled) {
   EXPECT_EQ(EventManager::StarsPresetnChanged.HandlerCount(), before - 1);
   EventManager::OnStarsPresentChanged(1.0f);
   EXPECT_EQ(hud->CollectedStars(), 0);
+}
+
+TEST_F(Hud, SuccessReportsTheLevelOnPhonesOnly) {
+  auto store = std::make_shared<MemoryReportStore>();
+  engine.Provide<ReportStore>(store);
+  auto& platform = engine.Provide(std::make_shared<PlatformInfo>());
+  auto* analytics = scene().CreateObject("Analytics")->AddComponent<Quillfern::Managers::AnalyticsManager>();
+  analytics->Init();
+  analytics->GiveConsent();
+  Begin(0, 2);
+  EventManager::OnSuccess();
+  EXPECT_TRUE(store->lines().empty()) << "not a phone";
+  platform.isPhone = true;
+  EventManager::OnSuccess();
+  ASSERT_EQ(store->lines().size(), 1u);
+  EXPECT_NE(store->lines()[0].find(R"("event":"progression_complete","level":2)"), std::string::npos)
+      << store->lines()[0];
+}
+
+TEST_F(Hud, WithoutServiceManagersSuccessAndTheToggleStillWork) {
+  engine.Provide(std::make_shared<PlatformInfo>()).isPhone = true;
+  Begin();
+  EventManager::OnSuccess();
+  EXPECT_TRUE(Shown("HUD/Success"));
+  hud->OnClickVibrationToggle();
+  EXPECT_EQ(hud->vibrationButton->sprite, "vibration_off");
 }
