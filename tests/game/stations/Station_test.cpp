@@ -106,7 +106,9 @@ TEST_F(Stations, ThePadOffersItsStationToAnyBodyAndSinksWhenBought) {
                                               "OnUnockStation(Upgrade, Upgrade, false)",
                                               "OnUnockStation(Upgrade, Upgrade, true)"}));
 
+  station->SetActive(false);  // a station kept out of sight until bought
   upgrade->Unlock();
+  EXPECT_TRUE(station->activeSelf());
   Run(0.25f);  // eight frames, after the step run inside Unlock
   EXPECT_FLOAT_EQ(padObject->transform().position().y, -5.0f * 9 / 16);
   EXPECT_TRUE(padObject->activeSelf());
