@@ -11,6 +11,9 @@ fail() { echo "desktop smoke test FAILED: $*" >&2; exit 1; }
 command -v xvfb-run >/dev/null || fail "xvfb-run is missing (tools/install-deps.sh installs it)"
 command -v identify >/dev/null || fail "ImageMagick is missing (tools/install-deps.sh installs it)"
 
+# Under the sanitizer presets the GL driver's own allocations would read as our leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 shot="$work/shot.png"
