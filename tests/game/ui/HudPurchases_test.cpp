@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Game.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
@@ -55,8 +56,11 @@ struct HudLevel : ::testing::Test {
   T* Find(const char* name) {
     return engine.activeScene().Find(name)->GetComponent<T>();
   }
-  // Runs `frames` frames with a script whose frame numbers count from the next frame.
+  // Runs `frames` frames with a script whose frame numbers count from the next frame;
+  // without one, the last script plays on.
   void Run(int frames, const std::string& entries = "") {
+    loop.frames = frames;
+    if (entries.empty()) return loop.Run(engine);
     std::string script = "[";
     const int64_t base = engine.time().frameCount;
     size_t at = 0;
@@ -183,4 +187,21 @@ TEST_F(HudLevel, ThePrefabWiresEveryPartAndStartsWithThePanelsAway) {
   EventManager::OnCountainerFull(true);
   Run(30);
   EXPECT_EQ(hud->homeButtonAnimator->currentStateName(), "Full");
+}
+
+TEST_F(HudLevel, APressOnAnyHudButtonKeepsTheJoystickAside) {
+  Load(0);
+  auto* home = engine.activeScene().Find("Hud/Safe/Info/Home")->GetComponent<eng::RectTransform>();
+  const eng::Vec2 pixel = engine.Get<eng::UiSystem>()->metrics().CanvasToPixel(home->pivotOnCanvas());
+  // The pivot is the button's top-left corner; aim a little inside it.
+  const auto x = std::to_string(pixel.x + 60), y = std::to_string(pixel.y + 60);
+  Run(1, R"({"frame": +1, "down": [)" + x + ", " + y + R"(]}, {"frame": +3, "up": true},
+            {"frame": +5, "down": [540, 1000]})");
+  EXPECT_TRUE(hud->OverUi());
+  Run(1);
+  EXPECT_TRUE(hud->OverUi()) << "held";
+  Run(2);
+  EXPECT_FALSE(hud->OverUi()) << "the frame after the release";
+  Run(1);
+  EXPECT_FALSE(hud->OverUi()) << "the play field is the joystick's";
 }
