@@ -57,8 +57,10 @@ struct Game : ::testing::Test {
 }  // namespace
 
 TEST_F(Game, StartsTheFirstLevelAndRunsWhereTheJoystickPoints) {
-  // Screen pixels, y down: a press low on the screen, dragged right, then up.
+  // Screen pixels, y down: the consent panel answered first (it holds the screen until
+  // then), then a press low on the screen, dragged right, then up.
   loop.input = eng::InputPlayer(eng::InputScript::Parse(R"([
+      {"t": 0.6, "press": "Refuse"},
       {"t": 1.0, "down": [540, 1500]},
       {"t": 1.1, "move": [740, 1500]},
       {"t": 3.0, "move": [540, 1300]},
@@ -81,10 +83,10 @@ TEST_F(Game, StartsTheFirstLevelAndRunsWhereTheJoystickPoints) {
   EXPECT_NEAR(b.z - a.z, 0.0f, 0.05f);
   EXPECT_GT(PlayerBody()->transform().forward().x, 0.99f) << "faces where it runs";
 
-  Run(1.0f);  // t = 3.5: dragged up, towards world forward
+  Run(1.0f);  // t = 3.5: dragged up, towards world forward; the vacuum came at t = 3
   const eng::Vec3 c = PlayerBody()->position();
   Run(0.4f);
-  EXPECT_NEAR(PlayerBody()->position().z - c.z, 3.6f, 0.2f);
+  EXPECT_NEAR(PlayerBody()->position().z - c.z, 0.4f * 4.4f, 0.12f) << "vacuuming: 220 x 0.02 units per second";
 
   Run(1.0f);  // released at t = 4
   const eng::Vec3 d = PlayerBody()->position();
