@@ -83,6 +83,14 @@ void BM_CollectingPass(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectingPass)->Unit(benchmark::kMicrosecond);
 
+// The squash alone: a character without a tool only presses the pieces under its feet.
+void BM_SquashPass(benchmark::State& state) {
+  World world(false);
+  Quillfern::Managers::EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, false);
+  for (auto _ : state) world.player->Update();
+}
+BENCHMARK(BM_SquashPass)->Unit(benchmark::kMicrosecond);
+
 // The same scans while the vacuum pulls at the pieces in reach, too strong to be taken.
 void BM_CollectingPassWhilePulling(benchmark::State& state) {
   World world(true);
