@@ -1,15 +1,29 @@
 #include "game/frame/PlayerLocomotion.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/EventManager.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/REF.h"
+#include "game/player/BoatSystem.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerMachineManager.h"
 
 namespace PlayerSystem {
 
 using Quillfern::Managers::EventManager;
+
+namespace {
+// One step along the jump onto the boat: the ground track from `from` to `to`, raised
+// by the arc's height, turning towards no rotation.
+void AlongArc(eng::Transform& item, eng::Vec3 from, eng::Vec3 to, float t, float height) {
+  item.SetPosition(eng::Lerp(from, to, t) + height * eng::vec3::Up);
+  item.SetRotation(eng::Slerp(item.rotation(), eng::Identity(), t));
+}
+
+eng::Transform* TransformOf(eng::GameObject* object) { return object ? &object->transform() : nullptr; }
+}  // namespace
 
 void PlayerLocomotion::Fields(eng::FieldList<PlayerLocomotion>& f) {
   f("jumpCurve", &PlayerLocomotion::jumpCurve)("jumpToBoatDelay", &PlayerLocomotion::jumpToBoatDelay)(
@@ -37,7 +51,76 @@ void PlayerLocomotion::FixedUpdate() {
   if (gameManager) Move();
 }
 
-void PlayerLocomotion::OnBoat(game::BoatSystem* boat) { onBoat = true; }
+// One ride per level, whatever else raises the boat event.
+void PlayerLocomotion::OnBoat(game::BoatSystem* boat) {
+  if (onBoat) return;
+  onBoat = true;
+  if (boat && boat->BoatPoint()) StartRoutine(BoatRoutine(boat));
+}
+
+eng::Routine PlayerLocomotion::BoatRoutine(eng::Ref<game::BoatSystem> boat) {
+  using eng::Vec3;
+  eng::Rigidbody* body = reference && reference->Rb() ? reference->Rb() : GetComponent<eng::Rigidbody>();
+  if (body) {
+    body->SetVelocity(Vec3(0));
+    body->SetKinematic(true);
+  }
+  const Vec3 jumpStart = transform().position();
+  const Vec3 jumpEnd = boat->BoatPoint()->position();
+  co_await eng::WaitSeconds(jumpToBoatDelay);
+  if (!boat || !boat->BoatPoint()) co_return;
+
+  // The tool and the container come along.
+  auto* machines = GetComponent<PlayerMachineManager>();
+  eng::Ref<eng::Transform> tool = machines ? TransformOf(machines->Tool()) : nullptr;
+  eng::Ref<eng::Transform> countainer = machines ? TransformOf(machines->Countainer()) : nullptr;
+  const Vec3 toolStart = tool ? tool->position() : Vec3(0);
+  const Vec3 countainerStart = countainer ? countainer->position() : Vec3(0);
+  eng::Ref<eng::Transform> countainerPoint = boat->CountainerPoint();
+  auto fixCountainerPoint = [&] {
+    if (countainerPoint) countainerPoint->SetLocalScale(countainerLocalScaleFixer);
+  };
+  if (tool) tool->SetParent(boat->BoatPoint(), true);
+  if (countainer && countainerPoint) countainer->SetParent(countainerPoint.get(), true);
+
+  // Jump.
+  for (float t = 0; t < 1;) {
+    t += time().deltaTime * jumpSpeed;
+    const float height = jumpCurve.Evaluate(t);
+    AlongArc(transform(), jumpStart, jumpEnd, t, height);
+    if (tool && boat->ToolPoint()) AlongArc(*tool, toolStart, boat->ToolPoint()->position(), t, height);
+    if (countainer && countainerPoint) AlongArc(*countainer, countainerStart, countainerPoint->position(), t, height);
+    fixCountainerPoint();
+    co_await eng::NextFrame();
+    if (!boat || !boat->BoatPoint()) co_return;
+  }
+
+  // Land.
+  boat->Ripple();
+  transform().SetParent(boat->BoatPoint(), true);
+  transform().SetLocalPosition(Vec3(0));
+  fixCountainerPoint();
+  co_await eng::WaitSeconds(landToBoatDelay);
+  if (!boat) co_return;
+
+  // Set off. The step per frame grows with the progress, so the boat speeds up and
+  // arrives long before the progress is full.
+  eng::Ref<eng::Transform> hull = boat->BoatAnim() ? &boat->BoatAnim()->transform() : &boat->transform();
+  const Vec3 target = hull->position() + boatDistance * eng::vec3::Forward;
+  boat->PlayWaves();
+  for (float t = 0; t < 1;) {
+    t += time().deltaTime * boatTimeSpeed;
+    if (t > kSuccessProgress && !success) {
+      success = true;
+      EventManager::OnSuccess();
+    }
+    if (hull) hull->SetPosition(eng::MoveTowards(hull->position(), target, eng::Lerp(0.0f, boatMoveSpeed, t)));
+    transform().SetLocalPosition(Vec3(0));
+    fixCountainerPoint();
+    co_await eng::NextFrame();
+  }
+  log().Info("End!...");
+}
 
 void PlayerLocomotion::Move() {
   // A record without its body or points (a half-built character) cannot move.

@@ -2,6 +2,10 @@
 // speed and direction. The character runs at one of two fixed speeds (slower while
 // vacuuming); the joystick's deflection only scales the pivot that carries the target
 // point, so a released joystick collapses the target onto the character and stops it.
+//
+// At the pier it plays the boat ride: the character jumps onto the boat with its tool
+// and container, lands, and the boat sails off along +z; the level is won (Success)
+// a third of a second after it sets off.
 #pragma once
 #include "engine/core/Curve.h"
 #include "engine/core/Reflect.h"
@@ -20,8 +24,10 @@ struct REF;
 
 class PlayerLocomotion : public eng::Component {
  public:
+  static constexpr float kSuccessProgress = 0.01f;  // of the sail, when the level is won
+
   // The boat ride's tuning.
-  eng::Curve jumpCurve;
+  eng::Curve jumpCurve;  // jump height over its progress
   float jumpToBoatDelay = 0.8f;
   float landToBoatDelay = 0.8f;
   float jumpSpeed = 1.2f;
@@ -41,9 +47,11 @@ class PlayerLocomotion : public eng::Component {
   void OnBoat(game::BoatSystem* boat);
 
   bool OnBoatNow() const { return onBoat; }
+  bool Success() const { return success; }
 
  private:
   void Move();
+  eng::Routine BoatRoutine(eng::Ref<game::BoatSystem> boat);
 
   eng::Ref<Player> player;
   REF* reference = nullptr;  // the player's own record

@@ -1,10 +1,38 @@
-// The boat at the port. Declared here so events can carry it; the boat ride comes with
-// its subsystem.
+// The boat at the pier. The pier's "Port" trigger volume sits on this object; the ride
+// itself is the character's (PlayerLocomotion's boat routine), which reads the points
+// here and moves only the boat: the object carrying `boatAnim` (without one, this
+// object). The boat, tool and container points are expected to ride on the boat.
 #pragma once
-#include "engine/core/Component.h"
+#include <vector>
+
+#include "engine/core/Reflect.h"
+
+namespace eng {
+class Animator;
+class ParticleSystem;
+}  // namespace eng
 
 namespace game {
 
-class BoatSystem : public eng::Component {};
+class BoatSystem : public eng::Component {
+ public:
+  eng::Ref<eng::Transform> boatPoint;       // the character's place; the tool model is attached here too
+  eng::Ref<eng::Transform> toolPoint;       // where the tool model flies to
+  eng::Ref<eng::Transform> countainerPoint;  // where the container flies to and stays
+  eng::Ref<eng::Animator> boatAnim;         // its object is the boat that sails
+  std::vector<eng::Ref<eng::ParticleSystem>> foamWave;  // played when the boat sets off
+  eng::Ref<eng::ParticleSystem> ripple;                 // played when the character lands
+
+  static void Fields(eng::FieldList<BoatSystem>& f);
+
+  eng::Transform* BoatPoint() const { return boatPoint.get(); }
+  eng::Transform* ToolPoint() const { return toolPoint.get(); }
+  eng::Transform* CountainerPoint() const { return countainerPoint.get(); }
+  eng::Animator* BoatAnim() const { return boatAnim.get(); }
+
+  void PlayWaves();
+  // The landing: the ripple plays and the boat dips ("Ripple").
+  void Ripple();
+};
 
 }  // namespace game

@@ -1,0 +1,138 @@
+#include "game/camera/CameraFollow.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "game/core/EventManager.h"
+#include "game/player/Player.h"
+#include "game/progression/GateSystem.h"
+
+namespace game {
+
+using eng::Vec3;
+using Quillfern::Managers::EventManager;
+
+void CameraFollow::Fields(eng::FieldList<CameraFollow>& f) {
+  f("speed", &CameraFollow::speed)("gateShowDist", &CameraFollow::gateShowDist)(
+      "gateShowSpeed", &CameraFollow::gateShowSpeed)("gateShowDelay", &CameraFollow::gateShowDelay)(
+      "gateShowYPos", &CameraFollow::gateShowYPos)("gateShowZPos", &CameraFollow::gateShowZPos)(
+      "camTrans", &CameraFollow::camTrans)("camShaker", &CameraFollow::camShaker)(
+      "zoomInSpeed", &CameraFollow::zoomInSpeed)("zoomOutSpeed", &CameraFollow::zoomOutSpeed)(
+      "camZoomInPos", &CameraFollow::camZoomInPos)("camZoomOutPos", &CameraFollow::camZoomOutPos);
+}
+
+void CameraFollow::Start() {
+  player = FindPlayer();
+  EventManager::Success.Subscribe(this, &CameraFollow::Success);
+  EventManager::ReachedToTargetLevel.Subscribe(this, &CameraFollow::ReachToTargetLevel);
+  EventManager::OnStation.Subscribe(this, &CameraFollow::OnStation);
+  EventManager::OnBoat.Subscribe(this, &CameraFollow::OnBoat);
+  EventManager::ExplodeTarget.Subscribe(this, &CameraFollow::Explode);
+  EventManager::ShakeCamera.Subscribe(this, &CameraFollow::Shake);
+  if (player)
+    transform().SetPosition(player->position() + kStartHeight * eng::vec3::Up - kStartDistance * player->forward());
+}
+
+void CameraFollow::OnDisable() {
+  EventManager::Success.Unsubscribe(this, &CameraFollow::Success);
+  EventManager::ReachedToTargetLevel.Unsubscribe(this, &CameraFollow::ReachToTargetLevel);
+  EventManager::OnStation.Unsubscribe(this, &CameraFollow::OnStation);
+  EventManager::OnBoat.Unsubscribe(this, &CameraFollow::OnBoat);
+  EventManager::ExplodeTarget.Unsubscribe(this, &CameraFollow::Explode);
+  EventManager::ShakeCamera.Unsubscribe(this, &CameraFollow::Shake);
+}
+
+// After routines, so the rig sees where the boat ride put the character this frame.
+void CameraFollow::LateUpdate() {
+  if (showingTargetGate)
+    ShowGate();
+  else
+    Follow();
+}
+
+Vec3 CameraFollow::GateShowPoint(Vec3 gate) const {
+  return gate + gateShowYPos * eng::vec3::Up - gateShowZPos * eng::vec3::Forward;
+}
+
+void CameraFollow::Success() {
+  success = true;
+  zoom = false;
+}
+
+void CameraFollow::ReachToTargetLevel(GateSystem* currentGate) {
+  activeGate = currentGate;
+  gateTimer = 0;
+  oneTimeGateExplode = false;
+  GateSystem* shown = GateToShow(currentGate);
+  if (!shown) return;
+  gateTrans = &shown->transform();
+  showingTargetGate = true;
+}
+
+void CameraFollow::OnStation(Vec3 position, bool enter, Station* station) { zoom = enter; }
+
+void CameraFollow::OnBoat(BoatSystem* boat) { zoom = true; }
+
+void CameraFollow::Explode(GateSystem* gate) { zoom = false; }
+
+void CameraFollow::Shake(CameraShakeMode mode) {
+  if (camShaker) camShaker->SetTrigger(eng::EnumName(mode));
+}
+
+eng::Transform* CameraFollow::FindPlayer() const {
+  eng::Scene& scene = gameObject().scene();
+  if (auto* character = scene.FindObjectOfType<PlayerSystem::Player>()) return &character->transform();
+  eng::GameObject* tagged = scene.FindWithTag("Player");
+  return tagged ? &tagged->transform() : nullptr;
+}
+
+// An announcement without a gate still shows one: the level's target gate, else (before
+// any show) a star gate.
+GateSystem* CameraFollow::GateToShow(GateSystem* currentGate) const {
+  if (currentGate) return currentGate;
+  const auto gates = gameObject().scene().FindObjectsOfType<GateSystem>();
+  for (GateSystem* gate : gates)
+    if (gate->TargetMode()) return gate;
+  if (gateTrans) return nullptr;
+  for (GateSystem* gate : gates)
+    if (gate->StarMode()) return gate;
+  return nullptr;
+}
+
+void CameraFollow::Follow() {
+  const float dt = time().deltaTime;
+  if (introTimer < 1 && !success) {
+    introTimer += dt * kIntroRate;
+    speedLerper = eng::Lerp(speedLerper, speed, introTimer);
+  }
+  if (success) speedLerper = eng::Lerp(speedLerper, 0.0f, dt * kStopRate);
+  if (player) transform().SetPosition(eng::Lerp(transform().position(), player->position(), dt * speedLerper));
+  if (zoom)
+    ZoomTowards(camZoomInPos, zoomInSpeed);
+  else
+    ZoomTowards(camZoomOutPos, zoomOutSpeed);
+}
+
+void CameraFollow::ShowGate() {
+  // A gate removed mid-show leaves nothing to look at: follow again.
+  if (!gateTrans) {
+    showingTargetGate = false;
+    return;
+  }
+  const float dt = time().deltaTime;
+  const Vec3 point = GateShowPoint(gateTrans->position());
+  if (eng::Distance(transform().position(), point) < gateShowDist && !oneTimeGateExplode) {
+    oneTimeGateExplode = true;
+    EventManager::OnExplodeGate(activeGate.get());
+  } else {
+    transform().SetPosition(eng::Lerp(transform().position(), point, dt * gateShowSpeed));
+  }
+  if (oneTimeGateExplode) gateTimer += dt;
+  if (gateTimer > gateShowDelay) showingTargetGate = false;
+}
+
+void CameraFollow::ZoomTowards(Vec3 target, float rate) {
+  if (!camTrans || eng::Approximately(camTrans->localPosition(), target)) return;
+  camTrans->SetLocalPosition(eng::Lerp(camTrans->localPosition(), target, time().deltaTime * rate));
+}
+
+}  // namespace game

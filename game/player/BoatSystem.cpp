@@ -1,0 +1,24 @@
+#include "game/player/BoatSystem.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace game {
+
+void BoatSystem::Fields(eng::FieldList<BoatSystem>& f) {
+  f("boatPoint", &BoatSystem::boatPoint)("toolPoint", &BoatSystem::toolPoint)(
+      "countainerPoint", &BoatSystem::countainerPoint)("boatAnim", &BoatSystem::boatAnim)(
+      "foamWave", &BoatSystem::foamWave)("ripple", &BoatSystem::ripple);
+}
+
+void BoatSystem::PlayWaves() {
+  for (auto& wave : foamWave)
+    if (wave) wave->Play();
+}
+
+void BoatSystem::Ripple() {
+  if (ripple) ripple->Play();
+  if (boatAnim) boatAnim->SetTrigger("Ripple");
+}
+
+}  // namespace game
