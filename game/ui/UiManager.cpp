@@ -176,12 +176,16 @@ void UiManager::ShowProgress() {
   if (needBar) needBar->SetFillAmount(currencyManager->LevelPresent01());
 }
 
+// The container as seen on screen, in canvas units; the player's feet for a player
+// without one, and the middle of the screen without a player or camera.
 eng::Vec2 UiManager::ContainerOnScreen() const {
-  const PlayerSystem::Countainer* countainer = player ? player->reference.countainer.get() : nullptr;
-  if (!countainer || !cam) return {0, 0};
-  const eng::Vec3 pixel = cam->WorldToScreenPoint(countainer->transform().position());
   const auto* ui = engine().Get<eng::UiSystem>();
-  return ui ? ui->metrics().PixelToCanvas({pixel.x, pixel.y}) : eng::Vec2(pixel.x, pixel.y);
+  const eng::CanvasMetrics metrics = ui ? ui->metrics() : eng::CanvasMetrics{};
+  if (!player || !cam) return metrics.size * 0.5f;
+  const PlayerSystem::Countainer* countainer = player->reference.countainer.get();
+  const eng::Vec3 world = countainer ? countainer->transform().position() : player->transform().position();
+  const eng::Vec3 pixel = cam->WorldToScreenPoint(world);
+  return metrics.PixelToCanvas({pixel.x, pixel.y});
 }
 
 // Tokens fly in canvas units, from the container as seen on screen to the counter.

@@ -26,6 +26,7 @@
 #include "game/frame/GameManager.h"
 #include "game/progression/GateSystem.h"
 #include "game/stations/Station.h"
+#include "game/ui/PoolTweens.h"
 #include "game/ui/UiManager.h"
 #include "tests/game/ui/HudLevel.h"
 
@@ -204,4 +205,25 @@ TEST_F(HudLevel, APressOnAnyHudButtonKeepsTheJoystickAside) {
   EXPECT_FALSE(hud->OverUi()) << "the frame after the release";
   Run(1);
   EXPECT_FALSE(hud->OverUi()) << "the play field is the joystick's";
+}
+
+TEST_F(HudLevel, GoldTokensFlyToTheGoldCounter) {
+  Load(0);
+  auto* pool = hud->goldTweens.get();
+  ASSERT_NE(pool, nullptr);
+  currency->UseGolds(-3);  // three gold, one notification
+  Run(1);
+  std::vector<eng::RectTransform*> flying;
+  for (const auto& t : pool->tweens)
+    if (t && t->activeSelf()) flying.push_back(t->GetComponent<eng::RectTransform>());
+  ASSERT_EQ(flying.size(), 3u);
+  // From the player, seen on screen, to the counter.
+  const eng::Vec2 counter = hud->goldsText->GetComponent<eng::RectTransform>()->pivotOnCanvas();
+  const eng::Vec2 start = flying[0]->pivotOnCanvas();
+  EXPECT_GT(glm::length(start - counter), 500);
+  Run(4 * 60);
+  for (auto* token : flying) {
+    EXPECT_FALSE(token->gameObject().activeSelf()) << "landed and put back";
+    EXPECT_LT(glm::length(token->pivotOnCanvas() - counter), 1) << "at the counter";
+  }
 }
