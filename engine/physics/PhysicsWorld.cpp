@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cmath>
 
 #include "engine/physics/Collider.h"
@@ -557,10 +558,31 @@ void PhysicsWorld::UpdateTriggers() {
   }
   for (Rigidbody* body : bodies_) body->sleptBefore_ = body->sleeping_;
   triggers_.Finish(entered_, left_);
+  KeepFirstPairPerBody(entered_, triggers_.lastPairs());
+  KeepFirstPairPerBody(left_, triggers_.pairs());
   // Handlers may switch colliders off or on: work from copies and check each pair.
   std::vector<TriggerPair> left = left_, entered = entered_;
   for (const TriggerPair& p : left) Report(p, false);
   for (const TriggerPair& p : entered) Report(p, true);
+}
+
+// A volume meets bodies, not their colliders: a body whose capsule and sphere both
+// touch a station enters it once, and leaves when the last of them is out.
+uint64_t PhysicsWorld::ContactGroup(const TriggerPair& pair) const {
+  auto group = [this](uint32_t proxy, uint32_t uid) -> uint64_t {
+    const Collider* c = proxies_[proxy].collider;
+    if (c && c->body_) return reinterpret_cast<uintptr_t>(c->body_);
+    return (uint64_t{1} << 63) | uid;
+  };
+  uint64_t a = group(pair.proxyA, pair.uidA), b = group(pair.proxyB, pair.uidB);
+  return a < b ? a * 0x9E3779B97F4A7C15ull ^ b : b * 0x9E3779B97F4A7C15ull ^ a;
+}
+
+void PhysicsWorld::KeepFirstPairPerBody(std::vector<TriggerPair>& changed, const std::vector<TriggerPair>& others) {
+  if (changed.empty()) return;
+  std::unordered_set<uint64_t> taken;
+  for (const TriggerPair& p : others) taken.insert(ContactGroup(p));
+  std::erase_if(changed, [&](const TriggerPair& p) { return !taken.insert(ContactGroup(p)).second; });
 }
 
 bool PhysicsWorld::Valid(uint32_t proxy, uint32_t uid) const {

@@ -13,7 +13,8 @@
 //      then OnTriggerEnter, ordered by when the colliders joined the world, to every
 //      running component of both colliders' objects (and of their bodies' objects).
 //      A pair counts when at least one collider is a trigger and at least one has a
-//      rigid body; two colliders of the same body never pair.
+//      rigid body; two colliders of the same body never pair. A volume meets a body
+//      once: its first collider in enters, its last one out leaves.
 //
 // Shapes: every collider keeps its own shape, dynamic ones included; no body is swapped
 // for a bounding sphere. Boxes are oriented boxes, so a pushed piece rests on a face,
@@ -155,6 +156,8 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Rigidbody*> active_;
   std::vector<uint32_t> candidates_;
   std::vector<TriggerPair> entered_, left_;
+  uint64_t ContactGroup(const TriggerPair& pair) const;
+  void KeepFirstPairPerBody(std::vector<TriggerPair>& changed, const std::vector<TriggerPair>& others);
 };
 
 }  // namespace eng

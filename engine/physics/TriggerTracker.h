@@ -30,6 +30,9 @@ class TriggerTracker {
   // A collider left the world: its pairs end without a call.
   void Forget(uint32_t uid);
   size_t size() const { return previous_.size(); }
+  // After Finish: the pairs of this step, and of the step before.
+  const std::vector<TriggerPair>& pairs() const { return previous_; }
+  const std::vector<TriggerPair>& lastPairs() const { return current_; }
 
  private:
   std::vector<TriggerPair> current_;

@@ -105,3 +105,22 @@ TEST_F(Triggers, SleepingAndKinematicBodiesStillCount) {
 }
 
 }  // namespace physics_test
+
+namespace physics_test {
+
+// The character carries a solid capsule and a wider trigger sphere: a station meets the
+// character once, and the character leaves only when the last of them is out.
+TEST_F(Triggers, ABodyWithTwoCollidersEntersAndLeavesOnce) {
+  Ground();
+  GameObject* station = StaticBox("Station", Vec3(0, 1, 4), Vec3(2, 2, 2), "Station", true);
+  Listen(station);
+  Rigidbody* player = Character(Vec3(0, 0, 0));
+  auto* reach = player->gameObject().AddComponent<SphereCollider>();
+  reach->isTrigger = true;
+  reach->radius = 0.9f;
+  reach->center = Vec3(0, 0.85f, 0);
+  Drive(player, Vec3(0, 0, 9), 45);
+  EXPECT_EQ(TakeCalls(), (Calls{"Station enter:Player", "Station exit:Player"}));
+}
+
+}  // namespace physics_test
