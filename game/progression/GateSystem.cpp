@@ -11,6 +11,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/frame/GameManager.h"
+#include "game/ui/TipTween.h"
 
 namespace game {
 
@@ -23,7 +24,6 @@ constexpr const char* kEndGateTip = "This gate will opened after creating some l
 constexpr const char* kTargetGateTip = "Sell all Dirt to Unlock this gate";
 constexpr float kLabelRise = 3;                // units the label flies up
 constexpr float kLabelSpin = 1000;             // degrees per second about its up axis
-constexpr float kTipOpenRate = 3;              // the tip panel opens in a third of a second
 constexpr int kMinPush = 100, kMaxPush = 200;  // force on each debris piece, along forward
 
 std::string Percent(int value) { return std::to_string(value) + "%"; }
@@ -193,17 +193,8 @@ eng::Routine GateSystem::ShowHide() {
 }
 
 eng::Routine GateSystem::Show(bool show) {
-  if (!tipPanel) co_return;
-  tipPanel->SetActive(true);
   oneTimeShow = show;
-  float timer = 0;
-  do {
-    timer += time().deltaTime * kTipOpenRate;
-    if (!tipPanel) co_return;
-    tipPanel->transform().SetLocalScale(tipSize * tipCurve.Evaluate(show ? timer : 1 - timer));
-    co_await eng::NextFrame();
-  } while (timer < 1);
-  if (!show && tipPanel) tipPanel->SetActive(false);
+  return TipTween(time(), tipPanel, tipCurve, tipSize, show);
 }
 
 // The label rises, spins and shrinks away over one second, then is removed.

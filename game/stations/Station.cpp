@@ -5,6 +5,7 @@
 #include "game/core/EventManager.h"
 #include "game/stations/IdleMachine.h"
 #include "game/stations/LockStation.h"
+#include "game/ui/TipTween.h"
 
 namespace game {
 
@@ -80,17 +81,8 @@ eng::Routine Station::TipDisplay() {
 }
 
 eng::Routine Station::ShowTip(bool show) {
-  if (!tipPanel) co_return;
-  tipPanel->SetActive(true);
   oneTimeShow = show;
-  float t = 0;
-  do {
-    t += time().deltaTime * 3;
-    if (!tipPanel) co_return;
-    tipPanel->transform().SetLocalScale(tipSize * tipCurve.Evaluate(show ? t : 1 - t));
-    co_await eng::NextFrame();
-  } while (t < 1);
-  if (!show && tipPanel) tipPanel->SetActive(false);
+  return TipTween(time(), tipPanel, tipCurve, tipSize, show);
 }
 
 // Rises along the unlock curve with its volumes off, then starts working a second later.
