@@ -2,6 +2,11 @@
 // itself is the character's (PlayerLocomotion's boat routine), which reads the points
 // here and moves only the boat: the object carrying `boatAnim` (without one, this
 // object). The boat, tool and container points are expected to ride on the boat.
+//
+// prefabs/pier/Pier.json faces the sea along +z: its deck runs from the shore at local
+// z = 0 out to z = 7.2 with its top at y = 0 (flush with the island's ground), the port
+// volume covers the deck's far end and the boat waits beyond it. Keep 20 units of open
+// water ahead of the boat, which sails that far along +z.
 #pragma once
 #include <vector>
 
