@@ -8,7 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/PlatformInfo.h"
 #include "engine/core/ReportStore.h"
-#include "engine/platform/Haptics.h"
+#include "engine/core/Haptics.h"
 #include "engine/prefs/Prefs.h"
 
 namespace tidy {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Haptics.h"
+#include "engine/core/Haptics.h"
 
 namespace Quillfern::Managers {
 

@@ -1,6 +1,6 @@
 // Haptics on the desktop: rumble on the first game controller plugged in, if any.
 #pragma once
-#include "engine/platform/Haptics.h"
+#include "engine/core/Haptics.h"
 
 struct _SDL_GameController;
 

@@ -3,7 +3,7 @@
 // Vibration has no strength, so a pulse keeps its length and only a zero strength is
 // dropped.
 #pragma once
-#include "engine/platform/Haptics.h"
+#include "engine/core/Haptics.h"
 
 namespace eng {
 

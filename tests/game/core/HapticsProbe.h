@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Haptics.h"
+#include "engine/core/Haptics.h"
 #include "engine/prefs/Prefs.h"
 #include "game/services/Vibration.h"
 #include "game/services/VibrationManager.h"

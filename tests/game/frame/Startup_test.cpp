@@ -10,7 +10,7 @@
 #include "engine/core/ReportStore.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Haptics.h"
+#include "engine/core/Haptics.h"
 #include "engine/platform/headless/HeadlessLoop.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderModule.h"
