@@ -3,6 +3,7 @@
 #include <optional>
 #include <system_error>
 
+#include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "engine/platform/headless/HeadlessLoop.h"
 #include "engine/platform/headless/SampleEvents.h"
@@ -73,6 +74,7 @@ eng::HeadlessLoop LoopFor(const Options& o, std::ostream& err) {
           << ", after the run's last frame " << loop.frames << "\n";
     loop.input = eng::InputPlayer(std::move(script));
   }
+  if (o.autoplay) loop.autoplay = Autoplay{};
   return loop;
 }
 

@@ -79,7 +79,7 @@ const std::vector<Spec>& Specs() {
        [](Options& o, const std::string& v) { o.frames = ParseInt<int64_t>("--frames", v, 0, INT64_MAX); }},
       {"--input", true, true, [](Options& o, const std::string& v) { o.input = ParsePath("--input", v); }},
       {"--trace", false, true, [](Options& o, const std::string&) { o.trace = true; }},
-      // Later: {"--autoplay", ...}, a bot that plays through HeadlessLoop::autoplay.
+      {"--autoplay", false, false, [](Options& o, const std::string&) { o.autoplay = true; }},
   };
   return specs;
 }
@@ -159,6 +159,7 @@ Conditions:
   --screen WxH        the screen in pixels the interface and pointer assume
                       (default 1080x1920)
   --phone             the game is told it runs on a phone
+  --autoplay          a bot plays the level through the joystick and the buttons
 
 Headless only:
   --seconds S         run S seconds of frames (default 10)

@@ -38,6 +38,7 @@ struct Options {
   int screenWidth = 1080;
   int screenHeight = 1920;
   bool phone = false;
+  bool autoplay = false;  // a bot plays through the pointer and the buttons
 
   // Headless only.
   float dt = 1.0f / 60.0f;

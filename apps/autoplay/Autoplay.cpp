@@ -1,0 +1,303 @@
+#include "apps/autoplay/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/GameSettings.h"
+#include "game/core/SaveSystem.h"
+#include "game/frame/GameManager.h"
+#include "game/pieces/Piece.h"
+#include "game/pieces/Spawner.h"
+#include "game/player/BoatSystem.h"
+#include "game/player/Player.h"
+#include "game/progression/GateSystem.h"
+#include "game/stations/Station.h"
+
+namespace tidy {
+
+namespace {
+
+using eng::Vec3;
+
+constexpr float kThumbReach = 100;     // pixels of drag: past the joystick's dead zone, inside its ring
+constexpr float kArrived = 0.9f;       // close enough to a point to stop steering
+constexpr double kStuckAfter = 2.0;    // seconds on one leg without getting anywhere
+constexpr double kPressPause = 0.6;    // a person's pause before tapping a panel's button
+constexpr double kContinuePause = 2.5;
+
+float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool Active(eng::Scene& scene, const std::string& path) {
+  eng::GameObject* o = scene.Find(path);
+  return o && o->activeInHierarchy();
+}
+
+// What the bot reads of the level, found afresh each frame: objects come and go.
+struct View {
+  eng::Scene& scene;
+  PlayerSystem::Player* player = nullptr;
+  game::CurrencyManager* currency = nullptr;
+  Quillfern::Utilities::GameSettings* settings = nullptr;
+  std::vector<game::GateSystem*> gates;
+  std::vector<game::Station*> stations;
+  std::vector<game::Spawner*> spawners;
+  game::BoatSystem* boat = nullptr;
+
+  explicit View(eng::Scene& s) : scene(s) {
+    player = s.FindObjectOfType<PlayerSystem::Player>();
+    currency = s.FindObjectOfType<game::CurrencyManager>();
+    if (auto* gm = s.FindObjectOfType<Quillfern::Managers::GameManager>()) settings = gm->GameSettings();
+    gates = s.FindObjectsOfType<game::GateSystem>();
+    stations = s.FindObjectsOfType<game::Station>();
+    spawners = s.FindObjectsOfType<game::Spawner>();
+    boat = s.FindObjectOfType<game::BoatSystem>();
+  }
+};
+
+// A closed gate between two points: the gates bar the island across, along x.
+bool Crosses(const game::GateSystem& gate, Vec3 from, Vec3 to) {
+  const float z = gate.transform().position().z;
+  return (from.z < z) != (to.z < z);
+}
+
+bool Reachable(const View& v, Vec3 from, Vec3 to) {
+  for (const game::GateSystem* g : v.gates)
+    if (!g->Exploded() && Crosses(*g, from, to)) return false;
+  return true;
+}
+
+// The next point on the way: through the middle of the first open gate in between.
+Vec3 Waypoint(const View& v, Vec3 from, Vec3 to) {
+  const game::GateSystem* first = nullptr;
+  float nearest = std::numeric_limits<float>::max();
+  for (const game::GateSystem* g : v.gates) {
+    if (!Crosses(*g, from, to)) continue;
+    const float d = std::abs(g->transform().position().z - from.z);
+    if (d < nearest) nearest = d, first = g;
+  }
+  if (!first) return to;
+  const Vec3 c = first->transform().position();
+  const float side = to.z > from.z ? 1.0f : -1.0f;
+  if (std::abs(from.x - c.x) < 1.2f && std::abs(from.z - c.z) < 2.5f) return {c.x, 0, c.z + side * 3};
+  return {c.x, 0, c.z - side * 2.5f};
+}
+
+game::Station* StationOf(const View& v, game::StationMode mode, Vec3 near) {
+  game::Station* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (game::Station* s : v.stations) {
+    if (s->StationMode() != mode || !s->gameObject().activeInHierarchy()) continue;
+    const Vec3 at = s->transform().position();
+    if (!Reachable(v, near, at)) continue;
+    const float d = FlatDistance(at, near);
+    if (d < bestDistance) bestDistance = d, best = s;
+  }
+  return best;
+}
+
+int PriceOf(const View& v, game::ParameterMode mode, eng::Engine& engine) {
+  if (!v.settings) return std::numeric_limits<int>::max();
+  const auto* p = v.settings->Parameter(mode);
+  return p ? p->Price(Quillfern::Utilities::SaveSystem(engine)) : std::numeric_limits<int>::max();
+}
+
+// The nearest thing worth walking to: a piece the tool can take, or a coin or trash token.
+bool NearestPickup(const View& v, Vec3 at, int skip, Vec3& found) {
+  const float power = v.player->ToolPower();
+  struct Candidate {
+    float cost;
+    Vec3 point;
+  };
+  std::vector<Candidate> best;
+  auto offer = [&](Vec3 p, float cost) {
+    if (!Reachable(v, at, p)) return;
+    best.push_back({cost, p});
+  };
+  for (const game::Spawner* s : v.spawners)
+    for (const game::Piece* piece : s->Pieces()) {
+      if (!piece || piece->Mode() != game::GameplayMode::Vacume) continue;
+      const Vec3 p = piece->transform().position();
+      // Heavier pieces take long to pull in without a stronger tool: worth less.
+      const float weight = piece->Level() <= power ? 1.0f : 3.0f;
+      offer(p, FlatDistance(p, at) * weight);
+    }
+  for (const char* tag : {"Coin", "Trash"})
+    for (eng::GameObject* o : v.scene.FindGameObjectsWithTag(tag))
+      if (o->activeInHierarchy()) offer(o->transform().position(), FlatDistance(o->transform().position(), at) * 0.5f);
+  if (best.empty()) return false;
+  std::sort(best.begin(), best.end(), [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+  found = best[std::min<size_t>(static_cast<size_t>(skip), best.size() - 1)].point;
+  return true;
+}
+
+}  // namespace
+
+void Autoplay::operator()(eng::Engine& engine, eng::InputFrame& input) {
+  anchor_ = {anchorX * static_cast<float>(engine.screen().width), anchorY * static_cast<float>(engine.screen().height)};
+  const Goal goal = Decide(engine);
+  if (!goal.press.empty()) {
+    if (held_) {
+      Release(input);
+      pressTime_ = engine.time().time;
+      return;
+    }
+    if (engine.time().time - pressTime_ >= kPressPause) {
+      input.pressedButtons.push_back(goal.press);
+      pressTime_ = engine.time().time;
+    }
+    return;
+  }
+  if (goal.move)
+    Steer(engine, input, goal);
+  else
+    Release(input);
+}
+
+Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
+  eng::Scene& scene = engine.activeScene();
+  Goal goal;
+  // The start-up scene asks for consent first.
+  if (Active(scene, "Allow") || scene.Find("Allow")) {
+    if (Active(scene, "Allow")) goal.press = "Allow";
+    return goal;
+  }
+  View v(scene);
+  if (!v.player) return goal;
+  if (v.player != scene_) {  // a new level
+    scene_ = v.player;
+    successTime_ = -1;
+    legTime_ = engine.time().time;
+    legStart_ = v.player->transform().position();
+    skipPiece_ = 0;
+  }
+  const double now = engine.time().time;
+  if (Active(scene, "Hud/Success")) {
+    if (successTime_ < 0) successTime_ = now;
+    if (continueAfterSuccess && now - successTime_ > kContinuePause) goal.press = "Continue";
+    return goal;
+  }
+  if (v.player->OnBoat() || !v.currency) return goal;
+
+  const Vec3 at = v.player->transform().position();
+  auto go = [&](Vec3 to) {
+    goal.move = FlatDistance(at, to) > kArrived;
+    goal.point = Waypoint(v, at, to);
+  };
+
+  // Sail off once the way to the pier is open.
+  if (v.boat) {
+    const Vec3 dock = v.boat->transform().TransformPoint({0, 0, 5.7f});
+    if (Reachable(v, at, dock) && v.currency->Need() > 0) {
+      bool targetOpen = true;
+      for (const game::GateSystem* g : v.gates) targetOpen = targetOpen && (!g->TargetMode() || g->Exploded());
+      if (targetOpen) {
+        go(dock);
+        return goal;
+      }
+    }
+  }
+
+  // Unload when full, or when nothing is left to take.
+  Vec3 pickup;
+  const bool anything = NearestPickup(v, at, skipPiece_, pickup);
+  const int load = v.player->GetTotalSeeds();
+  if (load > 0 && (!v.player->CountainerIsNotFull() || load >= v.player->Capacity() || !anything)) {
+    if (game::Station* s = StationOf(v, game::StationMode::Collecter, at)) {
+      go(s->transform().position());
+      if (!goal.move) NoteProgress(engine, at);
+      return goal;
+    }
+  }
+
+  // Buy an upgrade when one is affordable: tool power first where pieces need it.
+  const int gold = v.currency->Golds();
+  struct Upgrade {
+    game::ParameterMode mode;
+    const char* button;
+  };
+  const Upgrade order[] = {{game::ParameterMode::Capacity, "Capacity"},
+                           {game::ParameterMode::ToolPower, "Power"},
+                           {game::ParameterMode::ToolRange, "Range"}};
+  for (const Upgrade& u : order) {
+    if (gold < PriceOf(v, u.mode, engine)) continue;
+    game::Station* s = StationOf(v, game::StationMode::Upgrade, at);
+    if (!s) break;
+    go(s->transform().position());
+    if (!goal.move && Active(scene, "Hud/Safe/Dock/Upgrade")) goal.press = u.button;
+    return goal;
+  }
+
+  // Pay a way gate with trash when there is enough.
+  for (game::GateSystem* g : v.gates) {
+    if (g->Exploded() || g->TargetMode() || g->StarMode() || g->EndMode()) continue;
+    if (v.currency->Trashes() < g->Price()) continue;
+    const Vec3 c = g->transform().position();
+    const Vec3 front{c.x, 0, at.z < c.z ? c.z - 2.5f : c.z + 2.5f};
+    go(front);
+    if (!goal.move && Active(scene, "Hud/Safe/WayGatePanel")) goal.press = "PayWayGate";
+    return goal;
+  }
+
+  if (anything) {
+    go(pickup);
+    goal.move = true;
+    NoteProgress(engine, at);
+    return goal;
+  }
+  return goal;
+}
+
+// A leg that gets nowhere means something is in the way: try another target for a while.
+void Autoplay::NoteProgress(eng::Engine& engine, Vec3 at) {
+  const double now = engine.time().time;
+  if (FlatDistance(at, legStart_) > 1.0f) {
+    legStart_ = at;
+    legTime_ = now;
+    if (skipPiece_ > 0 && now - legTime_ > 0) skipPiece_ = 0;
+    return;
+  }
+  if (now - legTime_ > kStuckAfter) {
+    skipPiece_ = (skipPiece_ + 3) % 12;
+    legStart_ = at;
+    legTime_ = now;
+  }
+}
+
+void Autoplay::Steer(eng::Engine& engine, eng::InputFrame& input, const Goal& goal) {
+  eng::Scene& scene = engine.activeScene();
+  auto* player = scene.FindObjectOfType<PlayerSystem::Player>();
+  if (!player) return;
+  const Vec3 at = player->transform().position();
+  eng::Vec2 dir{goal.point.x - at.x, goal.point.z - at.z};
+  const float length = std::hypot(dir.x, dir.y);
+  if (length < 1e-3f) {
+    Release(input);
+    return;
+  }
+  dir /= length;
+  // Screen y grows downward; the camera looks along +z, so forward is up the screen.
+  const eng::Vec2 thumb{anchor_.x + dir.x * kThumbReach, anchor_.y - dir.y * kThumbReach};
+  if (!held_) {
+    input.pointer.down = true;
+    input.pointer.held = true;
+    input.pointer.position = anchor_;
+    held_ = true;
+    return;
+  }
+  input.pointer.held = true;
+  input.pointer.position = thumb;
+}
+
+void Autoplay::Release(eng::InputFrame& input) {
+  if (!held_) return;
+  input.pointer.up = true;
+  input.pointer.held = false;
+  held_ = false;
+}
+
+}  // namespace tidy

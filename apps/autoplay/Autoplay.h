@@ -1,0 +1,50 @@
+// A bot that plays a level the way a person does: it drags the floating joystick toward
+// where it wants to go and presses the HUD's buttons by name. It reads the game's state
+// only to decide where to go: the nearest piece it can take, the collector when the bag
+// is full, the upgrade station when an upgrade is affordable, a way gate it can pay, and
+// the pier once the target gate is open. On the success panel it lets go and, after a
+// pause, presses Continue.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+
+namespace tidy {
+
+class Autoplay {
+ public:
+  // Screen point where the thumb rests, as a fraction of the screen.
+  float anchorX = 0.5f;
+  float anchorY = 0.42f;  // above the dock and the gate panels, below the counters
+  bool continueAfterSuccess = true;
+
+  // The headless loop's hook: adds this frame's pointer and presses to input.
+  void operator()(eng::Engine& engine, eng::InputFrame& input);
+
+ private:
+  struct Goal {
+    bool move = false;
+    eng::Vec3 point{0};
+    std::string press;  // a button to press once the pointer is up
+  };
+
+  Goal Decide(eng::Engine& engine);
+  void Steer(eng::Engine& engine, eng::InputFrame& input, const Goal& goal);
+  void Release(eng::InputFrame& input);
+  void NoteProgress(eng::Engine& engine, eng::Vec3 at);
+
+  const void* scene_ = nullptr;
+  int64_t sceneFrame_ = 0;
+  bool held_ = false;
+  eng::Vec2 anchor_{0};
+  // Stuck detection: where the character was when the current leg began.
+  eng::Vec3 legStart_{0};
+  double legTime_ = 0;
+  int skipPiece_ = 0;  // pieces to pass over while steering round an obstacle
+  double successTime_ = -1;
+  double pressTime_ = -1;
+};
+
+}  // namespace tidy

@@ -1,0 +1,79 @@
+// The bot plays each level headless, from a fresh save, until the success panel.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "apps/autoplay/Autoplay.h"
+#include "apps/tidyisles/GameSetup.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/EventManager.h"
+#include "game/player/Player.h"
+
+namespace {
+
+using Quillfern::Managers::EventManager;
+
+// Frames of 1/30 s play the same as 1/60 s here and halve the run time.
+constexpr float kFrame = 1.0f / 30;
+constexpr double kLimit = 600;  // ten minutes of game time
+
+struct Heard {
+  bool success = false;
+  Heard() { EventManager::Success.Subscribe(this, &Heard::Success); }
+  ~Heard() { EventManager::Success.Unsubscribe(this, &Heard::Success); }
+  void Success() { success = true; }
+};
+
+struct Case {
+  int level;
+  uint64_t seed;
+};
+
+std::string Describe(eng::Engine& engine) {
+  std::ostringstream out;
+  eng::Scene& scene = engine.activeScene();
+  auto* player = scene.FindObjectOfType<PlayerSystem::Player>();
+  auto* currency = scene.FindObjectOfType<game::CurrencyManager>();
+  if (player) {
+    const eng::Vec3 p = player->transform().position();
+    out << "player at (" << p.x << ", " << p.z << ") load " << player->GetTotalSeeds() << "/" << player->Capacity();
+  }
+  if (currency)
+    out << ", delivered " << currency->Dirts() << " of " << currency->Need() << ", gold " << currency->Golds()
+        << ", trash " << currency->Trashes();
+  return out.str();
+}
+
+class LevelPlay : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LevelPlay, ReachesTheSuccessPanelWithinTenMinutes) {
+  const Case c = GetParam();
+  tidy::GameConfig config;
+  config.assetsDir = "assets";
+  config.seed = c.seed;
+  config.platform.name = "headless";
+  auto engine = tidy::MakeGameEngine(config);
+  Heard heard;
+  engine->LoadSceneNow(c.level);
+  tidy::Autoplay bot;
+  bot.continueAfterSuccess = false;
+  while (!heard.success && engine->time().time < kLimit) {
+    eng::InputFrame input;
+    bot(*engine, input);
+    engine->Frame(kFrame, input);
+  }
+  ASSERT_TRUE(heard.success) << "level " << c.level << " seed " << c.seed << ": " << Describe(*engine);
+  std::cout << "[ level " << c.level << " seed " << c.seed << " ] success after " << engine->time().time << " s\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPlay,
+                         ::testing::Values(Case{1, 1}, Case{1, 2}, Case{1, 3}, Case{1, 4}, Case{1, 5},
+                                           Case{2, 1}, Case{2, 2}, Case{2, 3}, Case{2, 4}, Case{2, 5},
+                                           Case{3, 1}, Case{3, 2}, Case{3, 3}, Case{3, 4}, Case{3, 5}),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
+                         });
+
+}  // namespace
