@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "apps/tidyisles/Options.h"
 #include "engine/platform/TestScene.h"
@@ -80,6 +81,8 @@ eng::DesktopOptions DesktopOptionsFor(const Options& o, fs::path screenshot) {
     auto player = std::make_shared<eng::InputPlayer>(eng::InputScript::Load(*o.input, o.dt));
     d.input = [player](int64_t frame) { return player->Frame(frame); };
   }
+  d.autoplay = Autoplay{};
+  d.autoplayOn = o.autoplay;
   return d;
 }
 

@@ -1,5 +1,7 @@
 // Tidy Isles in the browser: the game's engine on the web platform, assets from the
-// bundle preloaded at /assets. ?bench=N shows N pieces instead, to measure frames.
+// bundle preloaded at /assets. ?bench=N shows N pieces instead, to measure frames;
+// ?autoplay=1 lets the bot play.
+#include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "engine/platform/TestScene.h"
 #include "engine/platform/web/WebApp.h"
@@ -33,6 +35,9 @@ int main() {
       .setup = [config](eng::Engine& engine) { tidy::SetUpGame(engine, config); },
       .start = LoadFirstScene,
       .playerPosition = PlayerPosition,
+      .autoplay = eng::PageParameter("autoplay", 0, 0, 1) ? std::function<void(eng::Engine&, eng::InputFrame&)>(
+                                                                 tidy::Autoplay{})
+                                                           : nullptr,
   });
   return 0;
 }

@@ -79,6 +79,8 @@ class DesktopRun {
       const double now = Now();
       InputFrame input;
       input.pointer = pointer_.TakeFrame();
+      if (events.TakeAutoplayToggle()) autoplayOn_ = !autoplayOn_;
+      if (autoplayOn_ && options_.autoplay) options_.autoplay(engine_, input);
       Step(float(now - last), input);
       last = now;
       window_.Present();
@@ -88,7 +90,9 @@ class DesktopRun {
 
   int Screenshot() {
     for (int64_t frame = 1; frame <= options_.frames && failure_.empty(); ++frame) {
-      Step(options_.frameTime, options_.input ? options_.input(frame) : InputFrame{});
+      InputFrame input = options_.input ? options_.input(frame) : InputFrame{};
+      if (autoplayOn_ && options_.autoplay) options_.autoplay(engine_, input);
+      Step(options_.frameTime, input);
     }
     if (!failure_.empty()) errorScreen_.Draw(failure_, window_.drawableWidth(), window_.drawableHeight());
     if (failure_.empty()) engine_.log().Info(cost_.Summary());
@@ -141,6 +145,7 @@ class DesktopRun {
   const DesktopOptions& options_;
   Engine engine_;
   PrimaryPointer pointer_;
+  bool autoplayOn_ = options_.autoplayOn;
   GlRenderer gl_;
   ErrorScreen errorScreen_;
   FrameCost cost_;

@@ -20,6 +20,9 @@ struct DesktopOptions {
   float frameTime = 1.0f / 60.0f;
   // The input of frame 1, 2, ... (a recorded script); none when empty.
   std::function<InputFrame(int64_t frame)> input;
+  // A bot that adds to each frame's input; F2 switches it on and off in a window.
+  std::function<void(Engine&, InputFrame&)> autoplay;
+  bool autoplayOn = false;
 };
 
 // Builds the game into an engine that already has the platform's haptics, and loads

@@ -11,6 +11,7 @@ void SdlEvents::Pump() {
       case SDL_QUIT: quit_ = true; break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+        if (event.key.keysym.sym == SDLK_F2 && !event.key.repeat) autoplayToggle_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

@@ -127,6 +127,7 @@ class WebRun {
     screen.safeLeft = safe[0], screen.safeTop = safe[1], screen.safeRight = safe[2], screen.safeBottom = safe[3];
     InputFrame input;
     input.pointer = pointer_.TakeFrame();
+    if (game_.autoplay) game_.autoplay(engine_, input);
     const double started = emscripten_get_now();
     double drawStarted = started;
     Guard([&] {

@@ -24,6 +24,8 @@ struct WebGame {
   std::function<void(Engine&)> start;
   // Where the player is, for the test interface; none when there is no player.
   std::function<std::optional<Vec3>(Engine&)> playerPosition;
+  // A bot that adds to each frame's input (?autoplay=1); none when empty.
+  std::function<void(Engine&, InputFrame&)> autoplay;
 };
 
 // Starts the loop and returns; the browser calls the frames from then on.
