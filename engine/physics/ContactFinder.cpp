@@ -1,5 +1,6 @@
 #include "engine/physics/ContactFinder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
