@@ -73,6 +73,10 @@ void LoadFirstScene(eng::Engine& engine, const Options& o) {
 eng::DesktopOptions DesktopOptionsFor(const Options& o, fs::path screenshot) {
   eng::DesktopOptions d;
   d.screenshot = std::move(screenshot);
+  // The window is half the screen the interface assumes: 1080x1920 opens at 540x960,
+  // and --screen picks other phone shapes (9:19.5, 3:4) for a look or a screenshot.
+  d.window.width = std::max(1, o.screenWidth / 2);
+  d.window.height = std::max(1, o.screenHeight / 2);
   d.frameTime = o.dt;
   // Without --frames or --seconds, one second: the start-up scene has handed over to
   // the level by then.
