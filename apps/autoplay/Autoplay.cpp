@@ -27,6 +27,7 @@ using eng::Vec3;
 constexpr float kThumbReach = 100;     // pixels of drag: past the joystick's dead zone, inside its ring
 constexpr float kArrived = 0.9f;       // close enough to a point to stop steering
 constexpr double kStuckAfter = 2.0;    // seconds on one leg without getting anywhere
+constexpr double kDetour = 0.8;        // seconds of stepping aside
 constexpr double kPressPause = 0.6;    // a person's pause before tapping a panel's button
 constexpr double kContinuePause = 2.5;
 
@@ -87,6 +88,23 @@ Vec3 Waypoint(const View& v, Vec3 from, Vec3 to) {
   return {c.x, 0, c.z - side * 2.5f};
 }
 
+float DistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+  const eng::Vec2 ab{b.x - a.x, b.z - a.z}, ap{p.x - a.x, p.z - a.z};
+  const float length2 = glm::dot(ab, ab);
+  const float t = length2 > 0 ? std::clamp(glm::dot(ap, ab) / length2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(ap - ab * t);
+}
+
+// A station's machine stands behind its pad: walk round it rather than into it.
+Vec3 StationWaypoint(const game::Station& station, Vec3 from) {
+  const eng::Transform& t = station.transform();
+  const Vec3 pad = t.position();
+  const Vec3 machine = t.TransformPoint({0, 0, 3});
+  if (DistanceToSegment(machine, from, pad) > 1.9f) return pad;
+  const float side = from.x >= pad.x ? 1.0f : -1.0f;
+  return t.TransformPoint({side * 3.2f, 0, 0.5f});
+}
+
 game::Station* StationOf(const View& v, game::StationMode mode, Vec3 near) {
   game::Station* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
@@ -138,7 +156,6 @@ bool NearestPickup(const View& v, Vec3 at, int skip, Vec3& found) {
 }  // namespace
 
 void Autoplay::operator()(eng::Engine& engine, eng::InputFrame& input) {
-  anchor_ = {anchorX * static_cast<float>(engine.screen().width), anchorY * static_cast<float>(engine.screen().height)};
   const Goal goal = Decide(engine);
   if (!goal.press.empty()) {
     if (held_) {
@@ -174,6 +191,7 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
     legTime_ = engine.time().time;
     legStart_ = v.player->transform().position();
     skipPiece_ = 0;
+    detourUntil_ = -1;
   }
   const double now = engine.time().time;
   if (Active(scene, "Hud/Success")) {
@@ -184,6 +202,11 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
   if (v.player->OnBoat() || !v.currency) return goal;
 
   const Vec3 at = v.player->transform().position();
+  if (now < detourUntil_) {
+    goal.move = true;
+    goal.point = detourPoint_;
+    return goal;
+  }
   auto go = [&](Vec3 to) {
     goal.move = FlatDistance(at, to) > kArrived;
     goal.point = Waypoint(v, at, to);
@@ -209,7 +232,8 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
   if (load > 0 && (!v.player->CountainerIsNotFull() || load >= v.player->Capacity() || !anything)) {
     if (game::Station* s = StationOf(v, game::StationMode::Collecter, at)) {
       go(s->transform().position());
-      if (!goal.move) NoteProgress(engine, at);
+      goal.point = StationWaypoint(*s, at);
+      if (goal.move) NoteProgress(engine, at, goal.point);
       return goal;
     }
   }
@@ -228,6 +252,7 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
     game::Station* s = StationOf(v, game::StationMode::Upgrade, at);
     if (!s) break;
     go(s->transform().position());
+    goal.point = StationWaypoint(*s, at);
     if (!goal.move && Active(scene, "Hud/Safe/Dock/Upgrade")) goal.press = u.button;
     return goal;
   }
@@ -246,26 +271,30 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
   if (anything) {
     go(pickup);
     goal.move = true;
-    NoteProgress(engine, at);
+    NoteProgress(engine, at, goal.point);
     return goal;
   }
   return goal;
 }
 
-// A leg that gets nowhere means something is in the way: try another target for a while.
-void Autoplay::NoteProgress(eng::Engine& engine, Vec3 at) {
+// A leg that gets nowhere means something is in the way: step aside for a moment, as
+// a person would, and try other pieces for a while.
+void Autoplay::NoteProgress(eng::Engine& engine, Vec3 at, Vec3 toward) {
   const double now = engine.time().time;
   if (FlatDistance(at, legStart_) > 1.0f) {
     legStart_ = at;
     legTime_ = now;
-    if (skipPiece_ > 0 && now - legTime_ > 0) skipPiece_ = 0;
     return;
   }
-  if (now - legTime_ > kStuckAfter) {
-    skipPiece_ = (skipPiece_ + 3) % 12;
-    legStart_ = at;
-    legTime_ = now;
-  }
+  if (now - legTime_ < kStuckAfter) return;
+  skipPiece_ = (skipPiece_ + 3) % 12;
+  const Vec3 ahead = toward - at;
+  const float length = std::max(FlatDistance(toward, at), 1e-3f);
+  detourSide_ = -detourSide_;
+  detourPoint_ = at + Vec3(-ahead.z, 0, ahead.x) * (detourSide_ * 2.5f / length) - ahead * (1.0f / length);
+  detourUntil_ = now + kDetour;
+  legStart_ = at;
+  legTime_ = now;
 }
 
 void Autoplay::Steer(eng::Engine& engine, eng::InputFrame& input, const Goal& goal) {
@@ -283,6 +312,8 @@ void Autoplay::Steer(eng::Engine& engine, eng::InputFrame& input, const Goal& go
   // Screen y grows downward; the camera looks along +z, so forward is up the screen.
   const eng::Vec2 thumb{anchor_.x + dir.x * kThumbReach, anchor_.y - dir.y * kThumbReach};
   if (!held_) {
+    // The thumb goes down once; the drag stays relative to where it landed.
+    anchor_ = {anchorX * static_cast<float>(engine.screen().width), anchorY * static_cast<float>(engine.screen().height)};
     input.pointer.down = true;
     input.pointer.held = true;
     input.pointer.position = anchor_;

@@ -17,7 +17,7 @@ class Autoplay {
  public:
   // Screen point where the thumb rests, as a fraction of the screen.
   float anchorX = 0.5f;
-  float anchorY = 0.42f;  // above the dock and the gate panels, below the counters
+  float anchorY = 0.56f;  // above the dock and the gate panels, below the counters
   bool continueAfterSuccess = true;
 
   // The headless loop's hook: adds this frame's pointer and presses to input.
@@ -33,7 +33,7 @@ class Autoplay {
   Goal Decide(eng::Engine& engine);
   void Steer(eng::Engine& engine, eng::InputFrame& input, const Goal& goal);
   void Release(eng::InputFrame& input);
-  void NoteProgress(eng::Engine& engine, eng::Vec3 at);
+  void NoteProgress(eng::Engine& engine, eng::Vec3 at, eng::Vec3 toward);
 
   const void* scene_ = nullptr;
   int64_t sceneFrame_ = 0;
@@ -43,6 +43,9 @@ class Autoplay {
   eng::Vec3 legStart_{0};
   double legTime_ = 0;
   int skipPiece_ = 0;  // pieces to pass over while steering round an obstacle
+  eng::Vec3 detourPoint_{0};
+  double detourUntil_ = -1;
+  float detourSide_ = 1;
   double successTime_ = -1;
   double pressTime_ = -1;
 };
