@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/SaveSystem.h"
@@ -36,6 +37,14 @@ float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 bool Active(eng::Scene& scene, const std::string& path) {
   eng::GameObject* o = scene.Find(path);
   return o && o->activeInHierarchy();
+}
+
+// A button a person could tap now, in the level or on the panels that outlive it.
+bool ButtonShown(eng::Engine& engine, const std::string& name) {
+  for (eng::Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+    for (eng::Button* b : scene->FindObjectsOfType<eng::Button>())
+      if (b->name() == name && b->interactable && b->gameObject().activeInHierarchy()) return true;
+  return false;
 }
 
 // What the bot reads of the level, found afresh each frame: objects come and go.
@@ -178,9 +187,9 @@ void Autoplay::operator()(eng::Engine& engine, eng::InputFrame& input) {
 Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
   eng::Scene& scene = engine.activeScene();
   Goal goal;
-  // The start-up scene asks for consent first.
-  if (Active(scene, "Allow") || scene.Find("Allow")) {
-    if (Active(scene, "Allow")) goal.press = "Allow";
+  // A first start on a phone asks for consent before anything else.
+  if (ButtonShown(engine, "Allow")) {
+    goal.press = "Allow";
     return goal;
   }
   View v(scene);
@@ -196,7 +205,8 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
   const double now = engine.time().time;
   if (Active(scene, "Hud/Success")) {
     if (successTime_ < 0) successTime_ = now;
-    if (continueAfterSuccess && now - successTime_ > kContinuePause) goal.press = "Continue";
+    if (continueAfterSuccess && now - successTime_ > kContinuePause && ButtonShown(engine, "Continue"))
+      goal.press = "Continue";
     return goal;
   }
   if (v.player->OnBoat() || !v.currency) return goal;

@@ -76,4 +76,22 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelPlay,
                            return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
                          });
 
+// From a first start on a phone: consent first, the first level, then Continue on the
+// success panel leads to the second.
+TEST(Autoplay, AnswersConsentAndGoesOnFromTheSuccessPanel) {
+  tidy::GameConfig config;
+  config.assetsDir = "assets";
+  config.platform.name = "headless";
+  config.platform.isPhone = true;
+  auto engine = tidy::MakeGameEngine(config);
+  engine->LoadSceneNow(0);
+  tidy::Autoplay bot;
+  while (engine->activeSceneIndex() != 2 && engine->time().time < kLimit) {
+    eng::InputFrame input;
+    bot(*engine, input);
+    engine->Frame(kFrame, input);
+  }
+  EXPECT_EQ(engine->activeSceneIndex(), 2) << Describe(*engine);
+}
+
 }  // namespace
