@@ -133,6 +133,16 @@ int PriceOf(const View& v, game::ParameterMode mode, eng::Engine& engine) {
   return p ? p->Price(Quillfern::Utilities::SaveSystem(engine)) : std::numeric_limits<int>::max();
 }
 
+// Whether the level holds pieces heavier than the tool pulls in at once, here or past a
+// gate: a person sees them and saves up for a stronger tool.
+bool HeavyPiecesAhead(const View& v) {
+  const float power = v.player->ToolPower();
+  for (const game::Spawner* s : v.spawners)
+    for (const game::Piece* piece : s->Pieces())
+      if (piece && piece->Level() > power) return true;
+  return false;
+}
+
 // The nearest thing worth walking to: a piece the tool can take, or a coin or trash token.
 bool NearestPickup(const View& v, Vec3 at, int skip, Vec3& found) {
   const float power = v.player->ToolPower();
@@ -221,6 +231,10 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
     goal.move = FlatDistance(at, to) > kArrived;
     goal.point = Waypoint(v, at, to);
   };
+  auto goStation = [&](const game::Station& s) {
+    go(s.transform().position());
+    goal.point = Waypoint(v, at, StationWaypoint(s, at));
+  };
 
   // Sail off once the way to the pier is open.
   if (v.boat) {
@@ -241,8 +255,7 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
   const int load = v.player->GetTotalSeeds();
   if (load > 0 && (!v.player->CountainerIsNotFull() || load >= v.player->Capacity() || !anything)) {
     if (game::Station* s = StationOf(v, game::StationMode::Collecter, at)) {
-      go(s->transform().position());
-      goal.point = StationWaypoint(*s, at);
+      goStation(*s);
       if (goal.move) NoteProgress(engine, at, goal.point);
       return goal;
     }
@@ -254,15 +267,19 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
     game::ParameterMode mode;
     const char* button;
   };
-  const Upgrade order[] = {{game::ParameterMode::Capacity, "Capacity"},
-                           {game::ParameterMode::ToolPower, "Power"},
-                           {game::ParameterMode::ToolRange, "Range"}};
+  const Upgrade power{game::ParameterMode::ToolPower, "Power"};
+  const Upgrade capacity{game::ParameterMode::Capacity, "Capacity"};
+  const Upgrade range{game::ParameterMode::ToolRange, "Range"};
+  const bool heavy = HeavyPiecesAhead(v);
+  const bool saveForPower =
+      heavy && Quillfern::Utilities::SaveSystem(engine).GetParameterLevel(game::ParameterMode::ToolPower) < 1;
+  const Upgrade order[] = {heavy ? power : capacity, heavy ? capacity : range, heavy ? range : power};
   for (const Upgrade& u : order) {
+    if (saveForPower && u.mode != game::ParameterMode::ToolPower) continue;
     if (gold < PriceOf(v, u.mode, engine)) continue;
     game::Station* s = StationOf(v, game::StationMode::Upgrade, at);
     if (!s) break;
-    go(s->transform().position());
-    goal.point = StationWaypoint(*s, at);
+    goStation(*s);
     if (!goal.move && Active(scene, "Hud/Safe/Dock/Upgrade")) goal.press = u.button;
     return goal;
   }

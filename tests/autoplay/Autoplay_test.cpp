@@ -9,6 +9,8 @@
 #include "apps/tidyisles/GameSetup.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/SaveSystem.h"
+#include "game/progression/GateSystem.h"
 #include "game/player/Player.h"
 
 namespace {
@@ -65,6 +67,17 @@ TEST_P(LevelPlay, ReachesTheSuccessPanelWithinTenMinutes) {
     engine->Frame(kFrame, input);
   }
   ASSERT_TRUE(heard.success) << "level " << c.level << " seed " << c.seed << ": " << Describe(*engine);
+  // What each level is there to teach happened on the way.
+  const Quillfern::Utilities::SaveSystem save(*engine);
+  int upgrades = 0;
+  for (auto mode : {game::ParameterMode::Capacity, game::ParameterMode::ToolPower, game::ParameterMode::ToolRange})
+    upgrades += save.GetParameterLevel(mode);
+  EXPECT_GE(upgrades, 1) << "no upgrade bought";
+  if (c.level == 2) {
+    EXPECT_GE(save.GetParameterLevel(game::ParameterMode::ToolPower), 1) << "the heavy junk wants a stronger tool";
+    auto* way = engine->activeScene().Find("WayGate")->GetComponent<game::GateSystem>();
+    EXPECT_TRUE(way->Exploded()) << "the way gate is paid with trash";
+  }
   std::cout << "[ level " << c.level << " seed " << c.seed << " ] success after " << engine->time().time << " s\n";
 }
 
