@@ -7,6 +7,8 @@
 
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
+#include "apps/tidyisles/HeadlessRun.h"
+#include "apps/tidyisles/Options.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveSystem.h"
@@ -105,6 +107,16 @@ TEST(Autoplay, AnswersConsentAndGoesOnFromTheSuccessPanel) {
     engine->Frame(kFrame, input);
   }
   EXPECT_EQ(engine->activeSceneIndex(), 2) << Describe(*engine);
+}
+
+// The runner's --autoplay plugs the bot into the headless loop.
+TEST(Autoplay, RunsInTheHeadlessRunner) {
+  const tidy::Options options = tidy::ParseOptions(
+      {"--headless", "--level", "1", "--autoplay", "--seconds", "200", "--dt", "0.0333", "--trace"});
+  std::ostringstream out, err;
+  ASSERT_EQ(tidy::RunHeadless(options, std::filesystem::current_path(), out, err), tidy::kExitOk) << err.str();
+  EXPECT_NE(out.str().find("event Success()"), std::string::npos) << "no success in the trace";
+  EXPECT_NE(out.str().find("event OnBoat(Pier)"), std::string::npos);
 }
 
 }  // namespace
