@@ -36,7 +36,6 @@ class Autoplay {
   void NoteProgress(eng::Engine& engine, eng::Vec3 at, eng::Vec3 toward);
 
   const void* scene_ = nullptr;
-  int64_t sceneFrame_ = 0;
   bool held_ = false;
   eng::Vec2 anchor_{0};
   // Stuck detection: where the character was when the current leg began.
