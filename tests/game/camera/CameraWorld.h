@@ -8,18 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimModule.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsModule.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/RenderModule.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/ui/UiModule.h"
-#include "game/Game.h"
 #include "game/camera/CameraFollow.h"
 #include "game/core/EventManager.h"
 #include "game/progression/GateSystem.h"
+#include "tests/support/GameModules.h"
 
 namespace camera_test {
 
@@ -61,11 +57,7 @@ struct CameraWorld : ::testing::Test {
   CameraFollow* rig = nullptr;
 
   CameraWorld() {
-    eng::InstallPhysics(engine);
-    eng::InstallRender(engine);
-    eng::InstallAnim(engine);
-    eng::InstallUi(engine);
-    game::RegisterGameComponents(engine.registry());
+    test_support::InstallGameModules(engine);
     assets = std::make_unique<eng::AssetLibrary>(engine, "assets");
     engine.screen().width = 1080;
     engine.screen().height = 1920;

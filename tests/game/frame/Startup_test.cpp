@@ -5,20 +5,16 @@
 
 #include <memory>
 
-#include "engine/anim/AnimModule.h"
+#include "engine/core/Haptics.h"
 #include "engine/core/PlatformInfo.h"
 #include "engine/core/ReportStore.h"
-#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Haptics.h"
 #include "engine/platform/headless/HeadlessLoop.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/RenderModule.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/ui/UiModule.h"
-#include "game/Game.h"
 #include "game/frame/GameManager.h"
 #include "game/player/Player.h"
+#include "tests/support/GameModules.h"
 
 namespace {
 struct Game : ::testing::Test {
@@ -28,18 +24,10 @@ struct Game : ::testing::Test {
   eng::HeadlessLoop loop;
 
   void SetUp() override {
-    eng::RegisterPhysicsComponents(engine.registry());
-    eng::RegisterRenderComponents(engine.registry());
-    eng::RegisterAnimComponents(engine.registry());
-    eng::RegisterUiComponents(engine.registry());
-    game::RegisterGameComponents(engine.registry());
     engine.Provide(std::make_shared<eng::PlatformInfo>());
     engine.Provide<eng::HapticsOutput>(std::make_shared<eng::HapticsRecorder>());
     engine.Provide<eng::ReportStore>(reports);
-    eng::InstallPhysics(engine);
-    eng::InstallRender(engine);
-    eng::InstallAnim(engine);
-    eng::InstallUi(engine);
+    test_support::InstallGameModules(engine);
     auto& assets = engine.Provide(std::make_shared<eng::AssetLibrary>(engine, "assets"));
     engine.SetSceneList(eng::LoadSceneList("assets/scenes.json"));
     eng::InstallSceneBuilder(engine, assets);

@@ -7,18 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/AnimModule.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsModule.h"
-#include "engine/render/RenderModule.h"
-#include "engine/ui/UiModule.h"
 #include "engine/scene/SceneLoader.h"
-#include "game/Game.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
 #include "game/player/Player.h"
+#include "tests/support/GameModules.h"
 
 namespace player_test {
 
@@ -39,11 +35,7 @@ struct PlayerWorld : ::testing::Test {
   PlayerSystem::Player* player = nullptr;
 
   PlayerWorld() {
-    eng::InstallPhysics(engine);
-    eng::InstallRender(engine);
-    eng::InstallAnim(engine);
-    eng::InstallUi(engine);
-    game::RegisterGameComponents(engine.registry());
+    test_support::InstallGameModules(engine);
     assets = std::make_unique<eng::AssetLibrary>(engine, "assets");
   }
 

@@ -2,12 +2,8 @@
 // serve, a way gate and a target gate, and a bare player. For tests that load the real
 // prefab and drive it as the game does.
 #pragma once
-#include "engine/anim/AnimModule.h"
 #include "engine/core/PlatformInfo.h"
-#include "engine/physics/PhysicsModule.h"
-#include "engine/render/RenderModule.h"
-#include "engine/ui/UiModule.h"
-#include "game/Game.h"
+#include "tests/support/GameModules.h"
 
 namespace hud_test {
 
@@ -29,11 +25,7 @@ inline constexpr const char* kHudLevel = R"({"objects": [
 
 // The engine's modules and the game's components, as the game sets them up.
 inline void InstallGame(eng::Engine& engine) {
-  eng::InstallPhysics(engine);
-  eng::InstallRender(engine);
-  eng::InstallAnim(engine);
-  eng::InstallUi(engine);
-  game::RegisterGameComponents(engine.registry());
+  test_support::InstallGameModules(engine);
   engine.Provide(std::make_shared<eng::PlatformInfo>());
 }
 
