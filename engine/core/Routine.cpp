@@ -18,6 +18,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, int64_t
   entry->owner = owner;
   entry->handle = routine.Release();
   Entry& e = *entry;
+  byId_[e.id] = &e;
   entries_.push_back(std::move(entry));
   uint64_t id = e.id;
   Step(e, frame, now);
@@ -46,15 +47,18 @@ void RoutineScheduler::Finish(Entry& e) {
   e.dead = true;
 }
 
+RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() || it->second->dead ? nullptr : it->second;
+}
+
 void RoutineScheduler::Stop(uint64_t id) {
-  for (auto& e : entries_) {
-    if (e->id != id || e->dead) continue;
-    if (e->running)
-      e->dead = true;  // destroyed when it suspends
-    else
-      Finish(*e);
-    return;
-  }
+  Entry* e = Find(id);
+  if (!e) return;
+  if (e->running)
+    e->dead = true;  // destroyed when it suspends
+  else
+    Finish(*e);
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
@@ -67,12 +71,7 @@ void RoutineScheduler::StopAll(const Component* owner) {
   }
 }
 
-bool RoutineScheduler::IsRunning(uint64_t id) const {
-  if (id == 0) return false;
-  for (auto& e : entries_)
-    if (e->id == id) return !e->dead;
-  return false;
-}
+bool RoutineScheduler::IsRunning(uint64_t id) const { return Find(id) != nullptr; }
 
 size_t RoutineScheduler::Count() const {
   return std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->dead; });
@@ -109,7 +108,11 @@ void RoutineScheduler::ResumeEndOfFrameWaits(int64_t frame, double now) {
 }
 
 void RoutineScheduler::ReapDead() {
-  std::erase_if(entries_, [](auto& e) { return e->dead && !e->running; });
+  std::erase_if(entries_, [this](auto& e) {
+    if (!e->dead || e->running) return false;
+    byId_.erase(e->id);
+    return true;
+  });
 }
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -116,7 +117,10 @@ class RoutineScheduler {
   template <class Pred>
   void ResumeWhere(Pred due, int64_t frame, double now);
 
+  Entry* Find(uint64_t id) const;
+
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::unordered_map<uint64_t, Entry*> byId_;  // live entries, so stopping one is not a scan
   uint64_t nextId_ = 1;
   uint64_t pass_ = 0;
   int depth_ = 0;
