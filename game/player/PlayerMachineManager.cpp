@@ -39,9 +39,10 @@ void PlayerMachineManager::OnDisable() { EventManager::PickTool.Unsubscribe(this
 
 void PlayerMachineManager::Update() {
   if (!withTool || !player) return;
-  const bool vacuming = player->Vacuming();
-  if (eng::Animator* inHands = ModelOf(toolsAnim)) inHands->SetBool("Hide", !vacuming);
-  if (eng::Animator* stowed = ModelOf(toolsAnimZapas)) stowed->SetBool("Hide", vacuming);
+  // The sweeper's blade does the sweeping, so the sweeper stays in the hands.
+  const bool inHands = player->Vacuming() || Current() == game::ToolKind::Sweeper;
+  if (eng::Animator* model = ModelOf(toolsAnim)) model->SetBool("Hide", !inHands);
+  if (eng::Animator* stowed = ModelOf(toolsAnimZapas)) stowed->SetBool("Hide", inHands);
 }
 
 void PlayerMachineManager::Feedback() {

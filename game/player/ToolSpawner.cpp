@@ -12,7 +12,8 @@ void ToolSpawner::Start() {
   if (toolObj)
     toolObj->SetActive(true);
   else
-    log().Error("ToolSpawner " + name() + " has no model for its tool " + eng::EnumName(toolKind));
+    log().Error("ToolSpawner " + name() + ": tools has no model for its tool " + eng::EnumName(toolKind) +
+                "; it flies in from the hands");
 }
 
 }  // namespace PlayerSystem

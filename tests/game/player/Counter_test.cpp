@@ -5,7 +5,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/TextLabel.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/Joystick.h"
 #include "game/player/PlayerAnimation.h"
+#include "game/progression/DirtCleaner.h"
 #include "tests/game/player/PlayerWorld.h"
 
 using PlayerSystem::PlayerGui;
@@ -81,15 +84,47 @@ TEST_F(Counter, TheBoatHidesTheCounterAndStopsCollecting) {
   EXPECT_TRUE(std::find(Spawner().Pieces().begin(), Spawner().Pieces().end(), &piece) != Spawner().Pieces().end());
 }
 
-TEST_F(Counter, TheCharacterWalksWhileTheJoystickIsOutAndCleansOnlyWithASweeper) {
+// Each flag is seen both ways: up while its cause holds, down once it has gone.
+TEST_F(Counter, TheCharacterWalksWhileTheJoystickIsOutAndCleansWhileTheSweeperSweeps) {
+  // A joystick on a canvas of its own, as the levels have it.
+  eng::LoadSceneText(scene(), R"({"objects": [{"name": "Pad", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Joystick", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+        {"type": "Joystick", "joystickSize": 250, "joystickBound": {"ref": "Pad/Joystick/Base"},
+         "joystickPointer": {"ref": "Pad/Joystick/Base/Knob"}}],
+       "children": [{"name": "Base", "components": [{"type": "RectTransform", "sizeDelta": [250, 250]}, {"type": "Image"}],
+                     "children": [{"name": "Knob", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]}]}]})",
+                     "joystick", *assets);
+  auto* manager = scene().Find("GameManager")->GetComponent<Quillfern::Managers::GameManager>();
+  manager->joystick = scene().Find("Pad/Joystick")->GetComponent<Quillfern::Utilities::Joystick>();
   auto& anim = *player->GetComponent<PlayerSystem::PlayerAnimation>()->anim;
+  auto drag = [&](bool down, bool held, bool up, eng::Vec2 at) {
+    eng::InputFrame input;
+    input.pointer = {down, up, held, at};
+    engine.Frame(player_test::kFrame, input);
+  };
   Frame();
-  EXPECT_FALSE(anim.GetBool("Walk")) << "no joystick, no speed";
+  EXPECT_FALSE(anim.GetBool("Walk")) << "the joystick at rest";
+  drag(true, true, false, {540, 1200});
+  drag(false, true, false, {640, 1100});
+  drag(false, true, false, {640, 1100});  // the animation may read the joystick before it moves
+  EXPECT_GT(manager->GetCharacterSpeed(), 0);
+  EXPECT_TRUE(anim.GetBool("Walk")) << "the joystick pushed out";
+  drag(false, false, true, {640, 1100});
+  Frame();
+  EXPECT_FALSE(anim.GetBool("Walk")) << "the thumb lifted";
+
   EXPECT_FALSE(anim.GetBool("Cleaning"));
   GiveTool(game::ToolKind::Sweeper);
-  Run(0.5f);
-  EXPECT_FALSE(anim.GetBool("Cleaning")) << "no sweeper component on this character";
-  EXPECT_TRUE(anim.GetBool("Vacuming"));
+  Run(1);
+  EXPECT_FALSE(anim.GetBool("Cleaning")) << "a sweeper with nothing under it";
+  auto* sweeper = player->GetComponent<game::DirtCleaner>();
+  Place("MudStain", sweeper->BrushPoints()[5]->position(), 0);
+  Frame();
+  Frame();
+  EXPECT_TRUE(anim.GetBool("Cleaning")) << "a stain swept";
+  EXPECT_EQ(anim.currentStateName(), "Cleaning");
+  Run(0.75f);
+  EXPECT_FALSE(anim.GetBool("Cleaning")) << "half a second after the last sweep";
 }
 
 TEST_F(Counter, EveryAnimationParameterTheCharacterSetsIsInItsControllers) {

@@ -120,3 +120,21 @@ TEST_F(Tools, ALyingToolShowsTheModelOfItsKind) {
   EXPECT_FALSE(spawner->tools[0]->activeSelf());
   EXPECT_TRUE(spawner->CompareTag("Tool"));
 }
+
+// A lying tool without a model still hands its tool over, from the hands themselves.
+TEST_F(Tools, ALyingToolWithoutAModelIsReportedAndStillPickedUp) {
+  Load(player_test::SpawnerJson("Litter") + R"(, {"prefab": "prefabs/tools/Tool.json", "name": "Broom", "transform": {"position": [8, 0, 8]},
+      "overrides": {".": {"ToolSpawner": {"toolKind": "Sweeper", "tools": []}}}})");
+  tools = player->GetComponent<PlayerMachineManager>();
+  bool reported = false;
+  for (auto& line : engine.log().Lines())
+    reported = reported || line.text.find("ToolSpawner Broom: tools has no model for its tool Sweeper") == 0;
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(scene().Find("Broom")->GetComponent<PlayerSystem::ToolSpawner>()->ToolObj(), nullptr);
+  MovePlayer({8, 0, 8});
+  Run(1);
+  EXPECT_FALSE(scene().Find("Broom")->activeSelf()) << "walked into";
+  EXPECT_EQ(tools->Current(), ToolKind::Sweeper);
+  EXPECT_TRUE(Model(ToolKind::Sweeper).activeSelf());
+  EXPECT_EQ(Model(ToolKind::Sweeper).transform().parent(), tools->toolTargets[1].get()) << "in the hands";
+}

@@ -1,0 +1,34 @@
+// The land grid's creator: lays the first tile at the world origin when it starts, and a
+// new tile wherever a free side part of a tile is tapped. Every tile then looks for the
+// tiles touching its sides, so sides that touch another tile turn busy.
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
+
+namespace LandSystem {
+
+class Land;
+class LandParts;
+
+class LandCreator : public eng::Component {
+ public:
+  eng::Ref<Land> landSample;  // the tile to copy
+
+  static void Fields(eng::FieldList<LandCreator>& f);
+
+  void Start() override;
+
+  const std::vector<eng::Ref<Land>>& AllLands() const { return allLands; }
+  // Lays a tile at the part's place.
+  void OnClick(LandParts* part);
+
+ private:
+  Land* CreateLand(LandParts* part);
+  bool Occupied(eng::Vec3 at) const;
+
+  std::vector<eng::Ref<Land>> allLands;
+};
+
+}  // namespace LandSystem

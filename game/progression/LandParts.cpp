@@ -1,0 +1,56 @@
+#include "game/progression/LandParts.h"
+
+#include "engine/core/Engine.h"
+#include "game/progression/Land.h"
+
+namespace LandSystem {
+
+void LandParts::Fields(eng::FieldList<LandParts>& f) { f("id", &LandParts::id)("button", &LandParts::button); }
+
+void LandParts::Methods(eng::MethodList<LandParts>& m) { m("OnMouseClick", &LandParts::OnMouseClick); }
+
+void LandParts::Start() {
+  if (!button) log().Warning("LandParts " + name() + ": button is not set; this side cannot be tapped");
+}
+
+void LandParts::Init(Land* owner, int index) {
+  land = owner;
+  id = index;
+}
+
+eng::Vec3 LandParts::RestPosition() const {
+  const eng::Vec3 here = transform().position();
+  const Land* owner = land.get();
+  return owner ? owner->RestPosition() + (here - owner->transform().position()) : here;
+}
+
+void LandParts::HideButton() {
+  if (button) button->SetActive(false);
+}
+
+// The last tile that matches is kept; a side never loses a neighbour it has.
+void LandParts::SetNeighbor(const std::vector<eng::Ref<Land>>& allLands) {
+  const Land* own = land.get();
+  if (!own) return;
+  const eng::Vec3 at = RestPosition();
+  for (const eng::Ref<Land>& other : allLands) {
+    if (!other || other.get() == own) continue;
+    if (eng::Distance(at, other->RestPosition()) < own->CreateDist()) {
+      neighbor = other;
+      HideButton();
+    }
+  }
+}
+
+void LandParts::OnMouseClick() {
+  HideButton();
+  Land* owner = land.get();
+  if (!owner) {
+    log().Warning(name() + " do not has Land");
+    return;
+  }
+  if (Busy()) return;
+  owner->OnClick(this);
+}
+
+}  // namespace LandSystem
