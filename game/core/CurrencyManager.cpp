@@ -88,6 +88,7 @@ void CurrencyManager::GetBricks() {
 
 void CurrencyManager::UseBricks() {
   bricks -= 1;
+  Limits();
   ShowCurrency();
 }
 
@@ -156,6 +157,7 @@ void CurrencyManager::Limits() {
   cleaned = std::max(cleaned, 0);
   plants = std::max(plants, 0);
   trashes = std::max(trashes, 0);
+  bricks = std::max(bricks, 0);
 }
 
 void CurrencyManager::SaveGolds(const char* label) { Save().SaveGolds(golds, label); }

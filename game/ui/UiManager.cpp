@@ -17,6 +17,7 @@
 #include "game/frame/GameManager.h"
 #include "game/player/Countainer.h"
 #include "game/player/Player.h"
+#include "game/progression/CreateManager.h"
 #include "game/progression/DirtCleaner.h"
 #include "game/progression/GateSystem.h"
 #include "game/services/AnalyticsManager.h"
@@ -369,8 +370,11 @@ void UiManager::ReachetToLevelTarget(GateSystem*) {
   if (info) info->SetColor(kRed);
 }
 
+// Only a level with a build area has anything to fill the stars; the others keep
+// showing their progress.
 void UiManager::ExplodeTarget(GateSystem* gate) {
   if (!gate || !gate->targetMode) return;
+  if (!gameObject().scene().FindObjectOfType<CreateSystem::CreateManager>()) return;
   SetShown(presentPanel, false);
   SetShown(starsPanel, true);
 }

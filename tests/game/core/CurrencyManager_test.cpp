@@ -104,7 +104,7 @@ TEST_F(Currency, TokensAndBricks) {
   EXPECT_EQ(currency->Bricks(), 1);
   currency->UseBricks();
   currency->UseBricks();
-  EXPECT_EQ(currency->Bricks(), -1) << "callers check before using";
+  EXPECT_EQ(currency->Bricks(), 0) << "never below zero";
   currency->AddGold();
   EXPECT_EQ(prefs.GetInt("Gold"), 16);
 }

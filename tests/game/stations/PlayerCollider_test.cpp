@@ -182,8 +182,8 @@ TEST_F(Contacts, GatesToolsZonesAndBrickMachinesReachTheirPartners) {
   GameObject* tool = Volume("Sweeper", "Tool", {20, 0, 0});
   tool->AddComponent<PlayerSystem::ToolSpawner>()->toolKind = game::ToolKind::Sweeper;
   auto* full = Volume("FullZone", "Create", {30, 0, 0})->AddComponent<CreateSystem::CreateZone>();
+  full->canCreate = false;
   auto* open = Volume("OpenZone", "Create", {40, 0, 0})->AddComponent<CreateSystem::CreateZone>();
-  open->canCreate = true;
   auto* first = Volume("FirstMachine", "BrickMachine", {50, 0, 0})->AddComponent<game::BrickMachine>();
   Volume("SecondMachine", "BrickMachine", {60, 0, 0})->AddComponent<game::BrickMachine>();
   Run(kFrame);

@@ -6,6 +6,7 @@
 #include "engine/core/PlatformInfo.h"
 #include "engine/core/ReportStore.h"
 #include "game/player/Player.h"
+#include "game/progression/CreateManager.h"
 #include "game/progression/GateSystem.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/stations/Station.h"
@@ -251,6 +252,10 @@ TEST_F(Hud, ProgressSuccessAndTheTargetGate) {
   target->targetMode = true;
   EventManager::OnReachLevelTarget(target);
   EXPECT_EQ(hud->info->color, UiManager::kRed);
+  EventManager::OnExplodeGate(target);
+  EXPECT_TRUE(Shown("HUD/Present")) << "without a build area nothing would fill the stars";
+  EXPECT_FALSE(Shown("HUD/StarsPanel"));
+  scene().CreateObject("BuildArea")->AddComponent<CreateSystem::CreateManager>();
   EventManager::OnExplodeGate(target);
   EXPECT_FALSE(Shown("HUD/Present"));
   EXPECT_TRUE(Shown("HUD/StarsPanel"));
