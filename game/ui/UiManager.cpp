@@ -318,10 +318,14 @@ void UiManager::OnUnlockStation() {
 // ---- upgrades -----------------------------------------------------------------------------
 
 // The button has checked the gold; it is checked again so no caller can buy on credit.
+// A machine upgrade needs a machine at the current station: without one nothing is
+// bought and nothing is paid.
 void UiManager::OnBuy(int price, BuyButton* buyButton, ParameterMode upgradeMode) {
   if (!currencyManager || currencyManager->Golds() < price) return;
-  currencyManager->UseGolds(static_cast<float>(price));
   IdleMachine* machine = currentStation ? currentStation->idleMachine.get() : nullptr;
+  const bool machineUpgrade = upgradeMode == ParameterMode::MachineCapacity || upgradeMode == ParameterMode::MachineSpeed;
+  if (machineUpgrade && !machine) return;
+  currencyManager->UseGolds(static_cast<float>(price));
   switch (upgradeMode) {
     case ParameterMode::Capacity:
       currencyManager->UpgradeCapacity();
@@ -338,10 +342,10 @@ void UiManager::OnBuy(int price, BuyButton* buyButton, ParameterMode upgradeMode
       Save().Upgraded();
       break;
     case ParameterMode::MachineCapacity:
-      if (machine) machine->UpgradeCapacity();
+      machine->UpgradeCapacity();
       break;
     case ParameterMode::MachineSpeed:
-      if (machine) machine->UpgradeSpeed();
+      machine->UpgradeSpeed();
       break;
   }
   const auto* parameter = gamesetting ? gamesetting->Parameter(upgradeMode) : nullptr;

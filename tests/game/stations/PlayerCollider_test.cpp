@@ -24,11 +24,10 @@ using Contacts = StationsWorld;
 TEST_F(Contacts, AnIdleStationSavesItsMachineLevelsAndACollecterSavesNothing) {
   GameObject* collecter = Place("Collecter", {0, 0, 0});
   GameObject* idle = Place("Idle", {20, 0, 0});
-  auto* machine = scene().CreateObject("Machine")->AddComponent<game::IdleMachine>();
-  machine->capacityLevel = 2;
-  machine->speedLevel = 5;
-  idle->GetComponent<game::Station>()->idleMachine = machine;
+  game::IdleMachine* machine = idle->GetComponent<game::Station>()->IdleMachine();
   Run(kFrame);
+  machine->capacityLevel = 2;  // after its start, which reads the saved levels
+  machine->speedLevel = 5;
 
   WalkTo({0, 0, 0});
   EXPECT_TRUE(contacts->InStation());

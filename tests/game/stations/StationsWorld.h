@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimModule.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsModule.h"
@@ -42,6 +43,7 @@ struct StationsWorld : ::testing::Test {
   StationsWorld() {
     eng::InstallPhysics(engine);
     eng::InstallRender(engine);
+    eng::InstallAnim(engine);  // machines on the stations carry animators
     engine.Provide<eng::Prefs>(std::make_shared<eng::MemoryPrefs>());
     game::RegisterGameComponents(engine.registry());
     assets = std::make_unique<eng::AssetLibrary>(engine, "assets");

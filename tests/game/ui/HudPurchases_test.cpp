@@ -25,6 +25,7 @@
 #include "game/core/GameSettings.h"
 #include "game/frame/GameManager.h"
 #include "game/progression/GateSystem.h"
+#include "game/stations/IdleMachine.h"
 #include "game/stations/Station.h"
 #include "game/ui/PoolTweens.h"
 #include "game/ui/UiManager.h"
@@ -157,6 +158,34 @@ TEST_F(HudLevel, PressesShortOfThePriceSpendNothing) {
   EXPECT_EQ(currency->Trashes(), 299);
   EXPECT_FALSE(gate->Exploded());
   EXPECT_EQ(prefs.GetInt("StationUnlocked"), 0);
+}
+
+// A machine upgrade is paid only where there is a machine to upgrade.
+TEST_F(HudLevel, MachineUpgradesAtAStationWithoutAMachineSpendNothing) {
+  Load(500);
+  EventManager::OnStationPosition({0, 0, 0}, true, Find<game::Station>("IdleStation"));
+  Run(2);
+  ASSERT_TRUE(engine.activeScene().Find("Hud/Safe/Dock/Idle")->activeInHierarchy());
+  Run(4, Presses("MachineSpeed", 1, 3) + ", " + Presses("MachineCapacity", 2, 3));
+  EXPECT_EQ(currency->Golds(), 500);
+  EXPECT_EQ(prefs.GetInt("Gold"), 500);
+  EXPECT_EQ(prefs.GetInt("MachineSpeed"), 0);
+  EXPECT_EQ(prefs.GetInt("MachineCapacity"), 0);
+  EventManager::OnStationPosition({0, 0, 0}, false, Find<game::Station>("IdleStation"));
+
+  eng::GameObject* workshop = engine.activeScene().CreateObject("Workshop");
+  auto* station = workshop->AddComponent<game::Station>();
+  station->mode = game::StationMode::Idle;
+  station->idleMachine = workshop->AddComponent<game::IdleMachine>();
+  Run(2);
+  EventManager::OnStationPosition({0, 0, 0}, true, station);
+  Run(2);
+  const auto* speed = Quillfern::Managers::GameManager::instance->GameSettings()->Parameter(game::ParameterMode::MachineSpeed);
+  const int price = speed->Price(Quillfern::Utilities::SaveSystem(&prefs));
+  Run(2, Presses("MachineSpeed", 1, 1));
+  EXPECT_EQ(currency->Golds(), 500 - price) << "paid once, for the upgrade it got";
+  EXPECT_EQ(prefs.GetInt("MachineSpeed"), 1);
+  EXPECT_EQ(station->MachineSpeedLevel(), 1);
 }
 
 TEST_F(HudLevel, ThePrefabWiresEveryPartAndStartsWithThePanelsAway) {

@@ -1,0 +1,44 @@
+#include "game/stations/Conveyor.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "game/pieces/Piece.h"
+#include "game/pieces/Spawner.h"
+
+namespace game {
+
+using eng::Vec3;
+
+void Conveyor::Fields(eng::FieldList<Conveyor>& f) {
+  f("spawner", &Conveyor::spawner)("from", &Conveyor::from)("to", &Conveyor::to)("width", &Conveyor::width)(
+      "speed", &Conveyor::speed);
+}
+
+void Conveyor::Start() {
+  if (!spawner || !from || !to)
+    log().Warning("Conveyor " + name() + ": needs a spawner and both ends (fields spawner, from, to); the belt stands");
+}
+
+void Conveyor::Update() {
+  if (!spawner || !from || !to || spawner->Creating()) return;
+  const Vec3 start = from->position();
+  Vec3 axis = to->position() - start;
+  axis.y = 0;
+  const float length = glm::length(axis);
+  if (length <= 0) return;
+  axis /= length;
+  const float step = speed * time().deltaTime;
+  for (Piece* piece : spawner->Pieces()) {
+    if (!piece) continue;
+    eng::Transform& tr = piece->transform();
+    const Vec3 p = tr.position();
+    const Vec3 offset = p - start;
+    const float along = glm::dot(offset, axis);
+    const float across = std::abs(offset.x * axis.z - offset.z * axis.x);
+    if (along < 0 || along >= length || across > width * 0.5f) continue;
+    tr.SetPosition(p + axis * std::min(step, length - along));
+  }
+}
+
+}  // namespace game

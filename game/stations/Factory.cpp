@@ -1,0 +1,72 @@
+#include "game/stations/Factory.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/TextLabel.h"
+
+namespace game {
+
+using eng::Vec3;
+
+void Factory::Fields(eng::FieldList<Factory>& f) {
+  f("info", &Factory::info)("needToCreate", &Factory::needToCreate)("collected", &Factory::collected)(
+      "points", &Factory::points)("head", &Factory::head)("product", &Factory::product)(
+      "currentPoint", &Factory::currentPoint);
+}
+
+// Level data that would make no product, or one for every piece, is mended here with
+// a warning rather than left to misbehave later.
+void Factory::Start() {
+  if (needToCreate < 1) {
+    log().Warning("Factory " + name() + ": needToCreate is " + std::to_string(needToCreate) +
+                  " (field needToCreate); one product takes 1 piece");
+    needToCreate = 1;
+  }
+  if (!product) log().Warning("Factory " + name() + ": no product template (field product); it only counts");
+  if (points.empty()) log().Warning("Factory " + name() + ": no slots (field points); products stay where they are made");
+  ShowInfo();
+}
+
+void Factory::Collect() {
+  collected += 1;
+  if (collected >= needToCreate) {
+    CreateProduct();
+    collected = 0;
+  }
+  ShowInfo();
+}
+
+void Factory::ShowInfo() {
+  if (info) info->SetText(std::to_string(collected) + "/" + std::to_string(needToCreate));
+}
+
+void Factory::CreateProduct() {
+  if (!product) return;
+  const Vec3 at = head ? head->position() : transform().position();
+  eng::GameObject* copy = gameObject().scene().Instantiate(*product, at, eng::Identity(), &transform());
+  copy->SetActive(true);
+  made += 1;
+  if (points.empty()) return;
+  if (currentPoint < 0 || currentPoint >= static_cast<int>(points.size())) currentPoint = 0;
+  const eng::Transform* slot = points[static_cast<size_t>(currentPoint)].get();
+  StartRoutine(Fly(copy, slot ? slot->position() : at));
+  currentPoint += 1;
+  if (currentPoint == static_cast<int>(points.size())) {
+    currentPoint = 0;
+    for (auto& point : points)
+      if (point) point->SetPosition(point->position() + eng::vec3::Up * kLayerHeight);
+  }
+}
+
+// Half a second to its slot, where it stays.
+eng::Routine Factory::Fly(eng::Ref<eng::GameObject> copy, Vec3 end) {
+  const Vec3 start = copy->transform().position();
+  for (float t = 0; t < 1; co_await eng::NextFrame()) {
+    if (!copy) co_return;
+    t += time().deltaTime * 2;
+    copy->transform().SetPosition(eng::Lerp(start, end, t));
+  }
+}
+
+}  // namespace game

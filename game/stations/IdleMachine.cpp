@@ -1,0 +1,139 @@
+#include "game/stations/IdleMachine.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/render/TextLabel.h"
+#include "game/core/GameSettings.h"
+#include "game/core/SaveSystem.h"
+#include "game/frame/GameManager.h"
+#include "game/pieces/Piece.h"
+#include "game/player/Countainer.h"
+#include "game/player/Player.h"
+
+namespace game {
+
+using Quillfern::Managers::GameManager;
+using Quillfern::Utilities::SaveSystem;
+
+void IdleMachine::Fields(eng::FieldList<IdleMachine>& f) {
+  f("countainer", &IdleMachine::countainer)("countainerPivot", &IdleMachine::countainerPivot)(
+      "head", &IdleMachine::head)("fans", &IdleMachine::fans)("machineCapacity", &IdleMachine::machineCapacity)(
+      "fanSpeed", &IdleMachine::fanSpeed)("pieceSam", &IdleMachine::pieceSam)(
+      "capacityLevel", &IdleMachine::capacityLevel)("speedLevel", &IdleMachine::speedLevel)("stockText", &IdleMachine::stockText);
+}
+
+void IdleMachine::Start() {
+  gameManager = GameManager::instance;
+  const SaveSystem save(engine());
+  capacityLevel = save.MachineCapacity();
+  speedLevel = save.MachineSpeed();
+  player = gameObject().scene().FindObjectOfType<PlayerSystem::Player>();
+
+  if (gameManager) settings = gameManager->gameSettings;
+  if (settings) {
+    parameter_capacity = settings->Parameter(ParameterMode::MachineCapacity);
+    parameter_speed = settings->Parameter(ParameterMode::MachineSpeed);
+  }
+  if (!parameter_capacity || !parameter_speed)
+    log().Warning("IdleMachine " + name() + ": the settings lack the machine parameters; it keeps a capacity of " +
+                  std::to_string(machineCapacity) + " and makes a piece every " +
+                  std::to_string(static_cast<int>(kFallbackInterval)) + " s");
+  if (!head) log().Warning("IdleMachine " + name() + ": no output point (field head); pieces start at the machine");
+  if (!pieceSam) log().Warning("IdleMachine " + name() + ": no piece template (field pieceSam); it makes nothing");
+  machineCapacity = CapacityAmount();
+
+  ApplyFanSpeed();
+  StartRoutine(Work());
+  Rescale();
+}
+
+int IdleMachine::CapacityAmount() const {
+  return parameter_capacity ? parameter_capacity->Amount(SaveSystem(engine())) : machineCapacity;
+}
+
+// A curve that gives no sensible wait makes a piece a frame rather than stop the machine.
+float IdleMachine::Interval() const {
+  const float seconds = parameter_speed ? parameter_speed->AmountFloat(SaveSystem(engine())) : kFallbackInterval;
+  return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f;
+}
+
+eng::Vec3 IdleMachine::OutputPoint() const { return head ? head->position() : transform().position(); }
+
+void IdleMachine::UpgradeCapacity() {
+  capacityLevel += 1;
+  fanSpeed += 0.01f;
+  ApplyFanSpeed();
+  SaveSystem(engine()).SaveMachineCapacity(capacityLevel);
+  machineCapacity = CapacityAmount();
+  Rescale();
+  ShowStock();
+}
+
+void IdleMachine::UpgradeSpeed() {
+  speedLevel += 1;
+  fanSpeed += 0.01f;
+  ApplyFanSpeed();
+  SaveSystem(engine()).SaveMachineSpeed(speedLevel);
+}
+
+void IdleMachine::ApplyFanSpeed() {
+  for (auto& fan : fans)
+    if (fan) fan->speed = fanSpeed;
+}
+
+void IdleMachine::Rescale() {
+  if (countainerPivot) countainerPivot->SetLocalScale(eng::Vec3(0.5f + 0.05f * static_cast<float>(capacityLevel)));
+}
+
+void IdleMachine::ShowStock() {
+  if (countainer) countainer->SetCountainer(Stock(), machineCapacity);
+  if (stockText) stockText->SetText(std::to_string(Stock()) + "/" + std::to_string(machineCapacity));
+}
+
+// Makes a piece while no one stands in the volume; hands the stock over in batches
+// while someone does. A batch once begun is finished.
+eng::Routine IdleMachine::Work() {
+  machineCapacity = CapacityAmount();
+  ShowStock();
+  while (true) {
+    if (Stock() < machineCapacity && !unload && Produce()) co_await eng::WaitSeconds(Interval());
+    if (player && unload && !collectedList.empty()) {
+      const int n = Stock();
+      const int batch = n > 100 ? 20 : n > 50 ? 15 : n > 10 ? 10 : 1;
+      for (int i = 0; i < batch && !collectedList.empty(); ++i) {
+        HandOver();
+        co_await eng::NextFrame();
+      }
+    }
+    co_await eng::NextFrame();
+  }
+}
+
+bool IdleMachine::Produce() {
+  if (!pieceSam) return false;
+  eng::GameObject* copy =
+      gameObject().scene().Instantiate(pieceSam->gameObject(), OutputPoint(), eng::Identity(), &transform());
+  copy->SetActive(false);
+  Piece* piece = copy->GetComponent<Piece>();
+  piece->Init(nullptr, 0);
+  collectedList.emplace_back(piece);
+  ShowStock();
+  return true;
+}
+
+// The newest piece goes first. The player flies a copy of it into the container, so
+// the original is spent (only dirt goes in as it is).
+void IdleMachine::HandOver() {
+  Piece* piece = collectedList.back().get();
+  collectedList.pop_back();
+  ShowStock();
+  if (!piece || !player) return;
+  sam = piece;
+  player->OnCollectFromMachine(piece);
+  handedOver += 1;
+  if (piece->Mode() != GameplayMode::Dirt) gameObject().scene().Destroy(&piece->gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "game/stations/RobotDock.h"
+
+#include "engine/core/Engine.h"
+#include "game/stations/AiMachine.h"
+#include "game/stations/Station.h"
+
+namespace game {
+
+void RobotDock::Fields(eng::FieldList<RobotDock>& f) {
+  f("station", &RobotDock::station)("robots", &RobotDock::robots)("level", &RobotDock::level)(
+      "startDelay", &RobotDock::startDelay);
+}
+
+void RobotDock::Start() {
+  if (robots.empty()) log().Warning("RobotDock " + name() + ": no robots (field robots)");
+  if (!station && level < 1)
+    log().Warning("RobotDock " + name() + ": neither a station nor a level (fields station, level); it does nothing");
+  StartRoutine(Launch());
+}
+
+eng::Routine RobotDock::Launch() {
+  if (startDelay > 0) co_await eng::WaitSeconds(startDelay);
+  for (auto& robot : robots) {
+    if (!robot) continue;
+    if (station) robot->Init(station.get());
+    if (level >= 1) robot->SetLevel(level);
+  }
+}
+
+}  // namespace game
