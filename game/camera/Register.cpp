@@ -1,6 +1,22 @@
 #include "game/Game.h"
+#include "game/camera/BillboardSystem.h"
+#include "game/camera/BirdSystem.h"
 #include "game/camera/CameraFollow.h"
+#include "game/camera/CrowdSimple.h"
+#include "game/camera/FootSteps.h"
+#include "game/camera/RandomMove.h"
+#include "game/camera/Rotator.h"
+#include "game/camera/SefDestruction.h"
 
 namespace game {
-void RegisterCameraComponents(eng::ComponentRegistry& registry) { registry.Register<CameraFollow>("CameraFollow"); }
+void RegisterCameraComponents(eng::ComponentRegistry& registry) {
+  registry.Register<CameraFollow>("CameraFollow");
+  registry.Register<CrowdSimple>("CrowdSimple");
+  registry.Register<RandomMove>("RandomMove");
+  registry.Register<BirdSystem>("BirdSystem");
+  registry.Register<Rotator>("Rotator");
+  registry.Register<BillboardSystem>("BillboardSystem");
+  registry.Register<SefDestruction>("SefDestruction");
+  registry.Register<PlayerSystem::FootSteps>("FootSteps");
+}
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
+#include "game/camera/BillboardSystem.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveSystem.h"
@@ -202,6 +203,7 @@ eng::Routine GateSystem::HideLable() {
   eng::Transform* label = lable.get();
   if (!label) co_return;
   label->SetParent(nullptr, true);
+  if (auto* billboard = label->gameObject().GetComponent<BillboardSystem>()) billboard->SetEnabled(false);
   const Vec3 start = label->position();
   const Vec3 end = start + eng::vec3::Up * kLabelRise;
   float timer = 0;

@@ -1,0 +1,34 @@
+#include "game/camera/BillboardSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+
+namespace game {
+
+void BillboardSystem::Fields(eng::FieldList<BillboardSystem>& f) {
+  f("cam", &BillboardSystem::cam)("startAngle", &BillboardSystem::startAngle)(
+      "fixaAngleX", &BillboardSystem::fixaAngleX)("fixAngleXMode", &BillboardSystem::fixAngleXMode)(
+      "reverseY", &BillboardSystem::reverseY)("fixX", &BillboardSystem::fixX)("fixY", &BillboardSystem::fixY)(
+      "fixZ", &BillboardSystem::fixZ);
+}
+
+void BillboardSystem::Start() {
+  cam = eng::MainCamera(engine());
+  startAngle = transform().localEulerAngles();
+}
+
+// After the camera rig has moved this frame, so the label never lags a frame behind.
+void BillboardSystem::LateUpdate() {
+  if (!cam) cam = eng::MainCamera(engine());
+  if (!cam) return;
+  transform().LookAt(cam->transform().position());
+  eng::Vec3 angles = transform().localEulerAngles();
+  if (fixX) angles.x = startAngle.x;
+  if (fixY) angles.y = startAngle.y;
+  if (fixZ) angles.z = startAngle.z;
+  if (fixAngleXMode) angles.x = fixaAngleX;
+  if (reverseY) angles.y += 180;
+  transform().SetLocalEulerAngles(angles);
+}
+
+}  // namespace game

@@ -1,0 +1,288 @@
+#include "game/guidance/ArrowGuideLine.h"
+
+#include <limits>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/EventManager.h"
+#include "game/frame/GameManager.h"
+#include "game/pieces/Piece.h"
+#include "game/pieces/Spawner.h"
+#include "game/player/BoatSystem.h"
+#include "game/player/Player.h"
+#include "game/progression/CreateZone.h"
+#include "game/progression/GateSystem.h"
+#include "game/stations/BrickMachine.h"
+#include "game/stations/Station.h"
+
+namespace TutorialSystem {
+
+using eng::Vec3;
+using game::StationMode;
+using Quillfern::Managers::EventManager;
+
+BuildGoal BuildPhaseGoal(int bricks, int waitingBricks, int trashes) {
+  if (bricks > 10) return BuildGoal::Zone;
+  if (waitingBricks > 10) return BuildGoal::CollectBricks;
+  if (trashes >= 10) return BuildGoal::BringTrashes;
+  return BuildGoal::NearestTrash;
+}
+
+void ArrowGuideLine::Fields(eng::FieldList<ArrowGuideLine>& f) {
+  f("arrow", &ArrowGuideLine::arrow)("marker", &ArrowGuideLine::marker)("dot", &ArrowGuideLine::dot)(
+      "height", &ArrowGuideLine::height)("radius", &ArrowGuideLine::radius)("dotradius", &ArrowGuideLine::dotradius)(
+      "decorateMode", &ArrowGuideLine::decorateMode)("state", &ArrowGuideLine::state)(
+      "targetState", &ArrowGuideLine::targetState)("level", &ArrowGuideLine::level)(
+      "exploded", &ArrowGuideLine::exploded)("countainerIsFull", &ArrowGuideLine::countainerIsFull)(
+      "success", &ArrowGuideLine::success)("gameOver", &ArrowGuideLine::gameOver);
+}
+
+bool ArrowGuideLine::HasParts() const { return arrow && marker && dot; }
+
+void ArrowGuideLine::Start() {
+  if (!HasParts()) {
+    const char* missing = !arrow ? "arrow" : !marker ? "marker" : "dot";
+    log().Warning("ArrowGuideLine on \"" + name() + "\": field \"ArrowGuideLine." + missing +
+                  "\" is not set; the guide stays off");
+    return;
+  }
+  StartRoutine(StartGuide());
+}
+
+void ArrowGuideLine::OnDisable() { Link(false); }
+
+void ArrowGuideLine::Link(bool subscribe) {
+  auto link = [this, subscribe](auto& event, auto handler) {
+    if (subscribe)
+      event.Subscribe(this, handler);
+    else
+      event.Unsubscribe(this, handler);
+  };
+  link(EventManager::CountainerFull, &ArrowGuideLine::CountainerFull);
+  link(EventManager::Success, &ArrowGuideLine::Success);
+  link(EventManager::OnBoat, &ArrowGuideLine::OnBoat);
+  link(EventManager::ReachedToTargetLevel, &ArrowGuideLine::ReachedToTargetLevel);
+  link(EventManager::PickTool, &ArrowGuideLine::PickTool);
+}
+
+eng::Routine ArrowGuideLine::StartGuide() {
+  marker->SetActive(false);
+  dot->SetActive(false);
+  eng::Scene& scene = gameObject().scene();
+  zones.clear();
+  for (auto* zone : scene.FindObjectsOfType<CreateSystem::CreateZone>()) zones.emplace_back(zone);
+  level = engine().activeSceneIndex();
+  state = State::Intro;
+  arrow->SetActive(false);
+  FindPartners();
+  for (eng::GameObject* part : {arrow.get(), marker.get(), dot.get()}) part->transform().SetParent(nullptr, true);
+  started = true;
+  Link(true);
+  co_await eng::EndOfFrame();
+  co_await eng::EndOfFrame();
+  trahses.clear();
+  for (eng::GameObject* trash : scene.FindGameObjectsWithTag("Trash")) trahses.emplace_back(trash);
+}
+
+void ArrowGuideLine::FindPartners() {
+  eng::Scene& scene = gameObject().scene();
+  player = GetComponent<PlayerSystem::Player>();
+  boatSystem = scene.FindObjectOfType<game::BoatSystem>();
+  for (auto* station : scene.FindObjectsOfType<game::Station>()) {
+    if (station->StationMode() == StationMode::Collecter && station->AiPos())
+      stationPosition = station->AiPos()->position();
+    if (station->StationMode() == StationMode::TrashToBrick) {
+      if (station->AiPos()) brickStationUnload = station->AiPos()->position();
+      brickStationRecieve = station->RecievePos();
+    }
+  }
+  brickMachine = scene.FindObjectOfType<game::BrickMachine>();
+  spawners.clear();
+  for (auto* spawner : scene.FindObjectsOfType<game::Spawner>()) spawners.emplace_back(spawner);
+  if (auto* manager = Quillfern::Managers::GameManager::instance.get()) currencyManager = manager->CurrencyManager();
+}
+
+// ---- events -------------------------------------------------------------------------------
+
+void ArrowGuideLine::CountainerFull(bool full) { countainerIsFull = full; }
+
+void ArrowGuideLine::Success() { success = true; }
+
+void ArrowGuideLine::OnBoat(game::BoatSystem*) {
+  gameOver = true;
+  for (eng::GameObject* part : {arrow.get(), marker.get(), dot.get()})
+    if (part) part->SetActive(false);
+}
+
+void ArrowGuideLine::ReachedToTargetLevel(game::GateSystem* gate) {
+  if (!gate) return;
+  if (!gate->FirstGates()) {
+    if (gate->TargetMode()) decorateMode = true;
+    if (!gate->EndMode()) return;
+  }
+  exploded = true;
+  state = State::ShowBoat;
+  targetState = State::ShowBoat;
+}
+
+void ArrowGuideLine::PickTool(game::ToolKind, eng::GameObject*, bool) { ChangeState(State::ShowGround, kToolDelay); }
+
+// ---- states -------------------------------------------------------------------------------
+
+void ArrowGuideLine::ChangeState(State target, float delay) {
+  if (state == State::ShowBoat || target == targetState) return;
+  targetState = target;
+  StartRoutine(ChangeStateAfter(target, delay));
+}
+
+// A request already waiting when the state turns to the boat still lands.
+eng::Routine ArrowGuideLine::ChangeStateAfter(State target, float delay) {
+  co_await eng::WaitSeconds(delay);
+  state = target;
+}
+
+void ArrowGuideLine::Update() {
+  if (!started) return;
+  if (exploded) {
+    LookAtTarget(BoatPosition(), kCloseRange);
+    return;
+  }
+  if (level == 1) {
+    if (state == State::ShowBoat) LookAtTarget(BoatPosition(), kCloseRange);
+    return;
+  }
+  if (decorateMode)
+    FollowBuildPhase();
+  else
+    FollowState();
+}
+
+void ArrowGuideLine::FollowBuildPhase() {
+  const int bricks = currencyManager ? currencyManager->Bricks() : 0;
+  const int trashes = currencyManager ? currencyManager->Trashes() : 0;
+  const int waiting = 0;  // the brick machine keeps no count of its waiting bricks yet
+  switch (BuildPhaseGoal(bricks, waiting, trashes)) {
+    case BuildGoal::Zone: FindDecorative(); break;
+    case BuildGoal::CollectBricks: LookAtTarget(brickStationRecieve, kCloseRange); break;
+    case BuildGoal::BringTrashes: LookAtTarget(brickStationUnload, kCloseRange); break;
+    case BuildGoal::NearestTrash: FindTrashes(); break;
+  }
+}
+
+void ArrowGuideLine::FollowState() {
+  switch (state) {
+    case State::ShowBoat: LookAtTarget(BoatPosition(), kCloseRange); break;
+    case State::ShowGround:
+      if (countainerIsFull) ChangeState(State::ShowStation, kRequestDelay);
+      if (FindGround())
+        LookAtTarget(ground, kCloseRange);
+      else
+        ChangeState(success ? State::ShowBoat : State::ShowStation, kRequestDelay);
+      break;
+    case State::ShowStation:
+      if (player && player->Reference().CountainerEmpty()) ChangeState(State::ShowGround, kRequestDelay);
+      LookAtTarget(stationPosition, kCloseRange);
+      if (success) ChangeState(State::ShowBoat, kRequestDelay);
+      break;
+    case State::Intro: break;
+  }
+}
+
+Vec3 ArrowGuideLine::BoatPosition() const {
+  if (!boatSystem) return transform().position();
+  if (boatSystem->boatPoint) return boatSystem->boatPoint->position();
+  return boatSystem->transform().position();
+}
+
+// ---- nearest goals ------------------------------------------------------------------------
+
+void ArrowGuideLine::FindDecorative() {
+  PointAtNearest(Nearest(zones, [](const CreateSystem::CreateZone& zone) { return zone.CanCreate(); }));
+}
+
+bool ArrowGuideLine::FindGround() {
+  const Vec3 from = transform().position();
+  bool found = false;
+  float best = std::numeric_limits<float>::max();
+  for (auto& spawner : spawners) {
+    if (!spawner || spawner->Optional()) continue;
+    for (const game::Piece* piece : spawner->Pieces()) {
+      if (!piece) continue;
+      const Vec3 at = piece->transform().position();
+      const float d = eng::Distance(from, at);
+      if (d < best) best = d, ground = at, found = true;
+    }
+  }
+  return found;
+}
+
+void ArrowGuideLine::FindTrashes() {
+  PointAtNearest(Nearest(trahses, [](const eng::GameObject& trash) { return trash.activeInHierarchy(); }));
+}
+
+template <class T, class Usable>
+T* ArrowGuideLine::Nearest(const std::vector<eng::Ref<T>>& candidates, Usable usable) const {
+  const Vec3 from = transform().position();
+  T* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (auto& candidate : candidates) {
+    if (!candidate || !usable(*candidate)) continue;
+    const float d = eng::Distance(from, candidate->transform().position());
+    if (d < best) best = d, nearest = candidate.get();
+  }
+  return nearest;
+}
+
+// With nothing to point at the arrow hides; the marker and dot stay where they are.
+template <class T>
+void ArrowGuideLine::PointAtNearest(T* nearest) {
+  if (nearest)
+    LookAtTarget(nearest->transform().position(), kCloseRange);
+  else
+    arrow->SetActive(false);
+}
+
+// ---- pointing -----------------------------------------------------------------------------
+
+void ArrowGuideLine::LookAtTarget(Vec3 target, float closeRange) {
+  const float dt = time().deltaTime;
+  const Vec3 head = transform().position() + Head();
+  const Vec3 aim = target + Head();
+  eng::Transform& arrowAt = arrow->transform();
+  arrowAt.SetPosition(eng::Lerp(arrowAt.position(), (head + aim) * 0.5f, dt * 10));
+  LimitInRadius(head, closeRange);
+  arrowAt.SetRotation(eng::Slerp(arrowAt.rotation(), eng::LookRotation(aim - head), dt * 10));
+
+  eng::Transform& markerAt = marker->transform();
+  Vec3 m = markerAt.position();
+  const Vec3 flatAim(aim.x, m.y, aim.z);
+  m = eng::Distance(m, aim) <= kMarkerJump ? eng::Lerp(m, flatAim, dt * 7) : flatAim;
+  markerAt.SetPosition(m);
+
+  eng::Transform& dotAt = dot->transform();
+  Vec3 d = eng::Lerp(m, arrowAt.position(), 0.9f);
+  const float e = eng::Distance(m, d);
+  SetPartShown(dot.get(), e > closeRange / 2.5f);
+  if (e > dotradius) d = m + (d - m) * (dotradius / e);
+  dotAt.SetPosition(d);
+}
+
+void ArrowGuideLine::LimitInRadius(Vec3 head, float closeRange) {
+  eng::Transform& arrowAt = arrow->transform();
+  const float d = eng::Distance(head, arrowAt.position());
+  if (d < closeRange) {
+    arrow->SetActive(false);
+  } else {
+    for (eng::GameObject* part : {arrow.get(), marker.get(), dot.get()}) SetPartShown(part, true);
+  }
+  if (d > radius) arrowAt.SetPosition(head + (arrowAt.position() - head) * (radius / d));
+}
+
+void ArrowGuideLine::SetPartShown(eng::GameObject* part, bool shown) {
+  if (shown && gameOver) return;
+  part->SetActive(shown);
+}
+
+}  // namespace TutorialSystem

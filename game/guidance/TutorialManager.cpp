@@ -1,0 +1,152 @@
+#include "game/guidance/TutorialManager.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/core/EventManager.h"
+#include "game/core/SaveSystem.h"
+#include "game/guidance/Tutorial.h"
+#include "game/stations/Station.h"
+
+namespace TutorialSystem {
+
+using game::StationMode;
+using Quillfern::Managers::EventManager;
+
+namespace {
+std::string PathOf(const eng::Transform& t) {
+  return t.parent() ? PathOf(*t.parent()) + "/" + t.gameObject().name() : t.gameObject().name();
+}
+}  // namespace
+
+void TutorialManager::Fields(eng::FieldList<TutorialManager>& f) { f("tutorials", &TutorialManager::tutorials); }
+
+void TutorialManager::Start() {
+  GatherHints();
+  ForEachHint([](Tutorial& hint) {
+    if (hint.StartMode() == StartMode::StartLevel) hint.Show();
+  });
+  const bool toUpgrade = HavetoUpgrade();
+  ForEachHint([toUpgrade](Tutorial& hint) {
+    if (hint.StartMode() == StartMode::ToUnlockUpgrade && toUpgrade) hint.Show();
+  });
+  Link(true);
+}
+
+void TutorialManager::OnDisable() { Link(false); }
+
+void TutorialManager::GatherHints() {
+  tutorials.clear();
+  for (eng::Transform* child : transform().children()) {
+    auto* hint = child->gameObject().GetComponent<Tutorial>();
+    if (!hint) continue;
+    child->gameObject().SetActive(false);
+    if (!IsKnown(hint->StartMode()) || !IsKnown(hint->EndMode())) {
+      const bool badStart = !IsKnown(hint->StartMode());
+      const int value = badStart ? static_cast<int>(hint->StartMode()) : static_cast<int>(hint->EndMode());
+      log().Warning("Tutorial hint \"" + PathOf(*child) + "\": field \"Tutorial." +
+                    (badStart ? "startMode" : "endMode") + "\" has no condition " + std::to_string(value) +
+                    "; the hint stays hidden");
+      continue;
+    }
+    tutorials.emplace_back(hint);
+  }
+}
+
+bool TutorialManager::HavetoUpgrade() const { return Quillfern::Utilities::SaveSystem(engine()).HavetoUpgrade(); }
+
+void TutorialManager::Link(bool subscribe) {
+  auto link = [this, subscribe](auto& event, auto handler) {
+    if (subscribe)
+      event.Subscribe(this, handler);
+    else
+      event.Unsubscribe(this, handler);
+  };
+  link(EventManager::PickTool, &TutorialManager::PickTool);
+  link(EventManager::CountainerFull, &TutorialManager::CountainerFull);
+  link(EventManager::OnStation, &TutorialManager::OnStation);
+  link(EventManager::CurrencyChanged, &TutorialManager::CurrencyChanged);
+  link(EventManager::ExplodeTarget, &TutorialManager::ExplodeTarget);
+  link(EventManager::OnBoat, &TutorialManager::OnBoat);
+  link(EventManager::OnUnockStation, &TutorialManager::OnUnlockStation);
+  link(EventManager::ItemCollected, &TutorialManager::ItemCollected);
+}
+
+template <class F>
+void TutorialManager::ForEachHint(F&& f) {
+  for (auto& hint : tutorials)
+    if (hint) f(*hint);
+}
+
+// ---- events -------------------------------------------------------------------------------
+
+void TutorialManager::PickTool(game::ToolKind, eng::GameObject*, bool) {
+  ForEachHint([](Tutorial& hint) {
+    if (hint.EndMode() == EndMode::PickingTool) hint.Hide();
+    if (hint.StartMode() == StartMode::PickingTool) hint.Show();
+  });
+}
+
+void TutorialManager::CountainerFull(bool full) {
+  const bool firstSale = !full && HavetoUpgrade();
+  ForEachHint([full, firstSale](Tutorial& hint) {
+    if (hint.StartMode() == StartMode::CountainerFull) hint.Show();
+    if (!full && hint.EndMode() == EndMode::CountainerEmptied) hint.Hide();
+    if (firstSale && hint.StartMode() == StartMode::FirstSale) hint.Show();
+  });
+}
+
+void TutorialManager::OnStation(eng::Vec3, bool enter, game::Station* station) {
+  if (!station) return;
+  const StationMode mode = station->StationMode();
+  const bool toUpgrade = HavetoUpgrade();
+  if (mode == StationMode::Upgrade)
+    ForEachHint([enter, toUpgrade](Tutorial& hint) {
+      if (hint.EndMode() == EndMode::BoughtUpgrade && !enter && !toUpgrade) hint.Hide();
+      if (hint.EndMode() != EndMode::UnlockUpgrade) return;
+      if (toUpgrade && !enter) hint.Show();
+      if (enter) hint.Hide();
+    });
+  if (mode == StationMode::Collecter)
+    ForEachHint([](Tutorial& hint) {
+      if (hint.EndMode() == EndMode::ReachToSellStation) hint.Hide();
+    });
+}
+
+void TutorialManager::CurrencyChanged(game::GameplayMode, int) {
+  ForEachHint([](Tutorial& hint) {
+    if (hint.EndMode() == EndMode::OnCollect) hint.Hide();
+  });
+}
+
+void TutorialManager::ExplodeTarget(game::GateSystem*) {
+  ForEachHint([](Tutorial& hint) {
+    if (hint.StartMode() == StartMode::Explode) hint.Show();
+  });
+}
+
+void TutorialManager::OnBoat(game::BoatSystem*) {
+  ForEachHint([](Tutorial& hint) {
+    if (hint.EndMode() == EndMode::OnPort) hint.Hide();
+  });
+}
+
+void TutorialManager::OnUnlockStation(StationMode mode, game::Station*, bool enter) {
+  if (!enter) return;
+  const EndMode ended = mode == StationMode::Idle      ? EndMode::UnlockIdle
+                        : mode == StationMode::Upgrade ? EndMode::UnlockUpgrade
+                                                       : EndMode{-1};
+  ForEachHint([ended](Tutorial& hint) {
+    if (hint.EndMode() == ended) hint.Hide();
+  });
+}
+
+void TutorialManager::ItemCollected(game::CollectedMode mode) {
+  if (mode != game::CollectedMode::Trash) return;
+  ForEachHint([](Tutorial& hint) {
+    if (hint.EndMode() == EndMode::CleanATrash) hint.Hide();
+  });
+}
+
+}  // namespace TutorialSystem

@@ -1,0 +1,192 @@
+// The tutorial's hints: each start condition shows its hint once, each end condition
+// hides it once, an end that comes first keeps the hint from ever showing, and hints
+// that teach buying stay away on a save that has bought an upgrade.
+#include <functional>
+
+#include "engine/scene/SceneLoadError.h"
+#include "game/core/SaveSystem.h"
+#include "tests/game/guidance/GuidanceWorld.h"
+
+namespace guidance_test {
+namespace {
+
+using game::CollectedMode;
+using game::StationMode;
+
+struct TutorialWorld : GuidanceWorld {
+  Tutorial& Hint(const std::string& name) {
+    return *scene().Find("Tutorial/" + name)->GetComponent<Tutorial>();
+  }
+  bool Visible(const std::string& name) { return scene().Find("Tutorial/" + name)->activeSelf(); }
+  void Enter(const std::string& station, bool enter) {
+    EventManager::OnStationPosition({0, 0, 0}, enter, StationAt(station));
+  }
+  void BuyUpgrade() { Quillfern::Utilities::SaveSystem(engine).Upgraded(); }
+};
+
+// What makes a condition happen.
+using Trigger = std::function<void(TutorialWorld&)>;
+const Trigger kTool = [](TutorialWorld&) { EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, true); };
+const Trigger kFull = [](TutorialWorld&) { EventManager::OnCountainerFull(true); };
+const Trigger kEmptied = [](TutorialWorld&) { EventManager::OnCountainerFull(false); };
+const Trigger kExplode = [](TutorialWorld&) { EventManager::OnExplodeGate(nullptr); };
+const Trigger kCollect = [](TutorialWorld&) { EventManager::OnCollectSeeds(2); };
+const Trigger kBoat = [](TutorialWorld&) { EventManager::OnEnterBoat(nullptr); };
+const Trigger kTrash = [](TutorialWorld&) { EventManager::OnItemCollected(CollectedMode::Trash); };
+const Trigger kEnterSell = [](TutorialWorld& w) { w.Enter("Sell", true); };
+const Trigger kLeaveSell = [](TutorialWorld& w) { w.Enter("Sell", false); };
+const Trigger kEnterUpgrade = [](TutorialWorld& w) { w.Enter("UpgradePad", true); };
+const Trigger kUpgradePad = [](TutorialWorld& w) {
+  EventManager::instance->EnterUnlockStation(StationMode::Upgrade, w.StationAt("UpgradePad"), true);
+};
+const Trigger kIdlePad = [](TutorialWorld& w) {
+  EventManager::instance->EnterUnlockStation(StationMode::Idle, w.StationAt("IdlePad"), true);
+};
+const Trigger kBuyAndLeave = [](TutorialWorld& w) {
+  w.BuyUpgrade();
+  w.Enter("UpgradePad", false);
+};
+
+struct StartCase {
+  const char* start;
+  Trigger trigger;  // null: shown when the level starts
+};
+
+TEST_F(TutorialWorld, EachStartConditionShowsItsHintOnceAndOnlyThen) {
+  const StartCase cases[] = {
+      {"StartLevel", nullptr},       {"ToUnlockUpgrade", nullptr}, {"CountainerFull", kFull},
+      {"CountainerFull", kEmptied},  {"PickingTool", kTool},       {"Explode", kExplode},
+      {"FirstSale", kEmptied},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.start);
+    Level(TutorialText({{"Hint", Named(c.start), Named("OnPort")}, {"Other", Named("ToUnlockIdle"), Named("OnPort")}}));
+    if (c.trigger) {
+      EXPECT_FALSE(Visible("Hint")) << "before its condition";
+      c.trigger(*this);
+    }
+    EXPECT_TRUE(Visible("Hint"));
+    EXPECT_TRUE(Hint("Hint").showed);
+    EXPECT_FALSE(Visible("Other")) << "no rule shows a ToUnlockIdle hint";
+    kBoat(*this);
+    EXPECT_FALSE(Visible("Hint")) << "its end hides it";
+    if (c.trigger) c.trigger(*this);
+    EXPECT_FALSE(Visible("Hint")) << "a second start does not bring it back";
+  }
+}
+
+struct EndCase {
+  const char* end;
+  Trigger trigger;
+  Trigger notEnding;  // a near miss that must leave the hint up; null if none
+};
+
+TEST_F(TutorialWorld, EachEndConditionHidesItsHintAndAHintEndedFirstNeverShows) {
+  const Trigger kCoin = [](TutorialWorld&) { EventManager::OnItemCollected(CollectedMode::Coin); };
+  const Trigger kLeaveUpgradeUnbought = [](TutorialWorld& w) { w.Enter("UpgradePad", false); };
+  const Trigger kIdlePadLeft = [](TutorialWorld& w) {
+    EventManager::instance->EnterUnlockStation(StationMode::Idle, w.StationAt("IdlePad"), false);
+  };
+  const EndCase cases[] = {
+      {"PickingTool", kTool, nullptr},
+      {"ReachToSellStation", kEnterSell, kEnterUpgrade},
+      {"ReachToSellStation", kLeaveSell, nullptr},
+      {"OnCollect", kCollect, kTrash},
+      {"OnPort", kBoat, kExplode},
+      {"UnlockUpgrade", kEnterUpgrade, kEnterSell},
+      {"UnlockUpgrade", kUpgradePad, kIdlePad},
+      {"UnlockIdle", kIdlePad, kIdlePadLeft},
+      {"CleanATrash", kTrash, kCoin},
+      {"CountainerEmptied", kEmptied, kFull},
+      {"BoughtUpgrade", kBuyAndLeave, kLeaveUpgradeUnbought},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.end);
+    store->DeleteAll();
+    Level(TutorialText({{"Shown", Named("Explode"), Named(c.end)}, {"Early", Named("Explode"), Named(c.end)}}));
+    // "Early" meets its end before its start; "Shown" starts first.
+    scene().Find("Tutorial/Shown")->GetComponent<Tutorial>()->Show();
+    if (c.notEnding) {
+      c.notEnding(*this);
+      EXPECT_TRUE(Visible("Shown")) << "a near miss ends nothing";
+    }
+    c.trigger(*this);
+    EXPECT_FALSE(Visible("Shown"));
+    EXPECT_TRUE(Hint("Early").hided);
+    kExplode(*this);
+    EXPECT_FALSE(Visible("Early")) << "ended before it started: never shown";
+    EXPECT_FALSE(Visible("Shown")) << "hidden for good";
+  }
+}
+
+TEST_F(TutorialWorld, BuyingHintsStayAwayOnASaveThatHasBoughtAnUpgrade) {
+  for (const bool bought : {false, true}) {
+    SCOPED_TRACE(bought ? "upgrade bought in an earlier level" : "fresh save");
+    store->DeleteAll();
+    if (bought) BuyUpgrade();
+    Level(TutorialText({{"AtStart", Named("ToUnlockUpgrade"), Named("UnlockUpgrade")},
+                    {"AfterSale", Named("FirstSale"), Named("BoughtUpgrade")}}));
+    EXPECT_EQ(Visible("AtStart"), !bought);
+    kEmptied(*this);
+    EXPECT_EQ(Visible("AfterSale"), !bought);
+  }
+}
+
+TEST_F(TutorialWorld, LeavingTheUpgradeStationUnboughtShowsAnUnlockUpgradeHintOnlyIfNeverShown) {
+  Level(TutorialText({{"Fresh", Named("ToUnlockIdle"), Named("UnlockUpgrade")}}));
+  Enter("UpgradePad", false);  // e.g. the level starts with the player on the pad
+  EXPECT_TRUE(Visible("Fresh"));
+  Enter("UpgradePad", true);
+  EXPECT_FALSE(Visible("Fresh"));
+  Enter("UpgradePad", false);
+  EXPECT_FALSE(Visible("Fresh")) << "done: leaving again does not bring it back";
+}
+
+TEST_F(TutorialWorld, ShowAgainBringsBackAHiddenHintAndLetsItHideOnceMore) {
+  Level(TutorialText({{"Hint", Named("StartLevel"), Named("OnCollect")}}));
+  kCollect(*this);
+  ASSERT_FALSE(Visible("Hint"));
+  Hint("Hint").ShowAgain();
+  EXPECT_TRUE(Visible("Hint"));
+  kCollect(*this);
+  EXPECT_FALSE(Visible("Hint"));
+}
+
+TEST_F(TutorialWorld, HintsAreTheDirectChildrenWithATutorialInOrder) {
+  Level(R"({"name": "Tutorial", "components": [{"type": "TutorialManager"}], "children": [
+      {"name": "B", "components": [{"type": "Tutorial", "startMode": "StartLevel", "endMode": "OnPort"}]},
+      {"name": "Frame", "children": [
+        {"name": "Nested", "components": [{"type": "Tutorial", "startMode": "StartLevel", "endMode": "OnPort"}]}]},
+      {"name": "A", "components": [{"type": "Tutorial", "startMode": "Explode", "endMode": "OnPort"}]}]})");
+  auto& manager = *scene().Find("Tutorial")->GetComponent<TutorialSystem::TutorialManager>();
+  ASSERT_EQ(manager.Tutorials().size(), 2u);
+  EXPECT_EQ(manager.Tutorials()[0]->name(), "B");
+  EXPECT_EQ(manager.Tutorials()[1]->name(), "A");
+  EXPECT_TRUE(scene().Find("Tutorial/Frame")->activeSelf()) << "a child without a hint is left alone";
+}
+
+TEST_F(TutorialWorld, AnUnknownConditionIsAWarningNamingTheHintAndItStaysHidden) {
+  Level(TutorialText({{"Odd", "17", Named("OnPort")}, {"Bad", Named("StartLevel"), "-3"}, {"Good", Named("StartLevel"), Named("OnPort")}}));
+  EXPECT_TRUE(Warned("\"Tutorial/Odd\": field \"Tutorial.startMode\" has no condition 17"));
+  EXPECT_TRUE(Warned("\"Tutorial/Bad\": field \"Tutorial.endMode\" has no condition -3"));
+  EXPECT_FALSE(Visible("Odd"));
+  EXPECT_FALSE(Visible("Bad"));
+  EXPECT_TRUE(Visible("Good"));
+  kBoat(*this);
+  kExplode(*this);
+  EXPECT_FALSE(Visible("Odd"));
+}
+
+TEST_F(TutorialWorld, AMisspelledConditionIsALoadErrorNamingTheObjectAndField) {
+  try {
+    Level(TutorialText({{"Typo", Named("StartLevle"), Named("OnPort")}}));
+    FAIL() << "loaded";
+  } catch (const eng::SceneLoadError& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("Tutorial/Typo"), std::string::npos) << message;
+    EXPECT_NE(message.find("Tutorial.startMode"), std::string::npos) << message;
+  }
+}
+
+}  // namespace
+}  // namespace guidance_test
