@@ -162,7 +162,7 @@ void ArrowGuideLine::Update() {
 void ArrowGuideLine::FollowBuildPhase() {
   const int bricks = currencyManager ? currencyManager->Bricks() : 0;
   const int trashes = currencyManager ? currencyManager->Trashes() : 0;
-  const int waiting = 0;  // the brick machine keeps no count of its waiting bricks yet
+  const int waiting = brickMachine ? brickMachine->BricksCount() : 0;
   switch (BuildPhaseGoal(bricks, waiting, trashes)) {
     case BuildGoal::Zone: FindDecorative(); break;
     case BuildGoal::CollectBricks: LookAtTarget(brickStationRecieve, kCloseRange); break;

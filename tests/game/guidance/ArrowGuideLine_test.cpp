@@ -10,6 +10,7 @@
 #include "game/player/BoatSystem.h"
 #include "game/player/Player.h"
 #include "game/progression/GateSystem.h"
+#include "game/stations/BrickMachine.h"
 #include "tests/game/guidance/GuidanceWorld.h"
 
 namespace guidance_test {
@@ -228,6 +229,40 @@ TEST_F(ArrowWorld, AfterATargetGateTheBuildPhaseLeadsToTrashAndHidesTheArrowWith
   EXPECT_FALSE(Arrow().activeSelf()) << "bricks to build with but no zone that takes them";
   EXPECT_EQ(Marker().transform().position(), marker);
   EXPECT_EQ(Dot().transform().position(), dot);
+}
+
+// The build phase after a target gate, by the counts: bricks in hand, bricks waiting at
+// the machine, trashes in hand.
+TEST_F(ArrowWorld, TheBuildPhaseLeadsToAnOpenZoneTheMachinesTwoPointsOrTheNearestTrash) {
+  struct Case {
+    int bricks, waiting, trashes;
+    const char* goal;  // object whose position the arrow points at
+  } cases[] = {
+      {12, 0, 0, "ZoneOpen"},
+      {10, 11, 0, "Bricks/RecievePos"},
+      {10, 5, 10, "Bricks/AiPos"},
+      {10, 5, 9, "TrashToken"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goal);
+    Arena(R"("radius": 3)", Gates() + R"(,
+        {"prefab": "prefabs/stations/TrashToBrick.json", "name": "Bricks", "transform": {"position": [14, 0, -4]}},
+        {"name": "ZoneDone", "transform": {"position": [0, 0, -6]},
+         "components": [{"type": "CreateZone", "canCreate": false}]},
+        {"name": "ZoneOpen", "transform": {"position": [-10, 0, -10]},
+         "components": [{"type": "CreateZone", "canCreate": true}]})");
+    auto* currency = Quillfern::Managers::GameManager::instance->CurrencyManager();
+    for (int i = 0; i < c.bricks; ++i) currency->GetBricks();
+    for (int i = 0; i < c.trashes; ++i) EventManager::OnItemCollected(game::CollectedMode::Trash);
+    auto* machine = scene().FindObjectOfType<game::BrickMachine>();
+    for (int i = 0; i < c.waiting; ++i) machine->bricks.emplace_back(scene().CreateObject("Waiting"));
+    ASSERT_EQ(currency->Bricks(), c.bricks);
+    ASSERT_EQ(currency->Trashes(), c.trashes);
+    EventManager::OnReachLevelTarget(&Gate("BuildGate"));
+    Run(1);
+    EXPECT_TRUE(Arrow().activeSelf());
+    EXPECT_GT(glm::dot(Pointing(), Toward(scene().Find(c.goal)->transform().position())), 0.99f);
+  }
 }
 
 TEST_F(ArrowWorld, TheArrowHoversAtItsRadiusFromTheHeadAndTheDotStaysNearTheMarker) {
