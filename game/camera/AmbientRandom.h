@@ -1,8 +1,8 @@
 // Ambient movers draw from a generator of their own, seeded from where they stand, so
 // adding or removing one never shifts the game's random draws.
 #pragma once
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -15,7 +15,11 @@ namespace game {
 inline uint64_t AmbientSeed(const eng::Component& mover) {
   const eng::Vec3 p = mover.transform().position();
   uint64_t seed = std::hash<std::string>{}(mover.name());
-  for (float v : {p.x, p.y, p.z}) seed = seed * 1099511628211ull ^ std::bit_cast<uint32_t>(v);
+  for (float v : {p.x, p.y, p.z}) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    seed = seed * 1099511628211ull ^ bits;
+  }
   return seed;
 }
 
