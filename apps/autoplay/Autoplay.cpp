@@ -1,5 +1,7 @@
 #include "apps/autoplay/Autoplay.h"
 
+#include "apps/autoplay/LevelSkills.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -139,7 +141,7 @@ bool HeavyPiecesAhead(const View& v) {
   const float power = v.player->ToolPower();
   for (const game::Spawner* s : v.spawners)
     for (const game::Piece* piece : s->Pieces())
-      if (piece && piece->Level() > power) return true;
+      if (piece && piece->Mode() == game::GameplayMode::Vacume && piece->Level() > power) return true;
   return false;
 }
 
@@ -157,7 +159,7 @@ bool NearestPickup(const View& v, Vec3 at, int skip, Vec3& found) {
   };
   for (const game::Spawner* s : v.spawners)
     for (const game::Piece* piece : s->Pieces()) {
-      if (!piece || piece->Mode() != game::GameplayMode::Vacume) continue;
+      if (!piece || !WantsPiece(*v.player, *piece)) continue;
       const Vec3 p = piece->transform().position();
       // Heavier pieces take long to pull in without a stronger tool: worth less.
       const float weight = piece->Level() <= power ? 1.0f : 3.0f;
@@ -206,6 +208,7 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
   if (!v.player) return goal;
   if (v.player != scene_) {  // a new level
     scene_ = v.player;
+    sweepPlan_ = {};
     successTime_ = -1;
     legTime_ = engine.time().time;
     legStart_ = v.player->transform().position();
@@ -249,9 +252,19 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
     }
   }
 
+  // A tool lying in the level comes first: without it nothing is collected.
+  Vec3 tool;
+  if (LyingTool(scene, *v.player, tool)) {
+    go(tool);
+    goal.move = true;
+    NoteProgress(engine, at, goal.point);
+    return goal;
+  }
+
   // Unload when full, or when nothing is left to take.
   Vec3 pickup;
-  const bool anything = NearestPickup(v, at, skipPiece_, pickup);
+  const bool anything =
+      Sweeping(*v.player) ? sweepPlan_.Next(scene, *v.player, now, pickup) : NearestPickup(v, at, skipPiece_, pickup);
   const int load = v.player->GetTotalSeeds();
   if (load > 0 && (!v.player->CountainerIsNotFull() || load >= v.player->Capacity() || !anything)) {
     if (game::Station* s = StationOf(v, game::StationMode::Collecter, at)) {
@@ -273,7 +286,9 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
   const bool heavy = HeavyPiecesAhead(v);
   const bool saveForPower =
       heavy && Quillfern::Utilities::SaveSystem(engine).GetParameterLevel(game::ParameterMode::ToolPower) < 1;
-  const Upgrade order[] = {heavy ? power : capacity, heavy ? capacity : range, heavy ? range : power};
+  // A wider blade sweeps more at each pass.
+  const Upgrade order[] = {heavy ? power : Sweeping(*v.player) ? range : capacity,
+                           heavy ? capacity : Sweeping(*v.player) ? capacity : range, heavy ? range : power};
   for (const Upgrade& u : order) {
     if (saveForPower && u.mode != game::ParameterMode::ToolPower) continue;
     if (gold < PriceOf(v, u.mode, engine)) continue;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "apps/autoplay/LevelSkills.h"
 
 namespace tidy {
 
@@ -47,6 +48,7 @@ class Autoplay {
   float detourSide_ = 1;
   double successTime_ = -1;
   double pressTime_ = -1;
+  SweepPlan sweepPlan_;
 };
 
 }  // namespace tidy
