@@ -7,6 +7,7 @@
 
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
+#include "tests/autoplay/LevelRun.h"
 #include "apps/tidyisles/HeadlessRun.h"
 #include "apps/tidyisles/Options.h"
 #include "game/core/CurrencyManager.h"
@@ -17,18 +18,9 @@
 
 namespace {
 
-using Quillfern::Managers::EventManager;
-
-// Frames of 1/30 s play the same as 1/60 s here and halve the run time.
-constexpr float kFrame = 1.0f / 30;
-constexpr double kLimit = 600;  // ten minutes of game time
-
-struct Heard {
-  bool success = false;
-  Heard() { EventManager::Success.Subscribe(this, &Heard::Success); }
-  ~Heard() { EventManager::Success.Unsubscribe(this, &Heard::Success); }
-  void Success() { success = true; }
-};
+using autoplay_test::Heard;
+using autoplay_test::kFrame;
+using autoplay_test::kLimit;
 
 struct Case {
   int level;

@@ -8,6 +8,7 @@
 
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
+#include "tests/autoplay/LevelRun.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
@@ -22,17 +23,9 @@
 
 namespace {
 
-using Quillfern::Managers::EventManager;
-
-constexpr float kFrame = 1.0f / 30;
-constexpr double kLimit = 600;  // ten minutes of game time
-
-struct Heard {
-  bool success = false;
-  Heard() { EventManager::Success.Subscribe(this, &Heard::Success); }
-  ~Heard() { EventManager::Success.Unsubscribe(this, &Heard::Success); }
-  void Success() { success = true; }
-};
+using autoplay_test::Heard;
+using autoplay_test::kFrame;
+using autoplay_test::kLimit;
 
 // What was seen while the bot played, frame by frame.
 struct Seen {
