@@ -178,6 +178,10 @@ bool NearestPickup(const View& v, Vec3 at, int skip, Vec3& found) {
 
 void Autoplay::operator()(eng::Engine& engine, eng::InputFrame& input) {
   const Goal goal = Decide(engine);
+  if (goal.tap) {
+    Tap(engine, input, goal.tapAt);
+    return;
+  }
   if (!goal.press.empty()) {
     if (held_) {
       Release(input);
@@ -250,6 +254,18 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
         return goal;
       }
     }
+  }
+
+  // A patch of land to lay: stand where it shows and tap its free sides.
+  const LandStep land = NextLandStep(engine, *v.player);
+  if (land.kind == LandStep::kTap) {
+    goal.tap = true;
+    goal.tapAt = land.tap;
+    return goal;
+  }
+  if (land.kind == LandStep::kWalk) {
+    go(land.walk);
+    return goal;
   }
 
   // A tool lying in the level comes first: without it nothing is collected.
@@ -364,6 +380,20 @@ void Autoplay::Steer(eng::Engine& engine, eng::InputFrame& input, const Goal& go
   }
   input.pointer.held = true;
   input.pointer.position = thumb;
+}
+
+// The thumb lifts, then taps: down and up in one frame, a pause between taps.
+void Autoplay::Tap(eng::Engine& engine, eng::InputFrame& input, eng::Vec2 at) {
+  if (held_) {
+    Release(input);
+    pressTime_ = engine.time().time;
+    return;
+  }
+  if (engine.time().time - pressTime_ < kPressPause) return;
+  input.pointer.down = true;
+  input.pointer.up = true;
+  input.pointer.position = at;
+  pressTime_ = engine.time().time;
 }
 
 void Autoplay::Release(eng::InputFrame& input) {

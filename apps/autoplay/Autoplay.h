@@ -29,11 +29,14 @@ class Autoplay {
     bool move = false;
     eng::Vec3 point{0};
     std::string press;  // a button to press once the pointer is up
+    bool tap = false;   // a tap on the screen once the pointer is up
+    eng::Vec2 tapAt{0};
   };
 
   Goal Decide(eng::Engine& engine);
   void Steer(eng::Engine& engine, eng::InputFrame& input, const Goal& goal);
   void Release(eng::InputFrame& input);
+  void Tap(eng::Engine& engine, eng::InputFrame& input, eng::Vec2 at);
   void NoteProgress(eng::Engine& engine, eng::Vec3 at, eng::Vec3 toward);
 
   const void* scene_ = nullptr;

@@ -1,12 +1,18 @@
 #include "apps/autoplay/LevelSkills.h"
 
+#include <cmath>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Scene.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
 #include "game/player/Player.h"
+#include "game/progression/Land.h"
+#include "game/progression/LandCreator.h"
+#include "game/progression/LandParts.h"
 #include "game/progression/DirtCleaner.h"
 
 namespace tidy {
@@ -41,6 +47,50 @@ bool WantsPiece(const PlayerSystem::Player& player, const game::Piece& piece) {
     default:
       return false;
   }
+}
+
+namespace {
+constexpr float kPatch = 3.5f;  // the patch: sides this near the first tile on both axes
+constexpr eng::Vec3 kLookout{0, 0, -4};  // where to stand for a button to show well on screen
+// The part of the screen clear of the HUD's counters and panels, as fractions.
+constexpr float kClearTop = 0.33f, kClearBottom = 0.78f, kClearSide = 0.08f;
+
+bool InPatch(eng::Vec3 p, eng::Vec3 origin) {
+  return std::abs(p.x - origin.x) < kPatch && std::abs(p.z - origin.z) < kPatch;
+}
+
+bool ClearOnScreen(const eng::Engine& engine, eng::Vec3 screen) {
+  const float w = static_cast<float>(engine.screen().width), h = static_cast<float>(engine.screen().height);
+  return screen.z > 0 && screen.x > w * kClearSide && screen.x < w * (1 - kClearSide) && screen.y > h * kClearTop &&
+         screen.y < h * kClearBottom;
+}
+}  // namespace
+
+LandStep NextLandStep(eng::Engine& engine, const PlayerSystem::Player& player) {
+  LandStep step;
+  auto* creator = engine.activeScene().FindObjectOfType<LandSystem::LandCreator>();
+  const eng::Camera* camera = eng::MainCamera(engine);
+  if (!creator || !camera || creator->AllLands().empty() || !creator->AllLands().front()) return step;
+  const Vec3 origin = creator->AllLands().front()->RestPosition();
+  const LandSystem::LandParts* offScreen = nullptr;
+  for (const auto& land : creator->AllLands()) {
+    if (!land) continue;
+    for (const auto& part : land->AllParts()) {
+      if (!part || part->Busy() || !part->button || !part->button->activeInHierarchy()) continue;
+      if (!InPatch(part->RestPosition(), origin)) continue;
+      if (!offScreen) offScreen = part.get();
+      const Vec3 screen = camera->WorldToScreenPoint(part->button->transform().position());
+      if (!ClearOnScreen(engine, screen)) continue;
+      step.kind = LandStep::kTap;
+      step.tap = {screen.x, screen.y};
+      return step;
+    }
+  }
+  if (offScreen) {
+    step.kind = LandStep::kWalk;
+    step.walk = offScreen->RestPosition() + kLookout;
+  }
+  return step;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 
 namespace eng {
+class Engine;
 class Scene;
 }
 namespace game {
@@ -26,6 +27,15 @@ bool LyingTool(eng::Scene& scene, const PlayerSystem::Player& player, eng::Vec3&
 
 // Whether walking to the piece takes it, the way the character collects now.
 bool WantsPiece(const PlayerSystem::Player& player, const game::Piece& piece);
+
+// The land grid: the bot fills the patch round the first tile, tapping the buttons of
+// its free sides on screen, and walks up to the patch when none is in view.
+struct LandStep {
+  enum Kind { kNone, kTap, kWalk } kind = kNone;
+  eng::Vec2 tap{0};   // screen point of the button
+  eng::Vec3 walk{0};  // where to stand
+};
+LandStep NextLandStep(eng::Engine& engine, const PlayerSystem::Player& player);
 
 // The stain the bot sweeps next. The blade is narrow, so the bot keeps to one stain
 // until it is swept rather than turning to whichever is nearest each frame; a stain it

@@ -2,15 +2,21 @@
 // loaded by their scene files, and each island's lesson is seen on the way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <iostream>
 #include <string>
 
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
+#include "apps/tidyisles/HeadlessRun.h"
+#include "apps/tidyisles/Options.h"
 #include "tests/autoplay/LevelRun.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
@@ -20,6 +26,9 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimation.h"
 #include "game/progression/DirtCleaner.h"
+#include "game/progression/Land.h"
+#include "game/progression/LandCreator.h"
+#include "game/progression/LandParts.h"
 
 namespace {
 
@@ -110,14 +119,62 @@ TEST_P(IslandPlay, ReachesTheSuccessPanelWithinTenMinutesHavingLearntTheIslandsL
     EXPECT_GE(save.GetToolRange(), 1) << "a wider blade bought";
     EXPECT_GT(sweeper->sweeperRoot->localScale().x, 1.1f) << "and the blade widened";
   }
+  if (level == "Level9") {
+    auto* creator = scene.FindObjectOfType<LandSystem::LandCreator>();
+    ASSERT_EQ(creator->AllLands().size(), 9u) << "the patch round the first tile is laid";
+    for (const auto& a : creator->AllLands())
+      for (const auto& b : creator->AllLands())
+        if (a != b) {
+          EXPECT_GT(eng::Distance(a->RestPosition(), b->RestPosition()), 1) << "two tiles in one place";
+        }
+    int busy = 0;
+    for (const auto& land : creator->AllLands())
+      for (const auto& part : land->AllParts())
+        if (part->Busy()) {
+          ++busy;
+          EXPECT_FALSE(part->button->activeSelf()) << "a busy side shows its button";
+        }
+    EXPECT_EQ(busy, 24) << "3 x 3 tiles touch along 12 edges, two sides each";
+  }
   std::cout << "[ " << level << " seed " << c.seed << " ] success after " << engine->time().time << " s\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Islands, IslandPlay,
                          ::testing::Values(Case{"Level7", 1}, Case{"Level7", 2}, Case{"Level7", 3}, Case{"Level7", 4},
-                                           Case{"Level7", 5}),
+                                           Case{"Level7", 5}, Case{"Level9", 1}, Case{"Level9", 2},
+                                           Case{"Level9", 3}, Case{"Level9", 4}, Case{"Level9", 5}),
                          [](const auto& info) {
                            return std::string(info.param.level) + "Seed" + std::to_string(info.param.seed);
                          });
+
+// A person's tap, scripted in an input file for the headless runner, lands on a land
+// button in the world and lays a tile; a tap beside it lays none.
+TEST(LandTaps, AButtonTakesATapFromAnInputFile) {
+  constexpr float kTapAt = 1.0f;  // seconds; the first tile has risen, nothing has moved
+  tidy::GameConfig config;
+  config.assetsDir = "assets";
+  config.platform.name = "headless";
+  auto engine = tidy::MakeGameEngine(config);
+  tidy::LoadSceneFileNow(*engine, "assets/scenes/Level9.json");
+  while (engine->time().time < kTapAt - 0.1f) engine->Frame(1.0f / 60);
+  auto* creator = engine->activeScene().FindObjectOfType<LandSystem::LandCreator>();
+  ASSERT_EQ(creator->AllLands().size(), 1u);
+  const eng::Vec3 east = eng::MainCamera(*engine)->WorldToScreenPoint(
+      creator->AllLands()[0]->AllParts()[0]->button->transform().position());
+  const std::string x = std::to_string(static_cast<int>(east.x)), y = std::to_string(static_cast<int>(east.y));
+  const std::filesystem::path script = std::filesystem::temp_directory_path() / "tidy-land-taps.json";
+  std::ofstream(script) << R"([{"t": 1.0, "down": [)" << x << ", " << y << R"(]}, {"t": 1.0, "up": true},
+                               {"t": 1.5, "down": [100, 700]}, {"t": 1.5, "up": true}])";
+  const tidy::Options options = tidy::ParseOptions({"--headless", "--scene", "assets/scenes/Level9.json", "--input",
+                                                    script.string(), "--seconds", "2", "--trace"});
+  std::ostringstream out, err;
+  ASSERT_EQ(tidy::RunHeadless(options, std::filesystem::current_path(), out, err), tidy::kExitOk) << err.str();
+  std::filesystem::remove(script);
+  const std::string trace = out.str();
+  EXPECT_NE(trace.find("log info: On click East"), std::string::npos) << "the tap on the east button";
+  size_t clicks = 0;
+  for (size_t at = trace.find("On click"); at != std::string::npos; at = trace.find("On click", at + 1)) ++clicks;
+  EXPECT_EQ(clicks, 1u) << "the tap beside the buttons lays nothing";
+}
 
 }  // namespace
