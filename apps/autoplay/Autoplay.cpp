@@ -29,6 +29,7 @@ using eng::Vec3;
 
 constexpr float kThumbReach = 100;     // pixels of drag: past the joystick's dead zone, inside its ring
 constexpr float kArrived = 0.9f;       // close enough to a point to stop steering
+constexpr float kSamePickup = 0.5f;    // a pulled piece creeps; this near, it is the same one
 constexpr double kStuckAfter = 2.0;    // seconds on one leg without getting anywhere
 constexpr double kDetour = 0.8;        // seconds of stepping aside
 constexpr double kPressPause = 0.6;    // a person's pause before tapping a panel's button
@@ -145,8 +146,9 @@ bool HeavyPiecesAhead(const View& v) {
   return false;
 }
 
-// The nearest thing worth walking to: a piece the tool can take, or a coin or trash token.
-bool NearestPickup(const View& v, Vec3 at, int skip, Vec3& found) {
+// The nearest thing worth walking to: a piece the tool can take, or a coin or trash token;
+// the one walked to before (kept) while it is still there.
+bool NearestPickup(const View& v, Vec3 at, int skip, const Vec3* kept, Vec3& found) {
   const float power = v.player->ToolPower();
   struct Candidate {
     float cost;
@@ -169,6 +171,12 @@ bool NearestPickup(const View& v, Vec3 at, int skip, Vec3& found) {
     for (eng::GameObject* o : v.scene.FindGameObjectsWithTag(tag))
       if (o->activeInHierarchy()) offer(o->transform().position(), FlatDistance(o->transform().position(), at) * 0.5f);
   if (best.empty()) return false;
+  if (kept)
+    for (const Candidate& c : best)
+      if (FlatDistance(c.point, *kept) < kSamePickup) {
+        found = c.point;
+        return true;
+      }
   std::sort(best.begin(), best.end(), [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
   found = best[std::min<size_t>(static_cast<size_t>(skip), best.size() - 1)].point;
   return true;
@@ -217,6 +225,7 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
     legTime_ = engine.time().time;
     legStart_ = v.player->transform().position();
     skipPiece_ = 0;
+    hasPickup_ = false;
     detourUntil_ = -1;
   }
   const double now = engine.time().time;
@@ -279,8 +288,11 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
 
   // Unload when full, or when nothing is left to take.
   Vec3 pickup;
-  const bool anything =
-      Sweeping(*v.player) ? sweepPlan_.Next(scene, *v.player, now, pickup) : NearestPickup(v, at, skipPiece_, pickup);
+  const bool anything = Sweeping(*v.player)
+                            ? sweepPlan_.Next(scene, *v.player, now, pickup)
+                            : NearestPickup(v, at, skipPiece_, hasPickup_ ? &pickup_ : nullptr, pickup);
+  hasPickup_ = anything;
+  if (anything) pickup_ = pickup;
   const int load = v.player->GetTotalSeeds();
   if (load > 0 && (!v.player->CountainerIsNotFull() || load >= v.player->Capacity() || !anything)) {
     if (game::Station* s = StationOf(v, game::StationMode::Collecter, at)) {
@@ -346,6 +358,7 @@ void Autoplay::NoteProgress(eng::Engine& engine, Vec3 at, Vec3 toward) {
   }
   if (now - legTime_ < kStuckAfter) return;
   skipPiece_ = (skipPiece_ + 3) % 12;
+  hasPickup_ = false;
   const Vec3 ahead = toward - at;
   const float length = std::max(FlatDistance(toward, at), 1e-3f);
   detourSide_ = -detourSide_;

@@ -46,6 +46,10 @@ class Autoplay {
   eng::Vec3 legStart_{0};
   double legTime_ = 0;
   int skipPiece_ = 0;  // pieces to pass over while steering round an obstacle
+  // The pickup walked to: kept while it lies there, so two about as near don't take
+  // turns and leave the character dithering between them.
+  bool hasPickup_ = false;
+  eng::Vec3 pickup_{0};
   eng::Vec3 detourPoint_{0};
   double detourUntil_ = -1;
   float detourSide_ = 1;
