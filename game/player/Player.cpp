@@ -210,7 +210,7 @@ void Player::FindClosePieces() {
     if (!spawner || !spawner->PlayerIsInside(foot, kVacumeRange)) continue;
     std::vector<Piece*>& list = spawner->Pieces();
     // A piece taken out of the list leaves its place to the next one, which waits for
-    // the next frame: the scan goes on with the next index.
+    // the next frame with its pull kept: the scan goes on with the next index.
     const size_t n = list.size();
     for (size_t i = 0; i < n && i < list.size(); ++i) {
       Piece& piece = *list[i];
@@ -254,7 +254,7 @@ void Player::VacumePiece(Spawner& spawner, size_t index, Vec3 from, Vec3 toward,
     return;
   }
   StartCollect(piece, false);
-  spawner.Pieces().erase(spawner.Pieces().begin() + static_cast<std::ptrdiff_t>(index));
+  TakeFromList(spawner, index);
   seeds += Units(piece);
   EventManager::OnCollectSeeds(Units(piece));
   RefreshCountainer();
@@ -264,7 +264,7 @@ void Player::PlantPiece(Spawner& spawner, size_t index, Vec3 from, float range) 
   Piece& piece = *spawner.Pieces()[index];
   if (!Within(piece.transform().position(), from, range) || seeds < 1) return;
   StartCollect(piece, false);
-  spawner.Pieces().erase(spawner.Pieces().begin() + static_cast<std::ptrdiff_t>(index));
+  TakeFromList(spawner, index);
   EventManager::OnPutPlant(Units(piece));
   seeds -= Units(piece);
   RefreshCountainer();
@@ -284,6 +284,14 @@ void Player::PushPiece(Piece& piece, Vec3 source) {
   }
 }
 
+// The piece that slides into the freed place is examined in the next frame; until then
+// it keeps its pull, so a cluster of strong pieces comes in together.
+void Player::TakeFromList(Spawner& spawner, size_t index) {
+  std::vector<Piece*>& list = spawner.Pieces();
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index < list.size()) slidNow.insert(list[index]);
+}
+
 // The tokens stream to the tool and the piece jitters towards it.
 void Player::Pull(Piece& piece, Vec3 toward) {
   if (game::PoolTweens* pool = reference.VacumePoolTween()) pool->FakeCollect(toward, piece.transform().position());
@@ -293,13 +301,20 @@ void Player::Pull(Piece& piece, Vec3 toward) {
 
 // A piece pulled at before and not in this frame is let go: out of range, taken, or
 // no longer near. Only those need an ease back; releasing every piece around the
-// character each frame would restart thousands of routines for nothing.
+// character each frame would restart thousands of routines for nothing. One that slid
+// into a freed place was not examined and stays pulled.
 void Player::LetGoOfTheRest() {
-  for (const Ref<Piece>& piece : tryingList)
-    if (piece && !pulledNow.contains(piece.get())) piece->Release();
+  for (const Ref<Piece>& piece : tryingList) {
+    if (!piece || pulledNow.contains(piece.get())) continue;
+    if (slidNow.contains(piece.get()))
+      pulledList.push_back(piece);
+    else
+      piece->Release();
+  }
   tryingList.swap(pulledList);
   pulledList.clear();
   pulledNow.clear();
+  slidNow.clear();
 }
 
 // ---- tool stowing ----------------------------------------------------------------------

@@ -93,6 +93,7 @@ class Player : public eng::Component {
                    float toolPower, bool& pulled);
   void PlantPiece(game::Spawner& spawner, size_t index, eng::Vec3 from, float range);
   void PushPiece(game::Piece& piece, eng::Vec3 source);
+  void TakeFromList(game::Spawner& spawner, size_t index);
   void Pull(game::Piece& piece, eng::Vec3 toward);
   void LetGoOfTheRest();
   void RefreshCountainer();
@@ -124,6 +125,7 @@ class Player : public eng::Component {
   std::vector<eng::Ref<game::Piece>> tryingList;
   std::vector<eng::Ref<game::Piece>> pulledList;
   std::unordered_set<const game::Piece*> pulledNow;
+  std::unordered_set<const game::Piece*> slidNow;  // moved into a place freed this frame
   bool reportedDirtMode = false;
 };
 

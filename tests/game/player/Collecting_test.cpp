@@ -110,6 +110,20 @@ TEST_F(Collecting, WalkingAwayResetsThePull) {
   EXPECT_TRUE(Taken(piece));
 }
 
+TEST_F(Collecting, AClusterOfStrongPiecesComesInTogether) {
+  GiveTool();
+  Piece& first = Place("Can", kInRange, 1);
+  Piece& second = Place("Can", kInRange + Vec3(0.1f, 0, 0), 1);
+  Piece& third = Place("Can", kInRange + Vec3(0.2f, 0, 0), 1);
+  for (int i = 0; i < 20 && !Taken(first); ++i) Frame();
+  ASSERT_TRUE(Taken(first));
+  EXPECT_TRUE(Taken(third)) << "the scan goes on past the freed place";
+  EXPECT_FALSE(Taken(second)) << "the piece that slid into the freed place waits a frame";
+  EXPECT_EQ(player->TryingCount(), 1u) << "still pulled";
+  Frame();
+  EXPECT_TRUE(Taken(second)) << "its pull time was kept";
+}
+
 TEST_F(Collecting, AFullContainerReleasesEveryPullAndStowsTheToolTwoSecondsLater) {
   GiveTool();
   Piece& strong = Place("Can", kInRange, 5);
