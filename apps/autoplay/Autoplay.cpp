@@ -1,6 +1,7 @@
 #include "apps/autoplay/Autoplay.h"
 
 #include "apps/autoplay/LevelSkills.h"
+#include "apps/autoplay/MachineGoals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,7 @@ struct View {
   std::vector<game::Station*> stations;
   std::vector<game::Spawner*> spawners;
   game::BoatSystem* boat = nullptr;
+  machines::Reserved reserved;  // pieces left to the machines
 
   explicit View(eng::Scene& s) : scene(s) {
     player = s.FindObjectOfType<PlayerSystem::Player>();
@@ -69,6 +71,7 @@ struct View {
     stations = s.FindObjectsOfType<game::Station>();
     spawners = s.FindObjectsOfType<game::Spawner>();
     boat = s.FindObjectOfType<game::BoatSystem>();
+    reserved = machines::ReservedForMachines(s);
   }
 };
 
@@ -142,7 +145,9 @@ bool HeavyPiecesAhead(const View& v) {
   const float power = v.player->ToolPower();
   for (const game::Spawner* s : v.spawners)
     for (const game::Piece* piece : s->Pieces())
-      if (piece && piece->Mode() == game::GameplayMode::Vacume && piece->Level() > power) return true;
+      if (piece && piece->Mode() == game::GameplayMode::Vacume && piece->Level() > power &&
+          !v.reserved.Has(*s, *piece))
+        return true;
   return false;
 }
 
@@ -161,7 +166,7 @@ bool NearestPickup(const View& v, Vec3 at, int skip, const Vec3* kept, Vec3& fou
   };
   for (const game::Spawner* s : v.spawners)
     for (const game::Piece* piece : s->Pieces()) {
-      if (!piece || !WantsPiece(*v.player, *piece)) continue;
+      if (!piece || !WantsPiece(*v.player, *piece) || v.reserved.Has(*s, *piece)) continue;
       const Vec3 p = piece->transform().position();
       // Heavier pieces take long to pull in without a stronger tool: worth less.
       const float weight = piece->Level() <= power ? 1.0f : 3.0f;
@@ -302,8 +307,18 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
     }
   }
 
-  // Buy an upgrade when one is affordable: tool power first where pieces need it.
-  const int gold = v.currency->Golds();
+  // The machines' errands: a station to buy at its pad, the idle machine to empty.
+  auto reachable = [&](Vec3 p) { return Reachable(v, at, p); };
+  if (machines::Errand e; machines_.Next(engine, scene, *v.currency, at, reachable, e)) {
+    if (e.station) goStation(*e.station); else go(e.point);
+    if (!goal.move && !e.press.empty() && Active(scene, e.panel)) goal.press = e.press;
+    if (goal.move) NoteProgress(engine, at, goal.point);
+    return goal;
+  }
+
+  // Buy an upgrade when one is affordable, keeping the gold a pad's station needs:
+  // tool power first where pieces need it.
+  const int gold = v.currency->Golds() - machines::PadReserve(scene, reachable);
   struct Upgrade {
     game::ParameterMode mode;
     const char* button;

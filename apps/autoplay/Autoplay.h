@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "apps/autoplay/MachineGoals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "apps/autoplay/LevelSkills.h"
@@ -56,6 +57,7 @@ class Autoplay {
   double successTime_ = -1;
   double pressTime_ = -1;
   SweepPlan sweepPlan_;
+  machines::Planner machines_;
 };
 
 }  // namespace tidy

@@ -125,7 +125,8 @@ Piece* AiMachine::FindClosestPiece() const {
   Piece* best = nullptr;
   float bestDistance = kFarAway;
   for (Piece* piece : spawner->Pieces()) {
-    if (!piece || !piece->CanCollect() || !Utilities::InsideRectangle(piece->transform(), *start, *end, label)) continue;
+    if (!piece || !piece->CanCollect() || !Utilities::InsideRectangle(piece->transform(), *start, *end, label))
+      continue;
     const float d = eng::Distance(at, piece->transform().position());
     if (d < bestDistance) bestDistance = d, best = piece;
   }

@@ -11,8 +11,8 @@ using eng::Vec3;
 
 void Factory::Fields(eng::FieldList<Factory>& f) {
   f("info", &Factory::info)("needToCreate", &Factory::needToCreate)("collected", &Factory::collected)(
-      "points", &Factory::points)("head", &Factory::head)("product", &Factory::product)(
-      "currentPoint", &Factory::currentPoint);
+      "points", &Factory::points)("head", &Factory::head)("product", &Factory::product)("currentPoint",
+                                                                                        &Factory::currentPoint);
 }
 
 // Level data that would make no product, or one for every piece, is mended here with
@@ -24,7 +24,8 @@ void Factory::Start() {
     needToCreate = 1;
   }
   if (!product) log().Warning("Factory " + name() + ": no product template (field product); it only counts");
-  if (points.empty()) log().Warning("Factory " + name() + ": no slots (field points); products stay where they are made");
+  if (points.empty())
+    log().Warning("Factory " + name() + ": no slots (field points); products stay where they are made");
   ShowInfo();
 }
 

@@ -16,9 +16,9 @@ class Factory : public eng::Component {
  public:
   static constexpr float kLayerHeight = 1.1f;
 
-  eng::Ref<eng::TextLabel> info;  // "collected/needToCreate"
-  int needToCreate = 10;          // pieces for one product
-  int collected = 0;              // towards the next product
+  eng::Ref<eng::TextLabel> info;                 // "collected/needToCreate"
+  int needToCreate = 10;                         // pieces for one product
+  int collected = 0;                             // towards the next product
   std::vector<eng::Ref<eng::Transform>> points;  // the slots, in order
   eng::Ref<eng::Transform> head;                 // where a product is made
   eng::Ref<eng::GameObject> product;             // the template

@@ -21,7 +21,8 @@ void IdleMachine::Fields(eng::FieldList<IdleMachine>& f) {
   f("countainer", &IdleMachine::countainer)("countainerPivot", &IdleMachine::countainerPivot)(
       "head", &IdleMachine::head)("fans", &IdleMachine::fans)("machineCapacity", &IdleMachine::machineCapacity)(
       "fanSpeed", &IdleMachine::fanSpeed)("pieceSam", &IdleMachine::pieceSam)(
-      "capacityLevel", &IdleMachine::capacityLevel)("speedLevel", &IdleMachine::speedLevel)("stockText", &IdleMachine::stockText);
+      "capacityLevel", &IdleMachine::capacityLevel)("speedLevel", &IdleMachine::speedLevel)("stockText",
+                                                                                            &IdleMachine::stockText);
 }
 
 void IdleMachine::Start() {

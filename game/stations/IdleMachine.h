@@ -45,7 +45,7 @@ class IdleMachine : public eng::Component {
   eng::Ref<game::Piece> pieceSam;  // template of the produced piece
   int capacityLevel = 0;
   int speedLevel = 0;
-  bool unload = false;  // a body stands in the volume
+  bool unload = false;                 // a body stands in the volume
   eng::Ref<eng::TextLabel> stockText;  // "stock/capacity"; may be absent
 
   static void Fields(eng::FieldList<IdleMachine>& f);

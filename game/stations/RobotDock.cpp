@@ -7,8 +7,8 @@
 namespace game {
 
 void RobotDock::Fields(eng::FieldList<RobotDock>& f) {
-  f("station", &RobotDock::station)("robots", &RobotDock::robots)("level", &RobotDock::level)(
-      "startDelay", &RobotDock::startDelay);
+  f("station", &RobotDock::station)("robots", &RobotDock::robots)("level", &RobotDock::level)("startDelay",
+                                                                                              &RobotDock::startDelay);
 }
 
 void RobotDock::Start() {

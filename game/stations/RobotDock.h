@@ -16,8 +16,8 @@ class RobotDock : public eng::Component {
  public:
   eng::Ref<game::Station> station;  // the station the robots serve; none for an upgrade
   std::vector<eng::Ref<game::AiMachine>> robots;
-  int level = 0;          // set on every robot when 1 or more
-  float startDelay = 0;   // seconds before the robots start
+  int level = 0;         // set on every robot when 1 or more
+  float startDelay = 0;  // seconds before the robots start
 
   static void Fields(eng::FieldList<RobotDock>& f);
 

@@ -13,7 +13,7 @@ class Spawner;
 
 class Vacume : public eng::Component {
  public:
-  float range = 3;  // suction distance from the nozzle
+  float range = 3;                        // suction distance from the nozzle
   eng::Ref<eng::Transform> headOfVacume;  // the nozzle
   eng::Ref<game::Factory> factory;        // may be unset
   float collectMidY = 0;                  // height of the first stage's end

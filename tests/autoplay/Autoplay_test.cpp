@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,11 @@
 #include "game/core/SaveSystem.h"
 #include "game/progression/GateSystem.h"
 #include "game/player/Player.h"
+#include "game/stations/AiMachine.h"
+#include "game/stations/Factory.h"
+#include "game/stations/IdleMachine.h"
+#include "game/stations/Station.h"
+#include "game/stations/Vacume.h"
 
 namespace {
 
@@ -44,22 +50,32 @@ std::string Describe(eng::Engine& engine) {
 
 class LevelPlay : public ::testing::TestWithParam<Case> {};
 
-TEST_P(LevelPlay, ReachesTheSuccessPanelWithinTenMinutes) {
-  const Case c = GetParam();
+// A headless game from a fresh save.
+std::unique_ptr<eng::Engine> FreshGame(uint64_t seed) {
   tidy::GameConfig config;
   config.assetsDir = "assets";
-  config.seed = c.seed;
+  config.seed = seed;
   config.platform.name = "headless";
-  auto engine = tidy::MakeGameEngine(config);
-  Heard heard;
-  engine->LoadSceneNow(c.level);
+  return tidy::MakeGameEngine(config);
+}
+
+// The bot plays until the success panel or the time limit.
+void PlayUntilSuccess(eng::Engine& engine, const Heard& heard) {
   tidy::Autoplay bot;
   bot.continueAfterSuccess = false;
-  while (!heard.success && engine->time().time < kLimit) {
+  while (!heard.success && engine.time().time < kLimit) {
     eng::InputFrame input;
-    bot(*engine, input);
-    engine->Frame(kFrame, input);
+    bot(engine, input);
+    engine.Frame(kFrame, input);
   }
+}
+
+TEST_P(LevelPlay, ReachesTheSuccessPanelWithinTenMinutes) {
+  const Case c = GetParam();
+  auto engine = FreshGame(c.seed);
+  Heard heard;
+  engine->LoadSceneNow(c.level);
+  PlayUntilSuccess(*engine, heard);
   ASSERT_TRUE(heard.success) << "level " << c.level << " seed " << c.seed << ": " << Describe(*engine);
   // What each level is there to teach happened on the way.
   const Quillfern::Utilities::SaveSystem save(*engine);
@@ -81,6 +97,50 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelPlay,
                                            Case{3, 1}, Case{3, 2}, Case{3, 3}, Case{3, 4}, Case{3, 5}),
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
+                         });
+
+// The machine levels, loaded by their files: the bot finishes them and the machines did
+// part of the work.
+struct MachineCase {
+  const char* scene;
+  uint64_t seed;
+};
+
+class MachineLevelPlay : public ::testing::TestWithParam<MachineCase> {};
+
+TEST_P(MachineLevelPlay, ReachesTheSuccessPanelWithTheMachinesHelping) {
+  const MachineCase c = GetParam();
+  auto engine = FreshGame(c.seed);
+  Heard heard;
+  tidy::LoadSceneFileNow(*engine, std::string("assets/scenes/") + c.scene + ".json");
+  PlayUntilSuccess(*engine, heard);
+  ASSERT_TRUE(heard.success) << c.scene << " seed " << c.seed << ": " << Describe(*engine);
+  eng::Scene& scene = engine->activeScene();
+  if (std::string(c.scene) == "Level5") {
+    const Quillfern::Utilities::SaveSystem save(*engine);
+    int robotGold = 0;
+    for (auto* robot : scene.FindObjectsOfType<game::AiMachine>()) robotGold += robot->GoldEarned();
+    EXPECT_GT(robotGold, 0) << "the robots earned gold";
+    EXPECT_GT(scene.FindObjectOfType<game::IdleMachine>()->HandedOver(), 0) << "pieces from the idle machine";
+    EXPECT_TRUE(scene.Find("RobotGarage")->activeSelf()) << "the garage was bought at its pad";
+    EXPECT_GE(save.GetParameterLevel(game::ParameterMode::MachineCapacity) +
+                  save.GetParameterLevel(game::ParameterMode::MachineSpeed), 1) << "a machine upgrade";
+    std::cout << "robots earned " << robotGold << ", " << Describe(*engine) << "\n";
+  }
+  if (std::string(c.scene) == "Level6") {
+    EXPECT_GT(scene.FindObjectOfType<game::Vacume>()->Swallowed(), 0);
+    EXPECT_GT(scene.FindObjectOfType<game::Factory>()->Made(), 0) << "the factory's stack grew";
+  }
+  std::cout << "[ " << c.scene << " seed " << c.seed << " ] success after " << engine->time().time << " s\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, MachineLevelPlay,
+                         ::testing::Values(MachineCase{"Level5", 1}, MachineCase{"Level5", 2}, MachineCase{"Level5", 3},
+                                           MachineCase{"Level5", 4}, MachineCase{"Level5", 5}, MachineCase{"Level6", 1},
+                                           MachineCase{"Level6", 2}, MachineCase{"Level6", 3}, MachineCase{"Level6", 4},
+                                           MachineCase{"Level6", 5}),
+                         [](const auto& info) {
+                           return std::string(info.param.scene) + "Seed" + std::to_string(info.param.seed);
                          });
 
 // From a first start on a phone: consent first, the first level, then Continue on the

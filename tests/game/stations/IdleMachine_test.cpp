@@ -63,13 +63,15 @@ TEST_F(Idle, HandsOverInBatchesByStockOnlyWhileSomeoneStandsInIt) {
     int stock;
     std::vector<int> pattern;  // stock handed over per frame, from the first
   } cases[] = {
-      {150, [] {
+      {150,
+       [] {
          std::vector<int> p(20, 1);
          p.push_back(0);
          p.insert(p.end(), 20, 1);
          return p;
        }()},
-      {60, [] {
+      {60,
+       [] {
          std::vector<int> p(15, 1);
          p.push_back(0);
          return p;
@@ -145,7 +147,8 @@ TEST_F(Idle, UpgradesChangeCapacitySizeAndFansAndAreSaved) {
 // The shipped curves: every level makes the machine hold more and work faster, and the
 // idle panel's cards promise what the next level brings.
 TEST_F(Idle, TheShippedMachineCurvesImproveWithEveryLevelAsTheCardsSay) {
-  Load(R"({"name": "Settings", "components": [{"type": "GameManager", "gameSettings": "settings/GameSettings.json"}]})");
+  Load(
+      R"({"name": "Settings", "components": [{"type": "GameManager", "gameSettings": "settings/GameSettings.json"}]})");
   const auto* shipped = scene().Find("Settings")->GetComponent<Quillfern::Managers::GameManager>()->GameSettings();
   const auto* capacity = shipped->Parameter(ParameterMode::MachineCapacity);
   const auto* speed = shipped->Parameter(ParameterMode::MachineSpeed);

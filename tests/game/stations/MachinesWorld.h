@@ -37,8 +37,10 @@ inline std::string SpawnerJson(const std::string& name, Vec3 at = {0, 0, 0}, flo
   return R"({"name": ")" + name + R"(", "transform": {"position": [)" + num(at.x) + ", 0, " + num(at.z) +
          R"(]}, "components": [{"type": "Spawner", "optional": true, "spawnCornerStart": {"ref": ")" + name +
          R"(/Start"}, "spawnCornerEnd": {"ref": ")" + name + R"(/End"}}],
-    "children": [{"name": "Start", "transform": {"position": [)" + num(-half) + ", 0, " + num(-half) + R"(]}},
-                 {"name": "End", "transform": {"position": [)" + num(half) + ", 0, " + num(half) + "]}}]}";
+    "children": [{"name": "Start", "transform": {"position": [)" +
+         num(-half) + ", 0, " + num(-half) + R"(]}},
+                 {"name": "End", "transform": {"position": [)" +
+         num(half) + ", 0, " + num(half) + "]}}]}";
 }
 
 inline Quillfern::Utilities::Parameters Parameter(ParameterMode mode, eng::Curve amount) {

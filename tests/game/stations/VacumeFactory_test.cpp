@@ -2,7 +2,10 @@
 // counter, the products and the stack they make; and the belt that feeds the machine.
 #include "engine/render/TextLabel.h"
 #include "game/stations/Conveyor.h"
+#include "game/stations/AiMachine.h"
 #include "game/stations/Factory.h"
+#include "game/stations/RobotDock.h"
+#include "game/stations/Station.h"
 #include "game/stations/Vacume.h"
 #include "tests/game/stations/MachinesWorld.h"
 
@@ -37,7 +40,8 @@ struct Plant : MachinesWorld {
   std::vector<GameObject*> Products() {
     std::vector<GameObject*> out;
     for (eng::Transform* child : scene().Find("Factory")->transform().children())
-      if (child->gameObject().name() == "Product" && child->gameObject().activeSelf()) out.push_back(&child->gameObject());
+      if (child->gameObject().name() == "Product" && child->gameObject().activeSelf())
+        out.push_back(&child->gameObject());
     return out;
   }
 };
@@ -193,6 +197,32 @@ TEST_F(Plant, TheBeltCarriesItsPiecesToTheEndAndLeavesOthersAlone) {
   EXPECT_FLOAT_EQ(beside.transform().position().x, -7) << "off the belt";
   Run(5);
   EXPECT_NEAR(riding.transform().position().x, 0, 0.01f) << "waits at the end";
+}
+
+}  // namespace machines_test
+
+namespace machines_test {
+
+// The shipped machines carry every part their components use.
+TEST_F(Plant, TheMachinePrefabsAreWired) {
+  Load(R"({"prefab": "prefabs/machines/VacumeMachine.json", "name": "Vacume"},
+          {"prefab": "prefabs/machines/Factory.json", "name": "Factory", "transform": {"position": [10, 0, 0]}},
+          {"prefab": "prefabs/machines/Robot.json", "name": "Robot"},
+          {"prefab": "prefabs/stations/RobotGarage.json", "name": "Garage", "active": false},
+          {"prefab": "prefabs/stations/RobotWorkshop.json", "name": "Workshop", "active": false})");
+  EXPECT_TRUE(Machine().headOfVacume);
+  EXPECT_EQ(Get<eng::TextLabel>("Factory/Sign/Text").text, "0/10");
+  EXPECT_EQ(Maker().points.size(), 6u);
+  ASSERT_TRUE(Maker().product);
+  EXPECT_FALSE(Maker().product->activeSelf()) << "the template stays hidden";
+  auto& robot = Get<game::AiMachine>("Robot");
+  EXPECT_TRUE(robot.countainer && robot.suction);
+  auto* garage = scene().Find("Garage");
+  auto* dock = garage->GetComponent<game::RobotDock>();
+  ASSERT_NE(dock, nullptr);
+  EXPECT_EQ(dock->station.get(), garage->GetComponent<game::Station>());
+  EXPECT_EQ(dock->robots.size(), 2u);
+  EXPECT_EQ(scene().Find("Workshop")->GetComponent<game::RobotDock>()->level, 4);
 }
 
 }  // namespace machines_test
