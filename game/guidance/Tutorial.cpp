@@ -4,8 +4,8 @@
 
 namespace TutorialSystem {
 
-bool IsKnown(StartMode mode) { return mode >= StartMode::StartLevel && mode <= StartMode::FirstSale; }
-bool IsKnown(EndMode mode) { return mode >= EndMode::PickingTool && mode <= EndMode::BoughtUpgrade; }
+bool IsKnown(StartMode mode) { return mode >= StartMode::StartLevel && mode <= StartMode::Upgraded; }
+bool IsKnown(EndMode mode) { return mode >= EndMode::PickingTool && mode <= EndMode::GateOpened; }
 
 void Tutorial::Fields(eng::FieldList<Tutorial>& f) {
   f("startMode", &Tutorial::startMode)("endMode", &Tutorial::endMode)("showed", &Tutorial::showed)(

@@ -17,9 +17,10 @@ enum class StartMode {
   ToUnlockUpgrade = 4,   // the level starts and no upgrade has been bought yet
   ToUnlockIdle = 5,      // no rule shows it; the scene may call ShowAgain
   FirstSale = 6,         // the container is emptied at a station while no upgrade has been bought yet
+  Upgraded = 7,          // the player leaves an upgrade station once an upgrade has been bought
 };
 TIDY_ENUM_NAMES(StartMode, "StartLevel", "CountainerFull", "PickingTool", "Explode", "ToUnlockUpgrade",
-                "ToUnlockIdle", "FirstSale")
+                "ToUnlockIdle", "FirstSale", "Upgraded")
 
 // When a hint is hidden.
 enum class EndMode {
@@ -32,9 +33,10 @@ enum class EndMode {
   CleanATrash = 6,         // a trash token is picked up
   CountainerEmptied = 7,   // the container-full event reports the container no longer full
   BoughtUpgrade = 8,       // the player leaves an upgrade station once an upgrade has been bought
+  GateOpened = 9,          // a gate-explosion event arrives
 };
 TIDY_ENUM_NAMES(EndMode, "PickingTool", "ReachToSellStation", "OnCollect", "OnPort", "UnlockUpgrade", "UnlockIdle",
-                "CleanATrash", "CountainerEmptied", "BoughtUpgrade")
+                "CleanATrash", "CountainerEmptied", "BoughtUpgrade", "GateOpened")
 
 bool IsKnown(StartMode mode);
 bool IsKnown(EndMode mode);

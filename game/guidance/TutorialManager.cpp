@@ -103,7 +103,9 @@ void TutorialManager::OnStation(eng::Vec3, bool enter, game::Station* station) {
   const bool toUpgrade = HavetoUpgrade();
   if (mode == StationMode::Upgrade)
     ForEachHint([enter, toUpgrade](Tutorial& hint) {
-      if (hint.EndMode() == EndMode::BoughtUpgrade && !enter && !toUpgrade) hint.Hide();
+      const bool leftUpgraded = !enter && !toUpgrade;
+      if (leftUpgraded && hint.EndMode() == EndMode::BoughtUpgrade) hint.Hide();
+      if (leftUpgraded && hint.StartMode() == StartMode::Upgraded) hint.Show();
       if (hint.EndMode() != EndMode::UnlockUpgrade) return;
       if (toUpgrade && !enter) hint.Show();
       if (enter) hint.Hide();
@@ -122,6 +124,7 @@ void TutorialManager::CurrencyChanged(game::GameplayMode, int) {
 
 void TutorialManager::ExplodeTarget(game::GateSystem*) {
   ForEachHint([](Tutorial& hint) {
+    if (hint.EndMode() == EndMode::GateOpened) hint.Hide();
     if (hint.StartMode() == StartMode::Explode) hint.Show();
   });
 }

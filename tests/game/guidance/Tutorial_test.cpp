@@ -56,10 +56,11 @@ TEST_F(TutorialWorld, EachStartConditionShowsItsHintOnceAndOnlyThen) {
   const StartCase cases[] = {
       {"StartLevel", nullptr},       {"ToUnlockUpgrade", nullptr}, {"CountainerFull", kFull},
       {"CountainerFull", kEmptied},  {"PickingTool", kTool},       {"Explode", kExplode},
-      {"FirstSale", kEmptied},
+      {"FirstSale", kEmptied},      {"Upgraded", kBuyAndLeave},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.start);
+    store->DeleteAll();
     Level(TutorialText({{"Hint", Named(c.start), Named("OnPort")}, {"Other", Named("ToUnlockIdle"), Named("OnPort")}}));
     if (c.trigger) {
       EXPECT_FALSE(Visible("Hint")) << "before its condition";
@@ -99,6 +100,7 @@ TEST_F(TutorialWorld, EachEndConditionHidesItsHintAndAHintEndedFirstNeverShows) 
       {"CleanATrash", kTrash, kCoin},
       {"CountainerEmptied", kEmptied, kFull},
       {"BoughtUpgrade", kBuyAndLeave, kLeaveUpgradeUnbought},
+      {"GateOpened", kExplode, kBoat},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.end);
