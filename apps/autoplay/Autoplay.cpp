@@ -226,6 +226,7 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
   if (v.player != scene_) {  // a new level
     scene_ = v.player;
     sweepPlan_ = {};
+    gardenPlan_ = {};
     successTime_ = -1;
     legTime_ = engine.time().time;
     legStart_ = v.player->transform().position();
@@ -293,9 +294,16 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
 
   // Unload when full, or when nothing is left to take.
   Vec3 pickup;
-  const bool anything = Sweeping(*v.player)
-                            ? sweepPlan_.Next(scene, *v.player, now, pickup)
-                            : NearestPickup(v, at, skipPiece_, hasPickup_ ? &pickup_ : nullptr, pickup);
+  bool anything = false;
+  if (Sweeping(*v.player)) {
+    auto wanted = [&](const game::Piece& piece) { return WantsPiece(*v.player, piece); };
+    // The clock runs only at the stain, not while the bot is off unloading.
+    const game::Piece* stain = sweepPlan_.Next(scene, *v.player, now, wanted, true, 4);
+    anything = stain != nullptr;
+    if (stain) pickup = stain->transform().position();
+  } else {
+    anything = NearestPickup(v, at, skipPiece_, hasPickup_ ? &pickup_ : nullptr, pickup);
+  }
   hasPickup_ = anything;
   if (anything) pickup_ = pickup;
   const int load = v.player->GetTotalSeeds();
@@ -350,6 +358,15 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
     const Vec3 front{c.x, 0, at.z < c.z ? c.z - 2.5f : c.z + 2.5f};
     go(front);
     if (!goal.move && Active(scene, "Hud/Safe/WayGatePanel")) goal.press = "PayWayGate";
+    return goal;
+  }
+
+  // The garden's chores, between loads.
+  Vec3 chore;
+  if (gardenPlan_.Next(scene, *v.player, now, chore)) {
+    go(chore);
+    goal.move = true;
+    NoteProgress(engine, at, goal.point);
     return goal;
   }
 

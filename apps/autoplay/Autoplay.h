@@ -56,7 +56,8 @@ class Autoplay {
   float detourSide_ = 1;
   double successTime_ = -1;
   double pressTime_ = -1;
-  SweepPlan sweepPlan_;
+  PiecePlan sweepPlan_;
+  GardenPlan gardenPlan_;
   machines::Planner machines_;
 };
 

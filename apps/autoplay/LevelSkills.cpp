@@ -1,14 +1,17 @@
 #include "apps/autoplay/LevelSkills.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/core/Scene.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
+#include "game/player/CollectingZone.h"
 #include "game/player/Player.h"
 #include "game/progression/Land.h"
 #include "game/progression/LandCreator.h"
@@ -41,7 +44,7 @@ bool WantsPiece(const PlayerSystem::Player& player, const game::Piece& piece) {
   if (!piece.CanCollect() || !piece.gameObject().activeInHierarchy()) return false;
   switch (piece.Mode()) {
     case GameplayMode::Vacume:
-      return player.currentCurrencyMode == GameplayMode::Vacume;
+      return true;  // even from inside a zone of another kind: the bot walks out of it
     case GameplayMode::Dirt:
       return Sweeping(player);
     default:
@@ -94,40 +97,82 @@ LandStep NextLandStep(eng::Engine& engine, const PlayerSystem::Player& player) {
 }
 
 namespace {
-constexpr double kGiveUpOnStain = 6;  // seconds spent close by without sweeping it
-constexpr float kCloseBy = 4;
+constexpr double kGiveUp = 6;  // seconds spent close by without taking the piece
 }
 
-bool SweepPlan::Next(eng::Scene& scene, const PlayerSystem::Player& player, double now, Vec3& to) {
+const game::Piece* PiecePlan::Next(eng::Scene& scene, const PlayerSystem::Player& player, double now,
+                                   const Wanted& wanted, bool retry, float closeBy) {
   const Vec3 at = player.transform().position();
   bool targetLeft = false;
   const game::Piece* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
   for (const game::Spawner* spawner : scene.FindObjectsOfType<game::Spawner>())
     for (const game::Piece* piece : spawner->Pieces()) {
-      if (!piece || !WantsPiece(player, *piece) || passed_.contains(piece)) continue;
+      if (!piece || !wanted(*piece) || passed_.contains(piece)) continue;
       if (piece == target_) targetLeft = true;
       const float d = eng::Distance(piece->transform().position(), at);
       if (d < best) best = d, nearest = piece;
     }
-  if (targetLeft && now - since_ > kGiveUpOnStain) {
+  if (targetLeft && now - since_ > kGiveUp) {
     passed_.insert(target_);
     targetLeft = false;
   }
   if (!targetLeft) {
-    if (!nearest) {
-      // Only stains passed over are left: try them again.
-      const bool retry = !passed_.empty();
-      passed_.clear();
-      target_ = nullptr;
-      return retry && Next(scene, player, now, to);
-    }
     target_ = nearest;
     since_ = now;
+    if (!nearest && retry && !passed_.empty()) {
+      // Only pieces passed over are left: try them again.
+      passed_.clear();
+      return Next(scene, player, now, wanted, false, closeBy);
+    }
   }
-  to = target_->transform().position();
-  // The clock runs only while the bot is at the stain, not while it is off unloading.
-  if (eng::Distance(to, at) > kCloseBy) since_ = now;
+  if (target_ && eng::Distance(target_->transform().position(), at) > closeBy) since_ = now;
+  return target_;
+}
+
+namespace {
+constexpr int kSeedsToPlant = 8;  // enough to be worth the walk to the bed
+constexpr float kPushRunUp = 3.5f;
+
+// The box of a collecting zone of this kind, if the level has one.
+bool ZoneBounds(eng::Scene& scene, GameplayMode mode, eng::Bounds& bounds) {
+  for (const auto* zone : scene.FindObjectsOfType<PlayerSystem::CollectingZone>())
+    if (zone->mode == mode)
+      if (const auto* volume = zone->GetComponent<eng::BoxCollider>()) {
+        bounds = volume->bounds();
+        return true;
+      }
+  return false;
+}
+
+bool Inside(const eng::Bounds& b, Vec3 p) { return p.x > b.min.x && p.x < b.max.x && p.z > b.min.z && p.z < b.max.z; }
+}  // namespace
+
+bool GardenPlan::Next(eng::Scene& scene, const PlayerSystem::Player& player, double now, Vec3& to) {
+  const Vec3 at = player.transform().position();
+  eng::Bounds bed, yard;
+  if (player.Seeds() >= kSeedsToPlant && ZoneBounds(scene, GameplayMode::Plant, bed)) {
+    float best = std::numeric_limits<float>::max();
+    for (const game::Spawner* spawner : scene.FindObjectsOfType<game::Spawner>())
+      for (const game::Piece* spot : spawner->Pieces())
+        if (spot && spot->Mode() == GameplayMode::Plant && spot->CanCollect() && Inside(bed, spot->transform().position()))
+          if (const float d = eng::Distance(spot->transform().position(), at); d < best) best = d, to = spot->transform().position();
+    if (best < std::numeric_limits<float>::max()) return true;
+  }
+  if (!ZoneBounds(scene, GameplayMode::Push, yard)) return false;
+  // A crate still in the yard and on the ground; the yard's open side is its east.
+  auto onYard = [&](const game::Piece& piece) {
+    const Vec3 p = piece.transform().position();
+    return piece.Mode() == GameplayMode::Push && piece.gameObject().activeInHierarchy() && p.y > -0.5f &&
+           Inside(yard, p);
+  };
+  // Crates are chased from anywhere in the yard, so the clock always runs.
+  const game::Piece* crate = pushes_.Next(scene, player, now, onYard, false, std::numeric_limits<float>::max());
+  if (!crate) return false;
+  const Vec3 c = crate->transform().position();
+  // From inland: first get west of it, then walk through it towards the shore.
+  to = at.x > c.x - 2 || std::abs(at.z - c.z) > 1.5f ? Vec3(c.x - kPushRunUp, 0, c.z) : Vec3(c.x + 2, 0, c.z);
+  to.x = std::max(to.x, yard.min.x + 0.5f);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "game/Game.h"
 #include "game/player/BoatSystem.h"
+#include "game/player/CollectingZone.h"
 #include "game/player/Countainer.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimation.h"
@@ -16,5 +17,6 @@ void RegisterPlayerComponents(eng::ComponentRegistry& registry) {
   registry.Register<PlayerSystem::PlayerAnimation>("PlayerAnimation");
   registry.Register<PlayerSystem::PlayerGui>("PlayerGui");
   registry.Register<BoatSystem>("BoatSystem");
+  registry.Register<PlayerSystem::CollectingZone>("CollectingZone");
 }
 }  // namespace game

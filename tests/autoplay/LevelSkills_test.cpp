@@ -119,6 +119,19 @@ TEST_P(IslandPlay, ReachesTheSuccessPanelWithinTenMinutesHavingLearntTheIslandsL
     EXPECT_GE(save.GetToolRange(), 1) << "a wider blade bought";
     EXPECT_GT(sweeper->sweeperRoot->localScale().x, 1.1f) << "and the blade widened";
   }
+  if (level == "Level8") {
+    auto* currency = scene.FindObjectOfType<game::CurrencyManager>();
+    EXPECT_GE(currency->Plant(), 20) << "seeds planted into the bed";
+    EXPECT_GE(currency->Cleaned(), 4) << "crates and barrels pushed off the shore";
+    EXPECT_FALSE(scene.Find("UpgradePad")->activeSelf()) << "the pad sank";
+    EXPECT_TRUE(scene.Find("Upgrade")->activeSelf()) << "the station it sold stands";
+    EXPECT_GE(save.GetParameterLevel(game::ParameterMode::Capacity) + save.GetParameterLevel(game::ParameterMode::ToolPower) +
+                  save.GetParameterLevel(game::ParameterMode::ToolRange),
+              1)
+        << "and was used";
+    std::cout << "[ " << level << " seed " << c.seed << " ] planted " << currency->Plant() << ", pushed "
+              << currency->Cleaned() << "\n";
+  }
   if (level == "Level9") {
     auto* creator = scene.FindObjectOfType<LandSystem::LandCreator>();
     ASSERT_EQ(creator->AllLands().size(), 9u) << "the patch round the first tile is laid";
@@ -141,7 +154,8 @@ TEST_P(IslandPlay, ReachesTheSuccessPanelWithinTenMinutesHavingLearntTheIslandsL
 
 INSTANTIATE_TEST_SUITE_P(Islands, IslandPlay,
                          ::testing::Values(Case{"Level7", 1}, Case{"Level7", 2}, Case{"Level7", 3}, Case{"Level7", 4},
-                                           Case{"Level7", 5}, Case{"Level9", 1}, Case{"Level9", 2},
+                                           Case{"Level7", 5}, Case{"Level8", 1}, Case{"Level8", 2},
+                                           Case{"Level8", 3}, Case{"Level8", 4}, Case{"Level8", 5}, Case{"Level9", 1}, Case{"Level9", 2},
                                            Case{"Level9", 3}, Case{"Level9", 4}, Case{"Level9", 5}),
                          [](const auto& info) {
                            return std::string(info.param.level) + "Seed" + std::to_string(info.param.seed);
