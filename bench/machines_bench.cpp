@@ -94,12 +94,13 @@ void RunFrames(benchmark::State& state, bool machinesOn) {
   state.counters["pieces"] = pieces;
 }
 
-// The level with its 10 robots and 2 vacuum machines at work.
+// The level with its 10 robots and 2 vacuum machines at work, for a minute of game
+// time, so the robots' field stays near its 2,000 pieces.
 void BM_MachinesFrame(benchmark::State& state) { RunFrames(state, true); }
-BENCHMARK(BM_MachinesFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MachinesFrame)->Iterations(3600)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 // The same level with the machines off: the difference is the machines' cost.
 void BM_MachinesOffFrame(benchmark::State& state) { RunFrames(state, false); }
-BENCHMARK(BM_MachinesOffFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MachinesOffFrame)->Iterations(3600)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
