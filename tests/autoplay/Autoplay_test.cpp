@@ -123,6 +123,7 @@ TEST_P(MachineLevelPlay, ReachesTheSuccessPanelWithTheMachinesHelping) {
     EXPECT_GT(robotGold, 0) << "the robots earned gold";
     EXPECT_GT(scene.FindObjectOfType<game::IdleMachine>()->HandedOver(), 0) << "pieces from the idle machine";
     EXPECT_TRUE(scene.Find("RobotGarage")->activeSelf()) << "the garage was bought at its pad";
+    EXPECT_TRUE(scene.Find("RobotWorkshop")->activeSelf()) << "and the robots' upgrade at its own";
     EXPECT_GE(save.GetParameterLevel(game::ParameterMode::MachineCapacity) +
                   save.GetParameterLevel(game::ParameterMode::MachineSpeed), 1) << "a machine upgrade";
     std::cout << "robots earned " << robotGold << ", " << Describe(*engine) << "\n";
