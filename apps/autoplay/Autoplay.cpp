@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "apps/autoplay/BuildGoals.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -347,6 +348,16 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
     if (!s) break;
     goStation(*s);
     if (!goal.move && Active(scene, "Hud/Safe/Dock/Upgrade")) goal.press = u.button;
+    return goal;
+  }
+
+  // A build area: trash to the brick machine, bricks into the zones.
+  if (auto build = NextBuildGoal(scene, at, [&](Vec3 a, Vec3 b) { return Reachable(v, a, b); })) {
+    if (build->station)
+      goStation(*build->station);
+    else
+      go(build->point);
+    if (goal.move) NoteProgress(engine, at, goal.point);
     return goal;
   }
 

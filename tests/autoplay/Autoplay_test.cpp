@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
@@ -14,6 +15,9 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/progression/CreateComplementary.h"
+#include "game/progression/CreateManager.h"
+#include "game/progression/CreateZone.h"
 #include "game/progression/GateSystem.h"
 #include "game/player/Player.h"
 #include "game/stations/AiMachine.h"
@@ -143,6 +147,50 @@ INSTANTIATE_TEST_SUITE_P(Machines, MachineLevelPlay,
                          [](const auto& info) {
                            return std::string(info.param.scene) + "Seed" + std::to_string(info.param.seed);
                          });
+
+// The build level, loaded by its file: trash to bricks, bricks into the landmarks, and
+// the end gate opened by the finished build area rather than paid for.
+struct BuildHeard : Heard {
+  std::vector<std::string> order;  // the build area reaching 100 % and the end gate's opening
+  BuildHeard() {
+    EventManager::StarsPresetnChanged.Subscribe(this, &BuildHeard::Stars);
+    EventManager::ExplodeTarget.Subscribe(this, &BuildHeard::Exploded);
+  }
+  ~BuildHeard() {
+    EventManager::StarsPresetnChanged.Unsubscribe(this, &BuildHeard::Stars);
+    EventManager::ExplodeTarget.Unsubscribe(this, &BuildHeard::Exploded);
+  }
+  void Stars(float present) {
+    if (present >= 1) order.push_back("built");
+  }
+  void Exploded(game::GateSystem* gate) {
+    if (gate && gate->EndMode()) order.push_back("end gate announced");
+  }
+};
+
+class BuildLevelPlay : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(BuildLevelPlay, BuildsEveryLandmarkAndSailsOffWithinTenMinutes) {
+  auto engine = FreshGame(GetParam());
+  BuildHeard heard;
+  tidy::LoadSceneFileNow(*engine, "assets/scenes/Level4.json");
+  PlayUntilSuccess(*engine, heard);
+  ASSERT_TRUE(heard.success) << "seed " << GetParam() << ": " << Describe(*engine);
+  eng::Scene& scene = engine->activeScene();
+  auto* area = scene.FindObjectOfType<CreateSystem::CreateManager>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_FLOAT_EQ(area->TotalPresent(), 1);
+  for (const auto& zone : area->Zones()) EXPECT_FALSE(zone->CanCreate()) << zone->name() << " left unbuilt";
+  auto* end = scene.Find("EndGate")->GetComponent<game::GateSystem>();
+  EXPECT_TRUE(end->Exploded());
+  EXPECT_EQ(heard.order, (std::vector<std::string>{"built", "end gate announced"}))
+      << "the end gate opens by the build area's completion, announced, not by payment";
+  EXPECT_TRUE(scene.FindObjectOfType<CreateSystem::CreateComplementary>()->Celebrating()) << "the show played";
+  std::cout << "[ build level seed " << GetParam() << " ] success after " << engine->time().time << " s\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BuildLevelPlay, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 // From a first start on a phone: consent first, the first level, then Continue on the
 // success panel leads to the second.
