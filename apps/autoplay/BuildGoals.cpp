@@ -8,6 +8,7 @@
 #include "game/player/Player.h"
 #include "game/progression/CreateManager.h"
 #include "game/progression/CreateZone.h"
+#include "game/progression/GateSystem.h"
 #include "game/stations/BrickMachine.h"
 #include "game/stations/Station.h"
 #include "game/stations/TrashSystem.h"
@@ -81,7 +82,12 @@ std::optional<BuildGoal> NextBuildGoal(eng::Scene& scene, Vec3 at, const Reachab
   int missing = 0;  // bricks the zones still need
   for (const auto& zone : b.area->Zones())
     if (zone && zone->CanCreate()) missing += zone->Need() - zone->Collected();
-  if (missing <= 0) return std::nullopt;
+  if (missing <= 0) {
+    // Built: watch the show where it plays until the end gate opens.
+    for (game::GateSystem* gate : scene.FindObjectsOfType<game::GateSystem>())
+      if (gate->EndMode() && !gate->Exploded()) return BuildGoal{at};
+    return std::nullopt;
+  }
   const int bricks = b.currency->Bricks();
   const int atMachine = b.machine ? b.machine->BricksCount() + b.machine->TrashesWaiting() : 0;
   const int carried = b.carrier ? b.carrier->Carried() : 0;
