@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "game/core/CurrencyManager.h"
 #include "game/player/Player.h"
+#include "game/progression/CreateComplementary.h"
 #include "game/progression/CreateManager.h"
 #include "game/progression/CreateZone.h"
 #include "game/progression/GateSystem.h"
@@ -83,7 +84,9 @@ std::optional<BuildGoal> NextBuildGoal(eng::Scene& scene, Vec3 at, const Reachab
   for (const auto& zone : b.area->Zones())
     if (zone && zone->CanCreate()) missing += zone->Need() - zone->Collected();
   if (missing <= 0) {
-    // Built: watch the show where it plays until the end gate opens.
+    // Built: watch the show where it plays, and wait for the end gate to open.
+    auto* show = scene.FindObjectOfType<CreateSystem::CreateComplementary>();
+    if (show && !show->Celebrating()) return BuildGoal{at};
     for (game::GateSystem* gate : scene.FindObjectsOfType<game::GateSystem>())
       if (gate->EndMode() && !gate->Exploded()) return BuildGoal{at};
     return std::nullopt;

@@ -25,7 +25,7 @@ struct BuildGoal {
 using ReachableFn = std::function<bool(eng::Vec3 from, eng::Vec3 to)>;
 
 // Where to go next for the build area; once all of it is built, where the bot stands
-// (here) until the end gate opens. Nothing when the level has no build area, its end
+// (here) while the completion show plays and until the end gate opens. Nothing when the level has no build area, its end
 // gate is open, or nothing of it can be reached yet.
 std::optional<BuildGoal> NextBuildGoal(eng::Scene& scene, eng::Vec3 at, const ReachableFn& reachable);
 

@@ -31,6 +31,7 @@ namespace {
 using autoplay_test::Heard;
 using autoplay_test::kFrame;
 using autoplay_test::kLimit;
+using Quillfern::Managers::EventManager;
 
 struct Case {
   int level;
