@@ -377,6 +377,13 @@ void UiManager::ReachetToLevelTarget(GateSystem*) {
 // Only a level with a build area has anything to fill the stars; the others keep
 // showing their progress.
 void UiManager::ExplodeTarget(GateSystem* gate) {
+  // An opened gate's volume goes off without a leave, so its panel goes with it.
+  if (gate && gate == currentGateStation.get()) {
+    SetShown(gatePanel, false);
+    SetShown(wayGatePanel, false);
+    SetShown(gateTipPanel, false);
+    currentGateStation.reset();
+  }
   if (!gate || !gate->targetMode) return;
   if (!gameObject().scene().FindObjectOfType<CreateSystem::CreateManager>()) return;
   SetShown(presentPanel, false);

@@ -130,6 +130,23 @@ TEST_F(Hud, SpendingFliesNoTokenAndCountsDownAfterASecond) {
   EXPECT_EQ(hud->goldsText->text, "30");
 }
 
+// A star gate opening by its pickups while the player stands at it: no "left" comes,
+// the panel must not outlive the gate.
+TEST_F(Hud, AGateThatOpensWhileItsPanelShowsTakesThePanelAlong) {
+  Begin();
+  auto* star = scene().CreateObject("StarGate")->AddComponent<GateSystem>();
+  star->starMode = true;
+  auto* other = scene().CreateObject("OtherGate")->AddComponent<GateSystem>();
+  EventManager::OnGate(true, star);
+  ASSERT_TRUE(Shown("HUD/WayGate"));
+  EventManager::OnExplodeGate(other);
+  EXPECT_TRUE(Shown("HUD/WayGate")) << "another gate's opening leaves it";
+  EventManager::OnExplodeGate(star);
+  EXPECT_FALSE(Shown("HUD/WayGate"));
+  hud->OnClickPayGate();
+  EXPECT_FALSE(other->Exploded());
+}
+
 TEST_F(Hud, AWayGateIsPaidWithTrashesOnlyWhenThereAreEnough) {
   Begin();
   auto* gate = scene().CreateObject("WayGate")->AddComponent<GateSystem>();
