@@ -5,7 +5,7 @@
 namespace TutorialSystem {
 
 bool IsKnown(StartMode mode) { return mode >= StartMode::StartLevel && mode <= StartMode::Upgraded; }
-bool IsKnown(EndMode mode) { return mode >= EndMode::PickingTool && mode <= EndMode::GateOpened; }
+bool IsKnown(EndMode mode) { return mode >= EndMode::PickingTool && mode <= EndMode::PickingSweeper; }
 
 void Tutorial::Fields(eng::FieldList<Tutorial>& f) {
   f("startMode", &Tutorial::startMode)("endMode", &Tutorial::endMode)("showed", &Tutorial::showed)(

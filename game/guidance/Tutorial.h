@@ -34,9 +34,11 @@ enum class EndMode {
   CountainerEmptied = 7,   // the container-full event reports the container no longer full
   BoughtUpgrade = 8,       // the player leaves an upgrade station once an upgrade has been bought
   GateOpened = 9,          // a gate-explosion event arrives
+  PickingSweeper = 10,     // a tool event names the sweeper
 };
 TIDY_ENUM_NAMES(EndMode, "PickingTool", "ReachToSellStation", "OnCollect", "OnPort", "UnlockUpgrade", "UnlockIdle",
-                "CleanATrash", "CountainerEmptied", "BoughtUpgrade", "GateOpened")
+                "CleanATrash", "CountainerEmptied", "BoughtUpgrade", "GateOpened",
+                "PickingSweeper")
 
 bool IsKnown(StartMode mode);
 bool IsKnown(EndMode mode);

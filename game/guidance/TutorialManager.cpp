@@ -81,9 +81,11 @@ void TutorialManager::ForEachHint(F&& f) {
 
 // ---- events -------------------------------------------------------------------------------
 
-void TutorialManager::PickTool(game::ToolKind, eng::GameObject*, bool) {
-  ForEachHint([](Tutorial& hint) {
+void TutorialManager::PickTool(game::ToolKind kind, eng::GameObject*, bool) {
+  const bool sweeper = kind == game::ToolKind::Sweeper;
+  ForEachHint([sweeper](Tutorial& hint) {
     if (hint.EndMode() == EndMode::PickingTool) hint.Hide();
+    if (sweeper && hint.EndMode() == EndMode::PickingSweeper) hint.Hide();
     if (hint.StartMode() == StartMode::PickingTool) hint.Show();
   });
 }

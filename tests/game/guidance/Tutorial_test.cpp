@@ -27,6 +27,7 @@ struct TutorialWorld : GuidanceWorld {
 // What makes a condition happen.
 using Trigger = std::function<void(TutorialWorld&)>;
 const Trigger kTool = [](TutorialWorld&) { EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, true); };
+const Trigger kSweeper = [](TutorialWorld&) { EventManager::OnPickTool(game::ToolKind::Sweeper, nullptr, true); };
 const Trigger kFull = [](TutorialWorld&) { EventManager::OnCountainerFull(true); };
 const Trigger kEmptied = [](TutorialWorld&) { EventManager::OnCountainerFull(false); };
 const Trigger kExplode = [](TutorialWorld&) { EventManager::OnExplodeGate(nullptr); };
@@ -101,6 +102,7 @@ TEST_F(TutorialWorld, EachEndConditionHidesItsHintAndAHintEndedFirstNeverShows) 
       {"CountainerEmptied", kEmptied, kFull},
       {"BoughtUpgrade", kBuyAndLeave, kLeaveUpgradeUnbought},
       {"GateOpened", kExplode, kBoat},
+      {"PickingSweeper", kSweeper, kTool},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.end);
