@@ -41,7 +41,7 @@ int RemoveAll(eng::Scene& scene) {
 }
 
 // Every event raised and every log line, with its frame, until the level is won.
-std::vector<std::string> Play(int level, bool withShowPieces) {
+std::vector<std::string> Play(const std::string& level, bool withShowPieces) {
   std::vector<std::string> trace;
   tidy::GameConfig config;
   config.assetsDir = "assets";
@@ -54,7 +54,7 @@ std::vector<std::string> Play(int level, bool withShowPieces) {
   engine->log().AddSink([&](const eng::LogLine& line) {
     trace.push_back(std::to_string(engine->time().frameCount) + " log " + line.text);
   });
-  engine->LoadSceneNow(level);
+  tidy::LoadSceneFileNow(*engine, "assets/scenes/" + level + ".json");
   if (!withShowPieces) {
     const int removed =
         RemoveAll<game::CrowdSimple, game::RandomMove, game::BirdSystem, game::Rotator, game::BillboardSystem,
@@ -77,7 +77,7 @@ std::vector<std::string> Play(int level, bool withShowPieces) {
 }
 
 TEST(ShowPieces, LeaveEveryLevelsEventTraceAsItIs) {
-  for (int level = 1; level <= 3; ++level) {
+  for (const char* level : {"Level1", "Level2", "Level3", "Level5", "Level6", "Level7", "Level9"}) {
     SCOPED_TRACE(level);
     const std::vector<std::string> with = Play(level, true);
     const std::vector<std::string> without = Play(level, false);
