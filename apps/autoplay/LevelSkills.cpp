@@ -132,7 +132,7 @@ const game::Piece* PiecePlan::Next(eng::Scene& scene, const PlayerSystem::Player
 
 namespace {
 constexpr int kSeedsToPlant = 8;  // enough to be worth the walk to the bed
-constexpr float kPushRunUp = 3.5f;
+constexpr float kPushRunUp = 5;  // past the push's reach, so the walk up does not shove it aside
 
 // The box of a collecting zone of this kind, if the level has one.
 bool ZoneBounds(eng::Scene& scene, GameplayMode mode, eng::Bounds& bounds) {

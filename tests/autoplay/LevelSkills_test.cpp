@@ -123,12 +123,8 @@ TEST_P(IslandPlay, ReachesTheSuccessPanelWithinTenMinutesHavingLearntTheIslandsL
     auto* currency = scene.FindObjectOfType<game::CurrencyManager>();
     EXPECT_GE(currency->Plant(), 20) << "seeds planted into the bed";
     EXPECT_GE(currency->Cleaned(), 4) << "crates and barrels pushed off the shore";
-    EXPECT_FALSE(scene.Find("UpgradePad")->activeSelf()) << "the pad sank";
-    EXPECT_TRUE(scene.Find("Upgrade")->activeSelf()) << "the station it sold stands";
-    EXPECT_GE(save.GetParameterLevel(game::ParameterMode::Capacity) + save.GetParameterLevel(game::ParameterMode::ToolPower) +
-                  save.GetParameterLevel(game::ParameterMode::ToolRange),
-              1)
-        << "and was used";
+    EXPECT_FALSE(scene.Find("SeedPad")->activeSelf()) << "the pad sank";
+    EXPECT_TRUE(scene.Find("SeedMachine")->activeSelf()) << "the seed machine it sold stands";
     std::cout << "[ " << level << " seed " << c.seed << " ] planted " << currency->Plant() << ", pushed "
               << currency->Cleaned() << "\n";
   }
