@@ -113,25 +113,24 @@ void DirtCleaner::Update() {
   // The points follow the blade, so the blade's extent is taken afresh each frame.
   const Vec3 first = brushPoints.front() ? brushPoints.front()->position() : Vec3(0);
   const Vec3 last = brushPoints.back() ? brushPoints.back()->position() : first;
-  bladeCentre = (first + last) * 0.5f;
-  bladeReach = eng::Distance(first, last) * 0.5f + clearRange;
+  const Blade blade{(first + last) * 0.5f, eng::Distance(first, last) * 0.5f + clearRange};
   for (const eng::Ref<Spawner>& spawner : spawners)
-    if (spawner && !spawner->Creating()) SweepSpawner(*spawner);
+    if (spawner && !spawner->Creating()) SweepSpawner(*spawner, blade);
 }
 
-bool DirtCleaner::NearBlade(Vec3 at) const {
-  const Vec3 d = at - bladeCentre;
-  return glm::dot(d, d) < bladeReach * bladeReach;
+bool DirtCleaner::Blade::Near(Vec3 at) const {
+  const Vec3 d = at - centre;
+  return glm::dot(d, d) < reach * reach;
 }
 
-void DirtCleaner::SweepSpawner(Spawner& spawner) {
+void DirtCleaner::SweepSpawner(Spawner& spawner, const Blade& blade) {
   std::vector<Piece*>& pieces = spawner.Pieces();
   // A swept piece may be copied into the same spawner; the index stays valid.
   for (size_t i = 0; i < pieces.size(); ++i) {
     Piece* piece = pieces[i];
     if (!piece || !piece->gameObject().activeSelf()) continue;
     const Vec3 at = piece->transform().position();
-    if (!NearBlade(at)) continue;
+    if (!blade.Near(at)) continue;
     for (const eng::Ref<eng::Transform>& point : brushPoints) {
       if (!point || !piece->CanCollect() || !player->CountainerIsNotFull()) continue;
       if (eng::Distance(at, point->position()) < clearRange) Sweep(spawner, *piece);

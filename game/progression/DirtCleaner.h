@@ -66,9 +66,13 @@ class DirtCleaner : public eng::Component {
   void MakeBrush();
   eng::Vec3 PointAt(int i) const;
   void PlayEffects(bool play);
-  // Whether the piece lies near enough to the blade for the points to be worth testing.
-  bool NearBlade(eng::Vec3 at) const;
-  void SweepSpawner(Spawner& spawner);
+  // The ball round the brush: only pieces inside it are worth testing point by point.
+  struct Blade {
+    eng::Vec3 centre;
+    float reach;
+    bool Near(eng::Vec3 at) const;
+  };
+  void SweepSpawner(Spawner& spawner, const Blade& blade);
   void Sweep(Spawner& spawner, Piece& piece);
   eng::Routine Arm();
   eng::Routine CleanRoutine();
@@ -80,9 +84,6 @@ class DirtCleaner : public eng::Component {
   eng::Ref<PlayerSystem::Player> player;
   bool withTool = false;
   eng::Ref<CurrencyManager> currencyManager;
-  // The blade's middle and half length at the last placing of the points (for NearBlade).
-  eng::Vec3 bladeCentre{0};
-  float bladeReach = 0;
 };
 
 }  // namespace game
