@@ -116,11 +116,14 @@ void ArrowGuideLine::OnBoat(game::BoatSystem*) {
     if (part) part->SetActive(false);
 }
 
+// A first gate opens the way to the boat only where no end gate still bars it; in a
+// level with landmarks to build it starts the build phase like any target gate.
 void ArrowGuideLine::ReachedToTargetLevel(game::GateSystem* gate) {
   if (!gate) return;
-  if (!gate->FirstGates()) {
+  const bool opensTheWay = gate->EndMode() || (gate->FirstGates() && !EndGateClosed());
+  if (!opensTheWay) {
     if (gate->TargetMode()) decorateMode = true;
-    if (!gate->EndMode()) return;
+    return;
   }
   exploded = true;
   state = State::ShowBoat;
@@ -188,6 +191,12 @@ void ArrowGuideLine::FollowState() {
       break;
     case State::Intro: break;
   }
+}
+
+bool ArrowGuideLine::EndGateClosed() const {
+  for (auto* gate : gameObject().scene().FindObjectsOfType<game::GateSystem>())
+    if (gate->EndMode() && !gate->Exploded()) return true;
+  return false;
 }
 
 Vec3 ArrowGuideLine::BoatPosition() const {

@@ -7,8 +7,9 @@
 // picked up, the nearest piece (ShowGround), the sell station while the container is
 // full (ShowStation), the boat once the level is won (ShowBoat). Once a target gate has
 // reached its target the build phase takes over and the goal follows the resource
-// counts (BuildPhaseGoal). Once a first or end gate has reached its target the arrow
-// points to the boat for good; boarding hides the guide for good.
+// counts (BuildPhaseGoal). Once the way to the boat is open (an end gate, or a first
+// gate where no end gate remains closed, has reached its target) the arrow points to
+// the boat for good; boarding hides the guide for good.
 //
 // In the first level of the scene list the guide stays idle until the way to the boat
 // opens: that level's tutorial hints teach the loop.
@@ -104,6 +105,7 @@ class ArrowGuideLine : public eng::Component {
   eng::Routine ChangeStateAfter(State target, float delay);
   void FollowBuildPhase();
   void FollowState();
+  bool EndGateClosed() const;
   eng::Vec3 BoatPosition() const;
   void FindDecorative();
   bool FindGround();

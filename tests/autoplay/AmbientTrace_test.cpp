@@ -76,14 +76,18 @@ std::vector<std::string> Play(const std::string& level, bool withShowPieces) {
   return trace;
 }
 
-TEST(ShowPieces, LeaveEveryLevelsEventTraceAsItIs) {
-  for (const char* level : {"Level1", "Level2", "Level3", "Level5", "Level6", "Level7", "Level9"}) {
-    SCOPED_TRACE(level);
-    const std::vector<std::string> with = Play(level, true);
-    const std::vector<std::string> without = Play(level, false);
-    ASSERT_GT(with.size(), 20u);
-    EXPECT_EQ(with, without);
-  }
+class ShowPieces : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShowPieces, LeaveTheLevelsEventTraceAsItIs) {
+  const std::vector<std::string> with = Play(GetParam(), true);
+  const std::vector<std::string> without = Play(GetParam(), false);
+  ASSERT_GT(with.size(), 20u);
+  EXPECT_EQ(with, without);
 }
+
+INSTANTIATE_TEST_SUITE_P(Islands, ShowPieces,
+                         ::testing::Values("Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7",
+                                           "Level8", "Level9"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -82,11 +82,14 @@ struct ArrowWorld : GuidanceWorld {
   game::GateSystem& Gate(const std::string& name) { return *scene().Find(name)->GetComponent<game::GateSystem>(); }
 };
 
-std::string Gates() {
-  return R"(, {"prefab": "prefabs/gates/TargetGate.json", "name": "FirstGate", "transform": {"position": [0, 0, 20]},
+// A first target gate and a second target gate ahead; the end gate beyond when asked.
+std::string Gates(bool withEndGate = false) {
+  std::string gates = R"(, {"prefab": "prefabs/gates/TargetGate.json", "name": "FirstGate", "transform": {"position": [0, 0, 20]},
                "overrides": {".": {"GateSystem": {"firstGates": true}}}},
-             {"prefab": "prefabs/gates/TargetGate.json", "name": "BuildGate", "transform": {"position": [0, 0, 24]}},
-             {"prefab": "prefabs/gates/EndGate.json", "name": "EndGate", "transform": {"position": [0, 0, 28]}})";
+             {"prefab": "prefabs/gates/TargetGate.json", "name": "BuildGate", "transform": {"position": [0, 0, 24]}})";
+  if (withEndGate)
+    gates += R"(, {"prefab": "prefabs/gates/EndGate.json", "name": "EndGate", "transform": {"position": [0, 0, 28]}})";
+  return gates;
 }
 
 TEST_F(ArrowWorld, NothingShowsBeforeTheFirstToolEventThenItLeadsToTheLitterHalfASecondLater) {
@@ -163,7 +166,7 @@ TEST_F(ArrowWorld, ASecondToolEventInARowIsIgnored) {
 TEST_F(ArrowWorld, AFirstOrEndGateReachingItsTargetPointsToTheBoatForGoodAndBoardingHidesAll) {
   for (const char* gate : {"FirstGate", "EndGate"}) {
     SCOPED_TRACE(gate);
-    Arena(R"("radius": 3)", Gates());
+    Arena(R"("radius": 3)", Gates(std::string(gate) == "EndGate"));
     EventManager::OnReachLevelTarget(&Gate(gate));
     EXPECT_EQ(guide->GuideState(), State::ShowBoat) << "at once";
     EXPECT_TRUE(guide->exploded);
@@ -182,6 +185,19 @@ TEST_F(ArrowWorld, AFirstOrEndGateReachingItsTargetPointsToTheBoatForGoodAndBoar
     Run(1);
     EXPECT_FALSE(AnyShown()) << "gone for good, though the parts still move";
   }
+}
+
+TEST_F(ArrowWorld, AFirstGateBeforeAClosedEndGateStartsTheBuildPhaseAndTheEndGateOpensTheWay) {
+  Arena(R"("radius": 3)", Gates(true));
+  EventManager::OnReachLevelTarget(&Gate("FirstGate"));
+  EXPECT_FALSE(guide->exploded) << "the end gate still bars the way";
+  EXPECT_TRUE(guide->decorateMode);
+  Run(1);
+  EXPECT_GT(glm::dot(Pointing(), Toward(kTrash)), 0.99f) << "building: to the trash";
+  EventManager::OnReachLevelTarget(&Gate("EndGate"));
+  EXPECT_TRUE(guide->exploded);
+  Run(1);
+  EXPECT_GT(glm::dot(Pointing(), Toward(BoatGoal())), 0.99f);
 }
 
 TEST_F(ArrowWorld, InTheFirstLevelItWaitsForTheWayToOpenThenShowsTheBoat) {
