@@ -61,6 +61,7 @@ GameObject* UiSystem::HitTestPixel(Vec2 pixel) const { return eng::HitTest(Colle
 void UiSystem::ProcessInput(const InputFrame& input) {
   if (pressEnded_) {
     pressBeganOnUi_ = false;
+    pressBeganOnControl_ = false;
     pressElement_.reset();
     pressEnded_ = false;
   }
@@ -82,6 +83,9 @@ void UiSystem::BeginPress() {
   pressEnded_ = false;
   pressButton_ = ButtonOf(underPointer_.get());
   pressSlider_ = SliderOf(underPointer_.get());
+  // A greyed-out button still belongs to the interface: tapping it must not steer.
+  GameObject* under = underPointer_.get();
+  pressBeganOnControl_ = under && (under->GetComponentInParent<Button>() || under->GetComponentInParent<Slider>());
   if (Button* b = pressButton_.get()) b->PointerDown();
 }
 

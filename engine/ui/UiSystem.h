@@ -52,6 +52,9 @@ class UiSystem : public EngineSystem {
   // True from the frame a press begins on an interface element through the frame it
   // ends, so the play field can ignore that press and its release.
   bool PressBeganOnUi() const { return pressBeganOnUi_; }
+  // The same, but only for presses that began on a button or a slider: a drag that starts
+  // on a panel's background is the player's thumb, not a tap on the interface.
+  bool PressBeganOnControl() const { return pressBeganOnControl_; }
   GameObject* PressedElement() const { return pressElement_.get(); }
   GameObject* ElementUnderPointer() const { return underPointer_.get(); }
 
@@ -93,6 +96,7 @@ class UiSystem : public EngineSystem {
   std::vector<Canvas*> canvases_;  // in the order they became live
   UiPointer pointer_;
   bool pressBeganOnUi_ = false;
+  bool pressBeganOnControl_ = false;
   bool pressEnded_ = false;
   Ref<GameObject> pressElement_;
   Ref<GameObject> underPointer_;

@@ -458,7 +458,7 @@ eng::Routine UiManager::OverUiRoutine() {
 bool UiManager::OverUi() const {
   if (overUi) return true;
   const auto* ui = engine().Get<eng::UiSystem>();
-  return ui && ui->PressBeganOnUi();
+  return ui && ui->PressBeganOnControl();
 }
 
 void UiManager::OnClickVibrationToggle() {

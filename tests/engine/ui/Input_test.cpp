@@ -143,6 +143,29 @@ TEST_F(Input, PressOnThePlayFieldAndPointerState) {
   EXPECT_FALSE(ui->pointer().held);
 }
 
+// Only buttons and sliders keep the thumb from the play field: a drag that starts on a
+// panel's background steers.
+TEST_F(Input, PressOnAPanelBackgroundIsNotAControlPress) {
+  Image* panel = ImageElement(canvas, "Panel", {{0.5f, 0}, {0.5f, 0}, {0, 270}, {1080, 540}});
+  Button* b = MakeButton(&panel->gameObject(), "Buy", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 120}});
+  Press({100, 100});  // the panel, away from its button
+  EXPECT_TRUE(ui->PressBeganOnUi());
+  EXPECT_FALSE(ui->PressBeganOnControl());
+  Release({100, 100});
+  Idle();
+  Press({540, 270});  // the button in the panel's middle
+  EXPECT_TRUE(ui->PressBeganOnControl());
+  Release({540, 270});
+  EXPECT_EQ(Clicks(b), 1);
+  Idle();
+  b->interactable = false;
+  Press({540, 270});
+  EXPECT_TRUE(ui->PressBeganOnControl()) << "a greyed-out button is still no place to steer from";
+  Release({540, 270});
+  Idle();
+  EXPECT_FALSE(ui->PressBeganOnControl());
+}
+
 TEST_F(Input, DisabledAndHiddenButtons) {
   Button* b = MakeButton(canvas, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 120}});
   b->interactable = false;

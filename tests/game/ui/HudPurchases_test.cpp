@@ -2,6 +2,7 @@
 // input script of button presses by name, as the runner's --input file gives them:
 // rapid repeated presses of buy, pay and unlock buttons spend exactly once per
 // purchase, at the purchase's own price, and no resource goes below 0.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -255,4 +256,33 @@ TEST_F(HudLevel, GoldTokensFlyToTheGoldCounter) {
     EXPECT_FALSE(token->gameObject().activeSelf()) << "landed and put back";
     EXPECT_LT(glm::length(token->pivotOnCanvas() - counter), 1) << "at the counter";
   }
+}
+
+// The thumb rests on the bottom of the screen, where the upgrade panel lies: a drag that
+// starts on the panel's background is a drag, only its cards are buttons.
+TEST_F(HudLevel, ADragFromTheUpgradePanelsBackgroundSteers) {
+  Load(0);
+  EventManager::OnStationPosition({0, 0, 0}, true, Find<game::Station>("UpgradeStation"));
+  Run(60);  // the dock slides up
+  auto* panel = engine.activeScene().Find("Hud/Safe/Dock/Upgrade");
+  ASSERT_TRUE(panel->activeInHierarchy());
+  auto* ui = engine.Get<eng::UiSystem>();
+  auto* card = engine.activeScene().Find("Hud/Safe/Dock/Upgrade/Power")->GetComponent<eng::RectTransform>();
+  // Just above the middle card's top edge: the panel's background.
+  const eng::Vec2 top = card->pivotOnCanvas() + eng::Vec2{0, 470 + 40};
+  const eng::Vec2 background = ui->metrics().CanvasToPixel(top);
+  const eng::Vec2 onCard = ui->metrics().CanvasToPixel(card->pivotOnCanvas() + eng::Vec2{0, 200});
+  auto downAt = [](int frame, eng::Vec2 p) {
+    char entry[96];
+    std::snprintf(entry, sizeof entry, R"({"frame": +%d, "down": [%.1f, %.1f]})", frame, p.x, p.y);
+    return std::string(entry);
+  };
+  Run(1, downAt(1, background) + R"(, {"frame": +3, "up": true})");
+  ASSERT_LT(background.y, 1920) << "on screen";
+  ASSERT_EQ(ui->PressedElement(), panel) << "the press lands on the panel, not a card";
+  EXPECT_FALSE(hud->OverUi());
+  Run(3);
+  Run(1, downAt(1, onCard));
+  EXPECT_EQ(ui->PressedElement(), &card->gameObject());
+  EXPECT_TRUE(hud->OverUi()) << "a card keeps the joystick aside";
 }
