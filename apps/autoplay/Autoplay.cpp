@@ -224,8 +224,8 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
   }
   View v(scene);
   if (!v.player) return goal;
-  if (v.player != scene_) {  // a new level
-    scene_ = v.player;
+  if (engine.sceneLoads() != sceneLoads_) {  // a new level
+    sceneLoads_ = engine.sceneLoads();
     sweepPlan_ = {};
     gardenPlan_ = {};
     successTime_ = -1;

@@ -40,7 +40,7 @@ class Autoplay {
   void Tap(eng::Engine& engine, eng::InputFrame& input, eng::Vec2 at);
   void NoteProgress(eng::Engine& engine, eng::Vec3 at, eng::Vec3 toward);
 
-  const void* scene_ = nullptr;
+  uint64_t sceneLoads_ = 0;  // the engine's count at the level being played
   bool held_ = false;
   eng::Vec2 anchor_{0};
   // Stuck detection: where the character was when the current leg began.

@@ -42,6 +42,7 @@ Scene& Engine::NewScene(std::string name, int buildIndex) {
   active_->Unload();
   for (auto* s : systems_) s->SceneUnloaded(*active_);
   active_ = std::make_unique<Scene>(*this, std::move(name), buildIndex, true);
+  ++sceneLoads_;
   EventBase::ReportLeaks(log_);
   return *active_;
 }

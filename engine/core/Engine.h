@@ -15,6 +15,7 @@
 //   8. routines waiting for the end of the frame resume
 //   9. deferred removals; then a requested scene load; then systems' EndFrame
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +85,9 @@ class Engine {
   const std::vector<SceneEntry>& sceneList() const { return sceneList_; }
   int sceneCount() const { return static_cast<int>(sceneList_.size()); }
   int activeSceneIndex() const { return active_->buildIndex(); }
+  // Counts scene loads, so a watcher knows a new level even when its objects land at the
+  // same addresses as the last one's.
+  uint64_t sceneLoads() const { return sceneLoads_; }
   const std::string& activeSceneName() const { return active_->name(); }
   // Loads happen at the end of the frame; an unknown index or name is an error in the log.
   void LoadScene(int index);
@@ -129,6 +133,7 @@ class Engine {
   std::vector<Scene*> LiveScenes();
 
   Time time_;
+  uint64_t sceneLoads_ = 0;
   double gameTime_ = 0;
   double unscaledTime_ = 0;
   double fixedTime_ = 0;

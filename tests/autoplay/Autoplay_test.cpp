@@ -211,6 +211,36 @@ TEST(Autoplay, AnswersConsentAndGoesOnFromTheSuccessPanel) {
   EXPECT_EQ(engine->activeSceneIndex(), 2) << Describe(*engine);
 }
 
+// Level after level, the bot waits on each success panel as a person would before
+// pressing Continue, however the new level's objects happen to lie in memory.
+TEST(Autoplay, WaitsOnEverySuccessPanelBeforeGoingOn) {
+  tidy::GameConfig config;
+  config.assetsDir = "assets";
+  config.platform.name = "headless";
+  auto engine = tidy::MakeGameEngine(config);
+  engine->LoadSceneNow(1);
+  tidy::Autoplay bot;
+  Heard heard;
+  double successAt = -1;
+  std::vector<double> waits;
+  const int levels = engine->sceneCount() - 1;
+  while (static_cast<int>(waits.size()) < levels && engine->time().time < kLimit * levels) {
+    eng::InputFrame input;
+    bot(*engine, input);
+    const uint64_t loads = engine->sceneLoads();
+    engine->Frame(kFrame, input);
+    if (heard.success && successAt < 0) successAt = engine->time().time;
+    if (engine->sceneLoads() != loads) {
+      ASSERT_GE(successAt, 0) << "a level left before its success";
+      waits.push_back(engine->time().time - successAt);
+      heard.success = false;
+      successAt = -1;
+    }
+  }
+  ASSERT_EQ(static_cast<int>(waits.size()), levels) << Describe(*engine);
+  for (size_t i = 0; i < waits.size(); ++i) EXPECT_GT(waits[i], 2.0) << "Continue after level " << i + 1;
+}
+
 // The runner's --autoplay plugs the bot into the headless loop.
 TEST(Autoplay, RunsInTheHeadlessRunner) {
   const tidy::Options options = tidy::ParseOptions(
