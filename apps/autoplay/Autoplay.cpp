@@ -259,6 +259,9 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
     goal.point = Waypoint(v, at, StationWaypoint(s, at));
   };
 
+  // A person stops to watch the finished landmarks come alive.
+  if (CompletionShowPlaying(scene)) return goal;
+
   // Sail off once the way to the pier is open.
   if (v.boat) {
     const Vec3 dock = v.boat->transform().TransformPoint({0, 0, 5.7f});

@@ -84,9 +84,7 @@ std::optional<BuildGoal> NextBuildGoal(eng::Scene& scene, Vec3 at, const Reachab
   for (const auto& zone : b.area->Zones())
     if (zone && zone->CanCreate()) missing += zone->Need() - zone->Collected();
   if (missing <= 0) {
-    // Built: watch the show where it plays, and wait for the end gate to open.
-    auto* show = scene.FindObjectOfType<CreateSystem::CreateComplementary>();
-    if (show && !show->Celebrating()) return BuildGoal{at};
+    // Built: wait where the show plays for the end gate to open.
     for (game::GateSystem* gate : scene.FindObjectsOfType<game::GateSystem>())
       if (gate->EndMode() && !gate->Exploded()) return BuildGoal{at};
     return std::nullopt;
@@ -112,6 +110,11 @@ std::optional<BuildGoal> NextBuildGoal(eng::Scene& scene, Vec3 at, const Reachab
     if (auto goal = b.WaitAtMachine()) return goal;
   if (bricks > 0) return b.StandInZone();
   return std::nullopt;
+}
+
+bool CompletionShowPlaying(eng::Scene& scene) {
+  auto* show = scene.FindObjectOfType<CreateSystem::CreateComplementary>();
+  return show && show->Started() && !show->Celebrating();
 }
 
 }  // namespace tidy

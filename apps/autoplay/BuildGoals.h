@@ -25,8 +25,11 @@ struct BuildGoal {
 using ReachableFn = std::function<bool(eng::Vec3 from, eng::Vec3 to)>;
 
 // Where to go next for the build area; once all of it is built, where the bot stands
-// (here) while the completion show plays and until the end gate opens. Nothing when the level has no build area, its end
+// (here) until the end gate opens. Nothing when the level has no build area, its end
 // gate is open, or nothing of it can be reached yet.
 std::optional<BuildGoal> NextBuildGoal(eng::Scene& scene, eng::Vec3 at, const ReachableFn& reachable);
+
+// The build area's completion show has begun and not yet ended: a person watches it.
+bool CompletionShowPlaying(eng::Scene& scene);
 
 }  // namespace tidy
