@@ -5,6 +5,7 @@
 #include "game/camera/CrowdSimple.h"
 #include "game/camera/FootSteps.h"
 #include "game/camera/RandomMove.h"
+#include "game/camera/RollSystem.h"
 #include "game/camera/Rotator.h"
 #include "game/camera/SefDestruction.h"
 
@@ -15,6 +16,7 @@ void RegisterCameraComponents(eng::ComponentRegistry& registry) {
   registry.Register<RandomMove>("RandomMove");
   registry.Register<BirdSystem>("BirdSystem");
   registry.Register<Rotator>("Rotator");
+  registry.Register<RollSystem>("RollSystem");
   registry.Register<BillboardSystem>("BillboardSystem");
   registry.Register<SefDestruction>("SefDestruction");
   registry.Register<PlayerSystem::FootSteps>("FootSteps");

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/camera/BillboardSystem.h"
 #include "game/camera/BirdSystem.h"
@@ -262,6 +263,40 @@ TEST_F(MoversWorld, FootPuffsPlayEachTimeAFootComesDownWhileWalkingAndNeverStand
   Frame();
   step(1, "walking");
   step(1, "walking");
+}
+
+TEST_F(MoversWorld, ARollTakesTenSecondsFromTwoToMinusTwoReshapingThenStopsSpinning) {
+  Level(R"({"name": "Roll", "transform": {"position": [5, 0, 3]},
+     "components": [{"type": "RollSystem", "skinnedMeshRenderer": {"ref": "Roll/Core/Hay"}, "mat": {"ref": "Roll/Core/Hay"},
+       "pivot": {"ref": "Roll/Core"}, "pivotPos": {"linear": [0, 0.5, 100, 0.1]},
+       "rootYPosition": {"linear": [0, 1, 100, 0]}, "tile": {"linear": [0, 1, 100, 3]},
+       "offset": {"linear": [0, 0, 100, 2]}}],
+     "children": [{"name": "Core", "children": [{"name": "Hay", "components": [{"type": "SkinnedMeshRenderer",
+       "mesh": {"shape": "cylinder", "radius": 0.6}, "blendShapes": [{"shape": "cylinder", "radius": 0.2}]}]}]}]})");
+  auto& hay = *scene().Find("Roll/Core/Hay")->GetComponent<eng::SkinnedMeshRenderer>();
+  eng::Transform& core = At("Roll/Core");
+  struct Check {
+    float at;  // seconds since the start
+    float x, weight;
+  } checks[] = {{2.5f, 1, 25}, {5, 0, 50}, {10, -2, 100}, {12, -2, 100}};
+  float now = kStep;  // the first frame has run
+  for (const Check& c : checks) {
+    SCOPED_TRACE(c.at);
+    const eng::Quat spinBefore = core.localRotation();
+    Run(c.at - now);
+    now = c.at;
+    EXPECT_NEAR(At("Roll").position().x, c.x, 0.02f);
+    EXPECT_NEAR(At("Roll").position().z, 3, 1e-5f) << "z is left alone";
+    EXPECT_NEAR(At("Roll").position().y, 1 - c.weight / 100, 0.02f);
+    EXPECT_NEAR(hay.GetBlendShapeWeight(0), c.weight, 0.2f);
+    EXPECT_NEAR(hay.material().GetTextureScale().x, 1 + 2 * c.weight / 100, 0.02f);
+    EXPECT_NEAR(core.localPosition().y, 0.5f - 0.4f * c.weight / 100, 0.01f);
+    if (c.at > 10.5f) {
+      EXPECT_EQ(core.localRotation(), spinBefore) << "done: the core no longer spins";
+    } else {
+      EXPECT_GT(eng::Angle(core.localRotation(), spinBefore), 1) << "still spinning";
+    }
+  }
 }
 
 struct BadCase {
