@@ -169,6 +169,17 @@ struct BuildHeard : Heard {
   }
 };
 
+// Every landmark stands, and the end gate opened because of it, not by payment.
+void ExpectBuiltThenEndGate(eng::Scene& scene, const BuildHeard& heard) {
+  auto* area = scene.FindObjectOfType<CreateSystem::CreateManager>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_FLOAT_EQ(area->TotalPresent(), 1);
+  for (const auto& zone : area->Zones()) EXPECT_FALSE(zone->CanCreate()) << zone->name() << " left unbuilt";
+  EXPECT_TRUE(scene.Find("EndGate")->GetComponent<game::GateSystem>()->Exploded());
+  EXPECT_EQ(heard.order, (std::vector<std::string>{"built", "end gate announced"}))
+      << "the end gate opens by the build area's completion, announced, not by payment";
+}
+
 class BuildLevelPlay : public ::testing::TestWithParam<uint64_t> {};
 
 TEST_P(BuildLevelPlay, BuildsEveryLandmarkAndSailsOffWithinTenMinutes) {
@@ -178,19 +189,38 @@ TEST_P(BuildLevelPlay, BuildsEveryLandmarkAndSailsOffWithinTenMinutes) {
   PlayUntilSuccess(*engine, heard);
   ASSERT_TRUE(heard.success) << "seed " << GetParam() << ": " << Describe(*engine);
   eng::Scene& scene = engine->activeScene();
-  auto* area = scene.FindObjectOfType<CreateSystem::CreateManager>();
-  ASSERT_NE(area, nullptr);
-  EXPECT_FLOAT_EQ(area->TotalPresent(), 1);
-  for (const auto& zone : area->Zones()) EXPECT_FALSE(zone->CanCreate()) << zone->name() << " left unbuilt";
-  auto* end = scene.Find("EndGate")->GetComponent<game::GateSystem>();
-  EXPECT_TRUE(end->Exploded());
-  EXPECT_EQ(heard.order, (std::vector<std::string>{"built", "end gate announced"}))
-      << "the end gate opens by the build area's completion, announced, not by payment";
+  ExpectBuiltThenEndGate(scene, heard);
   EXPECT_TRUE(scene.FindObjectOfType<CreateSystem::CreateComplementary>()->Celebrating()) << "the show played";
   std::cout << "[ build level seed " << GetParam() << " ] success after " << engine->time().time << " s\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BuildLevelPlay, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+
+// The finale, loaded by its file: every loop at once. The robots and the idle machine
+// earn part of the gold, trash opens the star gate and turns into bricks,
+// and the end gate opens when the four landmarks stand.
+class FinaleLevelPlay : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(FinaleLevelPlay, CombinesTheLoopsAndSailsOffWithinTenMinutes) {
+  auto engine = FreshGame(GetParam());
+  BuildHeard heard;
+  tidy::LoadSceneFileNow(*engine, "assets/scenes/Level10.json");
+  PlayUntilSuccess(*engine, heard);
+  ASSERT_TRUE(heard.success) << "seed " << GetParam() << ": " << Describe(*engine);
+  eng::Scene& scene = engine->activeScene();
+  int robotGold = 0;
+  for (auto* robot : scene.FindObjectsOfType<game::AiMachine>()) robotGold += robot->GoldEarned();
+  EXPECT_GT(robotGold, 0) << "the robots earned gold";
+  EXPECT_GT(scene.FindObjectOfType<game::IdleMachine>()->HandedOver(), 0) << "pieces from the idle machine";
+  EXPECT_TRUE(scene.Find("RobotGarage")->activeSelf()) << "the garage was bought at its pad";
+  EXPECT_TRUE(scene.Find("StarGate")->GetComponent<game::GateSystem>()->Exploded()) << "the star gate was paid";
+  ExpectBuiltThenEndGate(scene, heard);
+  std::cout << "[ finale seed " << GetParam() << " ] success after " << engine->time().time << " s, robots earned "
+            << robotGold << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FinaleLevelPlay, ::testing::Values(1, 2, 3, 4, 5),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 // From a first start on a phone: consent first, the first level, then Continue on the

@@ -1,0 +1,130 @@
+// The whole game as a player meets it on a phone: a fresh save, the start-up scene, every
+// level in the list's order through the success panel's Continue, then random levels.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/autoplay/Autoplay.h"
+#include "apps/tidyisles/GameSetup.h"
+#include "engine/core/Log.h"
+#include "game/core/SaveSystem.h"
+#include "tests/autoplay/LevelRun.h"
+
+namespace {
+
+using autoplay_test::Heard;
+using autoplay_test::kFrame;
+using autoplay_test::kLimit;
+
+constexpr int kRandomLevels = 2;  // played after the last level of the list
+
+struct Visit {
+  int scene;
+  double arrived;
+  double finished = -1;  // game time of the success panel, if it came
+  size_t routines;       // running routines on the first frame there
+};
+
+struct WholeRun {
+  std::unique_ptr<eng::Engine> engine;
+  std::vector<Visit> visits;
+};
+
+// Plays until the scene after the last random level loads; that load is the proof the
+// last Continue was pressed, and is not itself a visit.
+WholeRun PlayTheWholeGame(uint64_t seed) {
+  tidy::GameConfig config;
+  config.assetsDir = "assets";
+  config.seed = seed;
+  config.platform.name = "headless";
+  config.platform.isPhone = true;
+  WholeRun run{tidy::MakeGameEngine(config), {}};
+  eng::Engine& engine = *run.engine;
+  const size_t visits = static_cast<size_t>(engine.sceneCount()) + kRandomLevels;
+  const double limit = kLimit * static_cast<double>(visits);
+  Heard heard;
+  tidy::Autoplay bot;
+  engine.LoadSceneNow(0);
+  run.visits.push_back({0, 0, -1, engine.routines().Count()});
+  while (engine.time().time < limit) {
+    eng::InputFrame input;
+    bot(engine, input);
+    engine.Frame(kFrame, input);
+    if (heard.success && run.visits.back().finished < 0) run.visits.back().finished = engine.time().time;
+    heard.success = false;
+    if (engine.activeSceneIndex() == run.visits.back().scene) continue;
+    if (run.visits.size() == visits) break;
+    run.visits.push_back({engine.activeSceneIndex(), engine.time().time, -1, engine.routines().Count()});
+  }
+  return run;
+}
+
+std::string Route(const std::vector<Visit>& visits) {
+  std::ostringstream out;
+  for (const Visit& v : visits) out << v.scene << (v.finished >= 0 ? "+ " : " ");
+  return out.str();
+}
+
+class WholeGame : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(WholeGame, PlaysEveryLevelInOrderThenRandomOnesWithACleanLog) {
+  const WholeRun run = PlayTheWholeGame(GetParam());
+  eng::Engine& engine = *run.engine;
+  const int levels = engine.sceneCount() - 1;  // the start-up scene is no level
+  const std::string route = Route(run.visits);
+  ASSERT_EQ(run.visits.size(), static_cast<size_t>(levels + 1 + kRandomLevels)) << "route: " << route;
+
+  // The list in order, each finished within ten minutes, then levels drawn at random,
+  // never the one just played.
+  for (size_t i = 0; i < run.visits.size(); ++i) {
+    const Visit& v = run.visits[i];
+    if (i == 0) {
+      EXPECT_EQ(v.scene, 0) << route;
+      continue;
+    }
+    if (i <= static_cast<size_t>(levels)) {
+      EXPECT_EQ(v.scene, static_cast<int>(i)) << route;
+    } else {
+      EXPECT_GE(v.scene, 1) << route;
+      EXPECT_NE(v.scene, run.visits[i - 1].scene) << route;
+    }
+    ASSERT_GE(v.finished, 0) << "scene " << v.scene << " not finished; route: " << route;
+    EXPECT_LT(v.finished - v.arrived, kLimit) << "scene " << v.scene;
+    std::cout << "[ scene " << v.scene << " ] " << v.finished - v.arrived << " s\n";
+  }
+
+  // A level met again starts with as many routines as the first time: nothing of the
+  // levels in between kept running.
+  std::map<int, size_t> firstRoutines;
+  for (const Visit& v : run.visits) {
+    auto [it, first] = firstRoutines.emplace(v.scene, v.routines);
+    if (!first) {
+      EXPECT_EQ(v.routines, it->second) << "routines on returning to scene " << v.scene;
+    }
+  }
+
+  // The save carries what was finished and bought.
+  const Quillfern::Utilities::SaveSystem save(engine);
+  EXPECT_EQ(save.GetLevel(), levels + kRandomLevels) << "one level counted per Continue";
+  EXPECT_TRUE(save.GetAllGamesPlayed(engine.sceneCount()));
+  EXPECT_GE(save.GetGolds(), 0);
+  for (auto mode : {game::ParameterMode::Capacity, game::ParameterMode::ToolPower, game::ParameterMode::ToolRange})
+    EXPECT_GE(save.GetParameterLevel(mode), 1) << "upgrade " << static_cast<int>(mode) << " never bought";
+  EXPECT_GE(save.GetParameterLevel(game::ParameterMode::MachineCapacity) +
+                save.GetParameterLevel(game::ParameterMode::MachineSpeed), 1) << "no machine upgrade";
+
+  // No warning, no error: a handler left subscribed by an unloaded level is one.
+  for (const eng::LogLine& line : engine.log().Lines())
+    EXPECT_EQ(line.level, eng::LogLevel::Info) << eng::LogLevelName(line.level) << ": " << line.text;
+  std::cout << "[ whole game seed " << GetParam() << " ] " << engine.time().time << " s; route " << route << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeGame, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+
+}  // namespace
