@@ -12,6 +12,7 @@
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "engine/core/Log.h"
+#include "game/core/CurrencyManager.h"
 #include "game/core/SaveSystem.h"
 #include "tests/autoplay/LevelRun.h"
 
@@ -28,7 +29,21 @@ struct Visit {
   double arrived;
   double finished = -1;  // game time of the success panel, if it came
   size_t routines;       // running routines on the first frame there
+  std::string note;      // the level's figures when finished, for the tuning notes
 };
+
+// What the level asked and what the player had when it was finished.
+std::string Figures(eng::Engine& engine) {
+  std::ostringstream out;
+  if (auto* currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>())
+    out << "need " << currency->Need() << ", gold " << currency->Golds();
+  const Quillfern::Utilities::SaveSystem save(engine);
+  out << ", upgrades";
+  for (auto mode : {game::ParameterMode::Capacity, game::ParameterMode::ToolPower, game::ParameterMode::ToolRange,
+                    game::ParameterMode::MachineCapacity, game::ParameterMode::MachineSpeed})
+    out << " " << save.GetParameterLevel(mode);
+  return out.str();
+}
 
 struct WholeRun {
   std::unique_ptr<eng::Engine> engine;
@@ -50,16 +65,19 @@ WholeRun PlayTheWholeGame(uint64_t seed) {
   Heard heard;
   tidy::Autoplay bot;
   engine.LoadSceneNow(0);
-  run.visits.push_back({0, 0, -1, engine.routines().Count()});
+  run.visits.push_back({0, 0, -1, engine.routines().Count(), ""});
   while (engine.time().time < limit) {
     eng::InputFrame input;
     bot(engine, input);
     engine.Frame(kFrame, input);
-    if (heard.success && run.visits.back().finished < 0) run.visits.back().finished = engine.time().time;
+    if (heard.success && run.visits.back().finished < 0) {
+      run.visits.back().finished = engine.time().time;
+      run.visits.back().note = Figures(engine);
+    }
     heard.success = false;
     if (engine.activeSceneIndex() == run.visits.back().scene) continue;
     if (run.visits.size() == visits) break;
-    run.visits.push_back({engine.activeSceneIndex(), engine.time().time, -1, engine.routines().Count()});
+    run.visits.push_back({engine.activeSceneIndex(), engine.time().time, -1, engine.routines().Count(), ""});
   }
   return run;
 }
@@ -95,7 +113,7 @@ TEST_P(WholeGame, PlaysEveryLevelInOrderThenRandomOnesWithACleanLog) {
     }
     ASSERT_GE(v.finished, 0) << "scene " << v.scene << " not finished; route: " << route;
     EXPECT_LT(v.finished - v.arrived, kLimit) << "scene " << v.scene;
-    std::cout << "[ scene " << v.scene << " ] " << v.finished - v.arrived << " s\n";
+    std::cout << "[ scene " << v.scene << " ] " << v.finished - v.arrived << " s, " << v.note << "\n";
   }
 
   // A level met again starts with as many routines as the first time: nothing of the
