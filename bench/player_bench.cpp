@@ -70,7 +70,7 @@ struct World {
         eng::GameObject* copy = engine.activeScene().Instantiate(sample, at, eng::Identity(), &spawner->transform());
         auto* piece = copy->GetComponent<game::Piece>();
         piece->Init(spawner, inReach ? 1000 : 0);
-        spawner->Pieces().push_back(piece);
+        spawner->Add(*piece);
       }
   }
 };

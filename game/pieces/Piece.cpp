@@ -42,7 +42,7 @@ void Piece::OnDisable() {
 }
 
 void Piece::OnDestroy() {
-  if (Spawner* s = spawner.get()) std::erase(s->Pieces(), this);
+  if (Spawner* s = spawner.get()) s->Take(*this);
 }
 
 Spawner* Piece::GetSpawner() const { return spawner.get(); }
@@ -117,8 +117,8 @@ Routine Piece::Jittering(Vec3 pos) {
   float t = 0;
   while (t < 1) {
     t += time().deltaTime * kJitterSpeed;
-    transform().SetPositionAndRotation(eng::Lerp(transform().position(), targetPosition, t / kJitterSpeed),
-                                       eng::Slerp(transform().rotation(), targetRotation, t));
+    MovedTo(eng::Lerp(transform().position(), targetPosition, t / kJitterSpeed),
+            eng::Slerp(transform().rotation(), targetRotation, t));
     co_await NextFrame();
   }
   jittering = false;
@@ -139,13 +139,18 @@ Routine Piece::ResetJittering() {
   float t = 0;
   while (t < 1) {
     t += time().deltaTime * kResetSpeed;
-    transform().SetPositionAndRotation(eng::Lerp(fromPosition, startPosition, t),
-                                       eng::Slerp(fromRotation, startRotation, t));
+    MovedTo(eng::Lerp(fromPosition, startPosition, t), eng::Slerp(fromRotation, startRotation, t));
     co_await NextFrame();
   }
   resetJittering = false;
-  transform().SetPositionAndRotation(startPosition, startRotation);
+  MovedTo(startPosition, startRotation);
   co_await NextFrame();
+}
+
+// The spawner finds its pieces by where they lie, so it hears of every move.
+void Piece::MovedTo(Vec3 position, Quat rotation) {
+  transform().SetPositionAndRotation(position, rotation);
+  if (Spawner* s = spawner.get()) s->Moved(*this);
 }
 
 // ---- push -----------------------------------------------------------------------------

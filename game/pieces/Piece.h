@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "game/core/GameTypes.h"
+#include "game/pieces/PieceGrid.h"
 
 namespace eng {
 class MeshRenderer;
@@ -42,6 +43,12 @@ class Piece : public eng::Component {
   Spawner* GetSpawner() const;
 
   bool CanCollect() const { return !collected; }
+  // Squashed and not yet recovering: the next SetEndBoing starts the recovery.
+  bool Squashed() const { return interacted; }
+  // Pushable pieces carry a rigid body and move on their own.
+  bool HasBody() const { return rb != nullptr; }
+  // The spawner's grid keeps its bookkeeping here.
+  PieceGridSlot& GridSlot() { return gridSlot; }
   // A piece no stronger than the tool goes at once; a stronger one after the vacuum
   // has pulled at it for the difference in seconds.
   bool ReadyToCollect(float toolLevel) const { return grabTimer + toolLevel >= static_cast<float>(level); }
@@ -68,6 +75,7 @@ class Piece : public eng::Component {
   void SetBaseColor(const eng::Color& c);
   void FreezeBody();
   void FreeBody();
+  void MovedTo(eng::Vec3 position, eng::Quat rotation);
 
   // Level data, on the template.
   GameplayMode mode = GameplayMode::Vacume;
@@ -99,6 +107,7 @@ class Piece : public eng::Component {
   eng::Rigidbody* rb = nullptr;  // added by Init on this object, so they live as long as it
   eng::BoxCollider* col = nullptr;
   eng::Ref<Spawner> spawner;
+  PieceGridSlot gridSlot;
 };
 
 }  // namespace game

@@ -23,7 +23,10 @@ void Spawner::Start() {
   if (ReadyToLayOut()) StartRoutine(CreateCrowdRoutine());
 }
 
-void Spawner::OnDestroy() { pieces.clear(); }
+void Spawner::OnDestroy() {
+  pieces.clear();
+  grid.Clear();
+}
 
 bool Spawner::ReadyToLayOut() {
   if (spawnCornerStart && spawnCornerEnd && brush) return true;
@@ -39,9 +42,65 @@ bool Spawner::PlayerIsInside(Vec3 point, float range) const {
          point.z < end.z + range;
 }
 
+// ---- the list and its grid ----------------------------------------------------------
+
+void Spawner::ShapeGrid() {
+  gridShaped = true;
+  if (!spawnCornerStart || !spawnCornerEnd) {
+    grid.Reset({0, 0}, {0, 0});
+    return;
+  }
+  const Vec3 start = spawnCornerStart->position();
+  const Vec3 end = spawnCornerEnd->position();
+  grid.Reset({start.x, start.z}, {end.x, end.z});
+}
+
+// The grid holds what the list holds. Collectors that add to or take from the list
+// directly leave it behind; then it is filed anew from the list.
+void Spawner::KeepGridInStep() {
+  if (!gridShaped) ShapeGrid();
+  if (grid.Count() == pieces.size() && (pieces.empty() || grid.Contains(*pieces.back()))) return;
+  grid.Clear();
+  for (size_t i = 0; i < pieces.size(); ++i) grid.Add(*pieces[i], static_cast<uint32_t>(i));
+}
+
+void Spawner::Near(Vec3 center, float radius, std::vector<Piece*>& out) {
+  KeepGridInStep();
+  grid.Near(center, radius, out);
+}
+
+void Spawner::Add(Piece& piece) {
+  KeepGridInStep();
+  const uint32_t order = pieces.empty() ? 0 : pieces.back()->GridSlot().order + 1;
+  pieces.push_back(&piece);
+  grid.Add(piece, order);
+}
+
+bool Spawner::Holds(Piece& piece) {
+  KeepGridInStep();
+  return grid.Contains(piece);
+}
+
+Piece* Spawner::Take(Piece& piece) {
+  if (!Holds(piece)) return nullptr;
+  // The list is in the grid's order, so its place is found by halving.
+  const uint32_t order = piece.GridSlot().order;
+  auto at = std::lower_bound(pieces.begin(), pieces.end(), order,
+                             [](Piece* p, uint32_t o) { return p->GridSlot().order < o; });
+  if (at == pieces.end() || *at != &piece) at = std::find(pieces.begin(), pieces.end(), &piece);
+  grid.Remove(piece);
+  if (at == pieces.end()) return nullptr;
+  const size_t index = static_cast<size_t>(at - pieces.begin());
+  pieces.erase(at);
+  return index < pieces.size() ? pieces[index] : nullptr;
+}
+
+// ---- laying out ----------------------------------------------------------------------
+
 eng::Routine Spawner::CreateCrowdRoutine() {
   creating = true;
   pieces.clear();
+  ShapeGrid();
   bool ended = false;
   eng::Transform& probe = brush->transform();
   probe.SetPosition(spawnCornerStart->position());
@@ -78,7 +137,7 @@ int Spawner::PlaceAtProbe(int step) {
   copy->SetName(name() + "_Piece_" + std::to_string(step));
   Piece* piece = copy->GetComponent<Piece>();
   piece->Init(this, level);
-  pieces.push_back(piece);
+  Add(*piece);
   bool counts = sample->Mode() == GameplayMode::Dirt || sample->Mode() == GameplayMode::Vacume;
   return counts ? level + 1 : 0;
 }

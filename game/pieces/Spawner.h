@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "game/pieces/PieceGrid.h"
 
 namespace game {
 
@@ -26,10 +27,23 @@ class Spawner : public eng::Component {
   bool Optional() const { return optional; }
   bool Creating() const { return creating; }
   int Level() const { return level; }
-  // The live list: collectors remove what they take. Pieces are children of the
-  // spawner; one that is removed leaves the list by itself.
+  // The live list: collectors remove what they take, best through Take. Pieces are
+  // children of the spawner; one that is removed leaves the list by itself. A list
+  // changed directly still works: the next query files every piece again.
   std::vector<Piece*>& Pieces() { return pieces; }
   const std::vector<Piece*>& Pieces() const { return pieces; }
+
+  // The pieces of the list that may lie within radius of center (y ignored), in list
+  // order, appended to out; callers test the exact distance. A few cells are looked
+  // at, not the whole list.
+  void Near(eng::Vec3 center, float radius, std::vector<Piece*>& out);
+  // Puts a piece at the end of the list.
+  void Add(Piece& piece);
+  // Takes a piece out of the list; returns the one that moved into its place, if any.
+  Piece* Take(Piece& piece);
+  bool Holds(Piece& piece);
+  // Files a piece again after it moved; its own reactions tell the spawner.
+  void Moved(Piece& piece) { grid.Move(piece); }
   const std::string& Infobar() const { return infobar; }
 
   // Whether point lies within the rectangle grown by range on each side (y ignored).
@@ -44,6 +58,8 @@ class Spawner : public eng::Component {
   Piece* PickSample();
   bool ReadyToLayOut();
   void ReportTotal(int total);
+  void ShapeGrid();
+  void KeepGridInStep();
 
   // Level data.
   bool optional = false;
@@ -63,6 +79,8 @@ class Spawner : public eng::Component {
 
   std::vector<Piece*> pieces;
   bool creating = false;
+  PieceGrid grid;  // the same pieces as the list, by where they lie
+  bool gridShaped = false;
 };
 
 }  // namespace game

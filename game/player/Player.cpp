@@ -161,6 +161,7 @@ void Player::Update() {
   if (onBoat) return;
   if (!SpawnersReady()) return;
   if (!gameManager) return;
+  FindNearbyPieces();
   FindInteractPieces();
   if (!withTool) return;
   if (reference.countainerFull)
@@ -174,20 +175,71 @@ bool Player::SpawnersReady() const {
   return std::none_of(spawners.begin(), spawners.end(), [](const Ref<Spawner>& s) { return s && s->Creating(); });
 }
 
+// Vacuumed pieces and seed spots are found near the character; pushed pieces move on
+// their own and every one of them is looked at.
+bool Player::CollectsNearby() const {
+  return currentCurrencyMode == GameplayMode::Vacume || currentCurrencyMode == GameplayMode::Plant;
+}
+
+Vec3 Player::CollectPoint() const {
+  return currentCurrencyMode == GameplayMode::Plant ? PlantPoint() : VacumePoint();
+}
+
+// One query per spawner near the character, wide enough for the squash and the
+// vacuum both; each pass then tests the exact distance.
+void Player::FindNearbyPieces() {
+  const Vec3 foot = FootPoint();
+  float radius = reference.InteractRange();
+  if (withTool && !reference.countainerFull && CollectsNearby()) {
+    const Vec3 from = CollectPoint();
+    radius = std::max(radius, glm::length(eng::Vec2(from.x - foot.x, from.z - foot.z)) + Range());
+  }
+  nearby.resize(spawners.size());
+  for (size_t i = 0; i < spawners.size(); ++i) {
+    Nearby& near = nearby[i];
+    near.pieces.clear();
+    near.spawner = spawners[i].get();
+    if (!near.spawner || !near.spawner->PlayerIsInside(foot, kVacumeRange)) {
+      near.spawner = nullptr;
+      continue;
+    }
+    near.spawner->Near(foot, radius + kQueryMargin, near.pieces);
+  }
+}
+
+// Pieces under the foot are pressed; those pressed before and left recover. Both in
+// the order of the spawner's list, as the recoveries draw their random tilt.
 void Player::FindInteractPieces() {
   const Vec3 foot = FootPoint();
   const float range = reference.InteractRange();
-  for (const Ref<Spawner>& ref : spawners) {
-    Spawner* spawner = ref.get();
-    if (!spawner || !spawner->PlayerIsInside(foot, kSquashRange)) continue;
-    for (Piece* piece : spawner->Pieces()) {
-      if (!piece->Interactable() || !piece->CanCollect()) continue;
-      if (Within(piece->transform().position(), foot, range))
+  for (const Nearby& near : nearby) {
+    if (!near.spawner || !near.spawner->PlayerIsInside(foot, kSquashRange)) continue;
+    visit.clear();
+    for (Piece* piece : near.pieces)
+      if (Within(piece->transform().position(), foot, range)) visit.push_back(piece);
+    for (const Ref<Piece>& piece : squashed)
+      if (piece && piece->GetSpawner() == near.spawner) visit.push_back(piece.get());
+    InListOrder(visit);
+    for (Piece* piece : visit) {
+      if (!piece->Interactable() || !piece->CanCollect() || !near.spawner->Holds(*piece)) continue;
+      if (Within(piece->transform().position(), foot, range)) {
+        if (!piece->Squashed()) squashed.emplace_back(piece);
         piece->SetBoing();
-      else
+      } else {
         piece->SetEndBoing();
+      }
     }
   }
+  std::erase_if(squashed, [](const Ref<Piece>& piece) {
+    Spawner* spawner = piece ? piece->GetSpawner() : nullptr;
+    return !spawner || !piece->Squashed() || !spawner->Holds(*piece);
+  });
+}
+
+void Player::InListOrder(std::vector<Piece*>& list) {
+  std::sort(list.begin(), list.end(),
+            [](Piece* a, Piece* b) { return a->GridSlot().order < b->GridSlot().order; });
+  list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
 void Player::ReleaseTrying() {
@@ -201,36 +253,22 @@ void Player::FindClosePieces() {
   bool pulled = false;
   const float range = Range();
   const float toolPower = ToolPower();
-  const Vec3 foot = FootPoint();
   const Vec3 toward = SpawnPoint();
-  const Vec3 vacumeFrom = VacumePoint();
-  const Vec3 plantFrom = PlantPoint();
-  for (const Ref<Spawner>& ref : spawners) {
-    Spawner* spawner = ref.get();
-    if (!spawner || !spawner->PlayerIsInside(foot, kVacumeRange)) continue;
-    std::vector<Piece*>& list = spawner->Pieces();
+  const Vec3 from = CollectPoint();
+  for (const Nearby& near : nearby) {
+    if (!near.spawner) continue;
     // A piece taken out of the list leaves its place to the next one, which waits for
-    // the next frame with its pull kept: the scan goes on with the next index.
-    const size_t n = list.size();
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
-      Piece& piece = *list[i];
-      if (piece.Mode() != currentCurrencyMode) continue;
-      switch (piece.Mode()) {
-        case GameplayMode::Vacume:
-          VacumePiece(*spawner, i, vacumeFrom, toward, range, toolPower, pulled);
-          break;
-        case GameplayMode::Plant:
-          PlantPiece(*spawner, i, plantFrom, range);
-          break;
-        case GameplayMode::Push:
-          PushPiece(piece, toward);
-          break;
-        case GameplayMode::Dirt:
-          // Dirt is the sweeper's; a player set up for it takes nothing.
-          if (!reportedDirtMode) log().Warning("mode not fround");
-          reportedDirtMode = true;
-          break;
+    // the next frame with its pull kept: the scan goes on with the next piece.
+    if (CollectsNearby()) {
+      for (Piece* piece : near.pieces) {
+        if (slidNow.contains(piece) || piece->Mode() != currentCurrencyMode) continue;
+        if (currentCurrencyMode == GameplayMode::Vacume)
+          VacumePiece(*near.spawner, *piece, from, toward, range, toolPower, pulled);
+        else
+          PlantPiece(*near.spawner, *piece, from, range);
       }
+    } else {
+      PushOrSweepAll(*near.spawner, toward);
     }
   }
   LetGoOfTheRest();
@@ -243,9 +281,24 @@ void Player::FindClosePieces() {
   }
 }
 
-void Player::VacumePiece(Spawner& spawner, size_t index, Vec3 from, Vec3 toward, float range, float toolPower,
+void Player::PushOrSweepAll(Spawner& spawner, Vec3 toward) {
+  std::vector<Piece*>& list = spawner.Pieces();
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Piece& piece = *list[i];
+    if (piece.Mode() != currentCurrencyMode) continue;
+    if (piece.Mode() == GameplayMode::Push) {
+      PushPiece(piece, toward);
+    } else if (!reportedDirtMode) {
+      // Dirt is the sweeper's; a player set up for it takes nothing.
+      log().Warning("mode not fround");
+      reportedDirtMode = true;
+    }
+  }
+}
+
+void Player::VacumePiece(Spawner& spawner, Piece& piece, Vec3 from, Vec3 toward, float range, float toolPower,
                          bool& pulled) {
-  Piece& piece = *spawner.Pieces()[index];
   // Out of range or taken already: a pull on it is let go after the scan.
   if (!Within(piece.transform().position(), from, range) || !piece.CanCollect()) return;
   pulled = true;
@@ -254,17 +307,16 @@ void Player::VacumePiece(Spawner& spawner, size_t index, Vec3 from, Vec3 toward,
     return;
   }
   StartCollect(piece, false);
-  TakeFromList(spawner, index);
+  TakeFromList(spawner, piece);
   seeds += Units(piece);
   EventManager::OnCollectSeeds(Units(piece));
   RefreshCountainer();
 }
 
-void Player::PlantPiece(Spawner& spawner, size_t index, Vec3 from, float range) {
-  Piece& piece = *spawner.Pieces()[index];
+void Player::PlantPiece(Spawner& spawner, Piece& piece, Vec3 from, float range) {
   if (!Within(piece.transform().position(), from, range) || seeds < 1) return;
   StartCollect(piece, false);
-  TakeFromList(spawner, index);
+  TakeFromList(spawner, piece);
   EventManager::OnPutPlant(Units(piece));
   seeds -= Units(piece);
   RefreshCountainer();
@@ -286,10 +338,8 @@ void Player::PushPiece(Piece& piece, Vec3 source) {
 
 // The piece that slides into the freed place is examined in the next frame; until then
 // it keeps its pull, so a cluster of strong pieces comes in together.
-void Player::TakeFromList(Spawner& spawner, size_t index) {
-  std::vector<Piece*>& list = spawner.Pieces();
-  list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
-  if (index < list.size()) slidNow.insert(list[index]);
+void Player::TakeFromList(Spawner& spawner, Piece& piece) {
+  if (Piece* slid = spawner.Take(piece)) slidNow.insert(slid);
 }
 
 // The tokens stream to the tool and the piece jitters towards it.

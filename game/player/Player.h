@@ -31,6 +31,7 @@ class Player : public eng::Component {
   static constexpr float kSquashRange = 1;      // spawner rectangles grown by this for the squash
   static constexpr float kVacumeRange = 5;      // and by this for the vacuum
   static constexpr float kFallenHeight = -2;    // a pushed piece below this is cleaned
+  static constexpr float kQueryMargin = 0.01f;  // the nearby query is a little wider than the passes
 
   REF reference;
   game::GameplayMode currentCurrencyMode = game::GameplayMode::Vacume;  // the only kind it takes
@@ -84,16 +85,22 @@ class Player : public eng::Component {
   eng::Vec3 FootPoint() const;
 
   bool SpawnersReady() const;
+  bool CollectsNearby() const;
+  // Where the vacuum, or the planting, measures a piece's distance from.
+  eng::Vec3 CollectPoint() const;
+  void FindNearbyPieces();
   void FindInteractPieces();
+  static void InListOrder(std::vector<game::Piece*>& list);
   void ReleaseTrying();
   void FindClosePieces();
+  void PushOrSweepAll(game::Spawner& spawner, eng::Vec3 toward);
   // One piece of a vacuum scan (it may leave the spawner's list).
   // toward: where pulled pieces and pushes go from and to (the head).
-  void VacumePiece(game::Spawner& spawner, size_t index, eng::Vec3 from, eng::Vec3 toward, float range,
+  void VacumePiece(game::Spawner& spawner, game::Piece& piece, eng::Vec3 from, eng::Vec3 toward, float range,
                    float toolPower, bool& pulled);
-  void PlantPiece(game::Spawner& spawner, size_t index, eng::Vec3 from, float range);
+  void PlantPiece(game::Spawner& spawner, game::Piece& piece, eng::Vec3 from, float range);
   void PushPiece(game::Piece& piece, eng::Vec3 source);
-  void TakeFromList(game::Spawner& spawner, size_t index);
+  void TakeFromList(game::Spawner& spawner, game::Piece& piece);
   void Pull(game::Piece& piece, eng::Vec3 toward);
   void LetGoOfTheRest();
   void RefreshCountainer();
@@ -126,6 +133,15 @@ class Player : public eng::Component {
   std::vector<eng::Ref<game::Piece>> pulledList;
   std::unordered_set<const game::Piece*> pulledNow;
   std::unordered_set<const game::Piece*> slidNow;  // moved into a place freed this frame
+  // The pieces near the character this frame, one entry per spawner (none where the
+  // character is not near the spawner's rectangle).
+  struct Nearby {
+    game::Spawner* spawner = nullptr;
+    std::vector<game::Piece*> pieces;  // in list order
+  };
+  std::vector<Nearby> nearby;
+  std::vector<eng::Ref<game::Piece>> squashed;  // pressed by the foot and not yet recovering
+  std::vector<game::Piece*> visit;
   bool reportedDirtMode = false;
 };
 

@@ -124,6 +124,23 @@ TEST_F(Collecting, AClusterOfStrongPiecesComesInTogether) {
   EXPECT_TRUE(Taken(second)) << "its pull time was kept";
 }
 
+TEST_F(Collecting, AStepPressesAPieceThatRecoversOnceTheFootHasGone) {
+  const Vec3 foot = player->reference.FootPos();
+  Piece& piece = Place("Can", {foot.x, 0.05f, foot.z}, 0);
+  Piece& far = Place("Can", {8, 0.05f, 8}, 0);
+  ASSERT_TRUE(piece.Interactable());
+  Frame();
+  EXPECT_TRUE(piece.Squashed());
+  EXPECT_FALSE(far.Squashed());
+  EXPECT_EQ(piece.transform().localScale(), Vec3(1, 0.3f, 1));
+  MovePlayer({6, 0, -6});  // far from the piece, still over the spawner
+  Frame();
+  EXPECT_FALSE(piece.Squashed()) << "recovering";
+  Run(3.5f);
+  EXPECT_EQ(piece.transform().localScale(), Vec3(1, 1, 1));
+  EXPECT_FALSE(Taken(piece)) << "without a tool nothing is taken";
+}
+
 TEST_F(Collecting, AFullContainerReleasesEveryPullAndStowsTheToolTwoSecondsLater) {
   GiveTool();
   Piece& strong = Place("Can", kInRange, 5);
