@@ -182,11 +182,9 @@ eng::Routine AiMachine::Work() {
 
 // A piece that someone else took meanwhile (the player, another robot) is left alone.
 bool AiMachine::Take(Piece& piece) {
-  std::vector<Piece*>& pieces = spawner->Pieces();
-  auto entry = std::find(pieces.begin(), pieces.end(), &piece);
-  if (entry == pieces.end() || !piece.CanCollect()) return false;
+  if (!spawner->Holds(piece) || !piece.CanCollect()) return false;
   spawner->OnCollect(&piece);
-  pieces.erase(entry);
+  spawner->Take(piece);
   piece.Collected();
   piece.gameObject().SetActive(false);
   seeds += piece.Level() + 1;
