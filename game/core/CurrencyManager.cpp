@@ -133,17 +133,31 @@ void CurrencyManager::UpgradeToolRange() {
   if (auto* player = gameObject().scene().FindObjectOfType<PlayerSystem::Player>()) player->FeedbackTool();
 }
 
+// Spawners that finish laying out after the first progress update still count: the
+// HUD shows the whole need, not the part laid out by then.
+void CurrencyManager::SetTotal(int total) {
+  need += total;
+  if (!progressShown) return;
+  UpdateProgress();
+  if (auto* hud = uimanager.get()) hud->ShowProgress();
+}
+
 void CurrencyManager::DoProgress(int amount) {
   dirts += amount;
-  levelTargetPresentMessage = std::to_string(dirts) + " / " + std::to_string(need);
+  progressShown = true;
   // With nothing needed, any delivery counts as reached and none as nothing done.
-  float f = need != 0 ? static_cast<float>(dirts) / static_cast<float>(need) : (dirts > 0 ? 1.0f : 0.0f);
-  if (f >= 1 && !reachedToLevelTarget) {
+  if (UpdateProgress() >= 1 && !reachedToLevelTarget) {
     reachedToLevelTarget = true;
     EventManager::OnReachLevelTarget(targetGate.get());
   }
+}
+
+float CurrencyManager::UpdateProgress() {
+  levelTargetPresentMessage = std::to_string(dirts) + " / " + std::to_string(need);
+  const float f = need != 0 ? static_cast<float>(dirts) / static_cast<float>(need) : (dirts > 0 ? 1.0f : 0.0f);
   levelPresent01 = std::clamp(f, 0.0f, 1.0f);
   levelPresent100 = static_cast<int>(levelPresent01 * 100);
+  return f;
 }
 
 void CurrencyManager::AddTargetModeGate(GateSystem* gate) { targetGate = gate; }

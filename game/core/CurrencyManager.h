@@ -53,13 +53,14 @@ class CurrencyManager : public eng::Component {
   void UpgradeCapacity();
   void UpgradeToolPower();
   void UpgradeToolRange();
-  void SetTotal(int total) { need += total; }
+  void SetTotal(int total);
   void DoProgress(int amount);
   void AddTargetModeGate(game::GateSystem* gate);
 
  private:
   eng::Routine Begin();
   void Limits();
+  float UpdateProgress();  // the progress text and fractions; returns delivered / need
   void SaveGolds(const char* label);
   void ShowCurrency();
   void ShowGolds();
@@ -69,6 +70,7 @@ class CurrencyManager : public eng::Component {
   int cleaned = 0;
   int plants = 0;
   int need = 0;
+  bool progressShown = false;  // the first progress update ran: later needs refresh it
   int capacityLevel = 0;
   int toolRangeLevel = 0;
   float golds = 0;

@@ -1,5 +1,6 @@
 #include "game/ui/UiManager.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/anim/Animator.h"
@@ -80,7 +81,9 @@ Quillfern::Utilities::SaveSystem UiManager::Save() const { return Quillfern::Uti
 
 void UiManager::Start() {
   const int level = Save().GetLevel();
-  SetLabel(levelText, "Level " + std::to_string(level + 1));
+  // A level opened straight from the list (--level N) before the saved run reached it is
+  // called by its place in the list.
+  SetLabel(levelText, "Level " + std::to_string(std::max(level + 1, engine().activeSceneIndex())));
   if (level <= 2)
     for (size_t i = 0; i < 4 && i < stars.size(); ++i) SetShown(stars[i], true);
   SetShown(presentHolder, engine().activeSceneIndex() != 1);

@@ -171,6 +171,10 @@ TEST_F(Currency, TheFirstProgressTextWaitsForTheSpawnersAndUpgradesLoadFromTheSa
   EXPECT_EQ(currency->LevelTargetPresentMessage(), "");
   engine.Frame(0.02f);
   EXPECT_EQ(currency->LevelTargetPresentMessage(), "0 / 40");
+  currency->DoProgress(10);
+  currency->SetTotal(60);  // a larger field done laying out later
+  EXPECT_EQ(currency->LevelTargetPresentMessage(), "10 / 100") << "the whole need, not the part laid out first";
+  EXPECT_EQ(currency->LevelPresent100(), 10);
 
   currency->UpgradeCapacity();
   currency->UpgradeToolPower();

@@ -12,6 +12,8 @@
 #include "engine/platform/headless/HeadlessLoop.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Text.h"
+#include "game/core/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/player/Player.h"
 #include "tests/support/GameModules.h"
@@ -100,4 +102,17 @@ TEST_F(Game, AsksForConsentOnceAndReportsTheFirstLevelOnPhones) {
   ASSERT_EQ(reports->lines().size(), 1u);
   EXPECT_EQ(reports->lines()[0], R"({"event":"progression_start","level":0,"params":{"Level number":0}})");
   EXPECT_TRUE(prefs.values().find("AnalyticsConsent") == prefs.values().end()) << "kept apart from the save";
+}
+
+// A level opened straight from the list on a fresh save is called by its place in the
+// list, and its progress shows the level's whole need once the fields are laid out.
+TEST_F(Game, ALevelOpenedDirectlyShowsItsOwnTitleAndWholeNeed) {
+  engine.LoadSceneNow(3);
+  Run(1);
+  auto* title = engine.activeScene().Find("Hud/Safe/Info/LevelTitle")->GetComponent<eng::Text>();
+  EXPECT_EQ(title->text, "Level 3");
+  auto* currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>();
+  ASSERT_GT(currency->Need(), 0);
+  auto* info = engine.activeScene().Find("Hud/Safe/Info/Present/Text")->GetComponent<eng::Text>();
+  EXPECT_EQ(info->text, "0 / " + std::to_string(currency->Need()));
 }
