@@ -20,6 +20,14 @@ float Camera::aspect() const {
   return s.x / s.y;
 }
 
+float Camera::verticalFieldOfView() const {
+  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+  const float a = aspect();
+  if (minAspect <= 0 || a >= minAspect) return fov;
+  const float tanHalf = std::tan(glm::radians(fov) * 0.5f) * minAspect / a;
+  return std::min(glm::degrees(2 * std::atan(tanHalf)), 179.0f);
+}
+
 Mat4 Camera::viewMatrix() const {
   // World is left-handed (+z forward); GL eye space looks down -z, so mirror z.
   const Transform& t = transform();
@@ -29,7 +37,7 @@ Mat4 Camera::viewMatrix() const {
 
 Mat4 Camera::projectionMatrix() const {
   float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n * 1.001f);
-  return glm::perspective(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), aspect(), n, f);
+  return glm::perspective(glm::radians(verticalFieldOfView()), aspect(), n, f);
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
@@ -56,7 +64,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
   Vec2 s = screenSize();
   Vec2 ndc(screen.x / s.x * 2 - 1, 1 - screen.y / s.y * 2);
-  float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  float tanHalf = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
   Vec3 local(ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1);
   const Transform& t = transform();
   return {t.position(), glm::normalize(t.rotation() * local)};

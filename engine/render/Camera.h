@@ -20,6 +20,9 @@ class Renderer;
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
+  // On screens narrower than this width/height, the view widens to keep this much
+  // of the world across: tall phones see the sides a 9:16 screen sees (0 = off).
+  float minAspect = 0;
   float nearClipPlane = 0.3f;
   float farClipPlane = 500;
   bool isMain = false;
@@ -27,7 +30,8 @@ class Camera : public Component {
 
   static void Fields(FieldList<Camera>& f) {
     f("fieldOfView", &Camera::fieldOfView)("nearClipPlane", &Camera::nearClipPlane)(
-        "farClipPlane", &Camera::farClipPlane)("isMain", &Camera::isMain)("backgroundColor", &Camera::backgroundColor);
+        "farClipPlane", &Camera::farClipPlane)("isMain", &Camera::isMain)("backgroundColor", &Camera::backgroundColor)(
+        "minAspect", &Camera::minAspect);
   }
 
   void OnEnable() override;
@@ -35,6 +39,7 @@ class Camera : public Component {
 
   Vec2 screenSize() const;  // pixels
   float aspect() const;
+  float verticalFieldOfView() const;  // degrees, after minAspect
   Mat4 viewMatrix() const;        // world to GL eye space (looking down -z)
   Mat4 projectionMatrix() const;  // GL clip space, depth -1..1
   Mat4 viewProjection() const { return projectionMatrix() * viewMatrix(); }

@@ -50,3 +50,24 @@ TEST_F(RenderFixture, TheTaggedOrFlaggedCameraIsMain) {
   Frame();
   EXPECT_FALSE(renderer->drawList().hasCamera);
 }
+
+// A tall phone sees as much across as a 9:16 one: the view widens, a wider screen is
+// left as it is, and the projection and the rays through pixels agree.
+TEST_F(RenderFixture, AMinimumAspectKeepsTheWidthOnTallScreens) {
+  camera->minAspect = 9.0f / 16;
+  const Vec3 side{4, 0, 0};
+  const float at916 = camera->WorldToScreenPoint(side).x / 1080;
+  struct Case {
+    int width, height;
+    bool widened;
+  } cases[] = {{1080, 1920, false}, {1080, 2340, true}, {1170, 2532, true}, {1536, 2048, false}};
+  for (const Case& c : cases) {
+    engine.screen().width = c.width;
+    engine.screen().height = c.height;
+    const float across = camera->WorldToScreenPoint(side).x / static_cast<float>(c.width);
+    EXPECT_NEAR(across, at916, c.widened ? 1e-3f : 1.0f) << c.width << "x" << c.height;
+    EXPECT_EQ(camera->verticalFieldOfView() > camera->fieldOfView, c.widened) << c.width << "x" << c.height;
+    const Vec3 s = camera->WorldToScreenPoint(side);
+    EXPECT_TRUE(Near(camera->ScreenToWorldPoint(s), side)) << c.width << "x" << c.height;
+  }
+}
