@@ -141,8 +141,7 @@ float Animator::StateLength(int state) const {
 float Animator::StateSpeed(int state) const {
   const AnimState& s = bound_->states[static_cast<size_t>(state)];
   float k = s.speed;
-  if (!s.speedParameter.empty())
-    if (int i = bound_->FindParameter(s.speedParameter); i >= 0) k *= values_[static_cast<size_t>(i)];
+  if (s.speedParameterIndex >= 0) k *= values_[static_cast<size_t>(s.speedParameterIndex)];
   return k;
 }
 
@@ -263,7 +262,7 @@ void Animator::Apply() {
       if (b.shape.boolean)
         to = w < 0.5f ? from : to;
       else if (b.shape.property == TrackProperty::Rotation)
-        to = Vec4(EulerAngles(Slerp(Euler(Vec3(from)), Euler(Vec3(to)), w)), 0);
+        to = PackRotation(Slerp(UnpackRotation(from), UnpackRotation(to), w));
       else
         to = from + (to - from) * w;
     }
@@ -342,7 +341,7 @@ Vec4 Animator::Read(const Binding& b) const {
   Component* c = b.component.get();
   switch (b.shape.property) {
     case TrackProperty::Position: return Vec4(o->transform().localPosition(), 0);
-    case TrackProperty::Rotation: return Vec4(o->transform().localEulerAngles(), 0);
+    case TrackProperty::Rotation: return PackRotation(o->transform().localRotation());
     case TrackProperty::Scale: return Vec4(o->transform().localScale(), 0);
     case TrackProperty::Active: return Vec4(o->activeSelf() ? 1.0f : 0.0f, 0, 0, 0);
     case TrackProperty::Color:
@@ -366,7 +365,7 @@ void Animator::Write(Binding& b, Vec4 v) {
   if (!o) return;
   switch (b.shape.property) {
     case TrackProperty::Position: o->transform().SetLocalPosition(Vec3(v)); break;
-    case TrackProperty::Rotation: o->transform().SetLocalRotation(Euler(Vec3(v))); break;
+    case TrackProperty::Rotation: o->transform().SetLocalRotation(UnpackRotation(v)); break;
     case TrackProperty::Scale: o->transform().SetLocalScale(Vec3(v)); break;
     case TrackProperty::Active:
       if (o->activeSelf() != (v.x > 0.5f)) o->SetActive(v.x > 0.5f);

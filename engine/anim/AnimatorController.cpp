@@ -18,6 +18,9 @@ int AnimatorController::FindState(std::string_view name) const {
   return -1;
 }
 
+Vec4 PackRotation(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat UnpackRotation(Vec4 v) { return Quat(v.w, v.x, v.y, v.z); }
+
 static float Ease(float s, Interpolation mode) { return mode == Interpolation::Smooth ? s * s * (3 - 2 * s) : s; }
 
 Vec4 AnimTrack::Sample(float time) const {
@@ -30,11 +33,7 @@ Vec4 AnimTrack::Sample(float time) const {
   if (boolean || interpolation == Interpolation::Step) return a.value;
   float span = b.time - a.time;
   float s = Ease(span > 0 ? (time - a.time) / span : 1.0f, interpolation);
-  if (property == TrackProperty::Rotation) {
-    // Euler keys blend as rotations, then go back to Euler for the pose.
-    Quat q = Slerp(Euler(Vec3(a.value)), Euler(Vec3(b.value)), s);
-    return Vec4(EulerAngles(q), 0);
-  }
+  if (property == TrackProperty::Rotation) return PackRotation(Slerp(UnpackRotation(a.value), UnpackRotation(b.value), s));
   return a.value + (b.value - a.value) * s;
 }
 
@@ -151,6 +150,8 @@ AnimTrack ParseTrack(const Json& j, const Fail& fail, const std::string& where) 
     } else if (width != t.width) {
       fail(where + ": expected " + std::to_string(t.width) + " value(s) per key, got " + k[1].dump());
     }
+    // Written as Euler degrees, kept as the rotation itself: sampling never converts.
+    if (t.property == TrackProperty::Rotation) key.value = PackRotation(Euler(Vec3(key.value)));
     t.keys.push_back(key);
   }
   std::stable_sort(t.keys.begin(), t.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
@@ -203,6 +204,7 @@ void AnimatorController::Parse(const Json& j, AnimatorController& out, const Fai
     state.speed = Num(s, "speed", 1, fail, where);
     state.length = Num(s, "length", 0, fail, where);
     state.speedParameter = Str(s, "speedParameter", fail, where, false);
+    state.speedParameterIndex = out.FindParameter(state.speedParameter);
     if (s.contains("tracks"))
       for (const Json& t : s["tracks"]) {
         state.tracks.push_back(ParseTrack(t, fail, where));

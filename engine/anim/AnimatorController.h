@@ -67,8 +67,12 @@ enum class Interpolation : uint8_t { Linear, Smooth, Step };
 
 struct AnimKey {
   float time = 0;
-  Vec4 value{0};  // as many components as the property has
+  Vec4 value{0};  // as many components as the property has; a rotation as a quaternion (x, y, z, w)
 };
+
+// A rotation in a key or a pose.
+Vec4 PackRotation(Quat q);
+Quat UnpackRotation(Vec4 v);
 
 struct AnimTrack {
   std::string path;
@@ -96,6 +100,7 @@ struct AnimState {
   bool loop = false;
   float speed = 1;
   std::string speedParameter;  // a float parameter that multiplies speed
+  int speedParameterIndex = -1;  // found once, not by name every frame
 };
 
 enum class ConditionMode : uint8_t { If, IfNot, Greater, Less, Equals, NotEqual };
