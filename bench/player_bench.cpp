@@ -1,6 +1,7 @@
 // The character's collecting pass with 20,000 pieces around it: the squash and vacuum
-// scans alone while nothing is in reach, and whole frames while the vacuum pulls at a
-// couple of thousand pieces it cannot take yet.
+// passes alone while nothing is in reach, and whole frames (the renderer's draw list
+// included, without a GPU) while the vacuum pulls at a couple of thousand pieces it
+// cannot take yet, at 1k, 20k and 50k pieces.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -22,20 +23,22 @@ namespace {
 
 const std::filesystem::path kAssets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
 constexpr int kSide = 142;       // 142 x 142 = 20,164 pieces
-constexpr float kSpacing = 0.1f;  // over a 14 x 14 rectangle centred on the character
+constexpr float kSpacing = 0.1f;  // over a 14 x 14 rectangle centred on the character (more pieces, more room)
 
 const char* kLevel = R"({"objects": [
   {"name": "Ground", "tag": "Ground", "transform": {"position": [0, -0.5, 0]},
    "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
   {"name": "GameManager", "components": [{"type": "GameManager", "gameSettings": "settings/GameSettings.json"}]},
   {"name": "Currency", "components": [{"type": "CurrencyManager"}]},
+  {"name": "Main Camera", "transform": {"position": [0, 14, -10], "rotation": [50, 0, 0]},
+   "components": [{"type": "Camera", "isMain": true}]},
   {"prefab": "prefabs/Player.json", "name": "Player",
    "overrides": {".": {"Rigidbody": {"isKinematic": true, "useGravity": false},
                        "PlayerMachineManager": {"m_canAutoPickVacume": false}}}},
   {"name": "Litter", "components": [{"type": "Spawner",
      "spawnCornerStart": {"ref": "Litter/Start"}, "spawnCornerEnd": {"ref": "Litter/End"}}],
-   "children": [{"name": "Start", "transform": {"position": [-7.5, 0, -7.5]}},
-                {"name": "End", "transform": {"position": [7.5, 0, 7.5]}}]}]})";
+   "children": [{"name": "Start", "transform": {"position": [-12, 0, -12]}},
+                {"name": "End", "transform": {"position": [12, 0, 12]}}]}]})";
 
 struct World {
   eng::Engine engine;
@@ -44,27 +47,28 @@ struct World {
 
   // Pieces within reach of the vacuum are placed only when pulled is set; they are too
   // strong to be taken, so the pull goes on every frame.
-  explicit World(bool pulled) {
+  explicit World(bool pulled, int side = kSide) {
     eng::InstallPhysics(engine);
-    eng::RegisterRenderComponents(engine.registry());
+    eng::InstallRender(engine);
     eng::InstallAnim(engine);
     eng::RegisterUiComponents(engine.registry());
     game::RegisterGameComponents(engine.registry());
     eng::LoadSceneText(engine.activeScene(), kLevel, "bench level", assets);
     player = engine.activeScene().Find("Player")->GetComponent<PlayerSystem::Player>();
     engine.Frame(1.0f / 60);
-    Fill(pulled);
+    Fill(pulled, side);
     Quillfern::Managers::EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, true);
     for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60);
   }
-  void Fill(bool pulled) {
+  void Fill(bool pulled, int side) {
     auto* spawner = engine.activeScene().Find("Litter")->GetComponent<game::Spawner>();
     const eng::GameObject& sample = *assets.Prefab("prefabs/pieces/Can.json");
     const eng::Vec3 mouth = player->reference.VacumePos()->position();
     const float reach = player->Range() + 0.5f;
-    for (int x = 0; x < kSide; ++x)
-      for (int z = 0; z < kSide; ++z) {
-        eng::Vec3 at{-7 + kSpacing * static_cast<float>(x), 0.05f, -7 + kSpacing * static_cast<float>(z)};
+    const float half = kSpacing * static_cast<float>(side) / 2;
+    for (int x = 0; x < side; ++x)
+      for (int z = 0; z < side; ++z) {
+        eng::Vec3 at{-half + kSpacing * static_cast<float>(x), 0.05f, -half + kSpacing * static_cast<float>(z)};
         const bool inReach = eng::Distance(at, mouth) < reach;
         if (inReach && !pulled) continue;
         eng::GameObject* copy = engine.activeScene().Instantiate(sample, at, eng::Identity(), &spawner->transform());
@@ -99,20 +103,28 @@ void BM_CollectingPassWhilePulling(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectingPassWhilePulling)->Unit(benchmark::kMicrosecond);
 
-// Whole frames while they jitter towards the tool: the pieces' own routines included.
+// Whole frames while they jitter towards the tool: the pieces' own routines and the
+// renderer's draw list included. The argument is the side of the square of pieces.
 void BM_FrameWhilePulling(benchmark::State& state) {
-  World world(true);
+  const int side = static_cast<int>(state.range(0));
+  World world(true, side);
   for (auto _ : state) world.engine.Frame(1.0f / 60);
   state.counters["pulled"] = static_cast<double>(world.player->TryingCount());
+  state.counters["pieces"] = side * side;
+  state.counters["perPiece"] =
+      benchmark::Counter(static_cast<double>(side * side), benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWhilePulling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWhilePulling)->Arg(32)->Arg(kSide)->Arg(224)->Unit(benchmark::kMicrosecond);
 
 // The same frames without the character, for the share the rest of the frame takes.
 void BM_FrameWithoutCollecting(benchmark::State& state) {
-  World world(true);
+  const int side = static_cast<int>(state.range(0));
+  World world(true, side);
   world.player->SetEnabled(false);
   for (auto _ : state) world.engine.Frame(1.0f / 60);
+  state.counters["pieces"] = side * side;
 }
-BENCHMARK(BM_FrameWithoutCollecting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithoutCollecting)->Arg(32)->Arg(kSide)->Arg(224)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
