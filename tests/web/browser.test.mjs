@@ -104,6 +104,18 @@ test('the canvas fills the viewport at the device pixel ratio and shows the scen
   assert.ok(stats.deviation > 0.02, `the canvas is nearly uniform (deviation ${stats.deviation})`);
 });
 
+test('a phone held sideways is asked to turn upright, and upright plays', async () => {
+  const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  assert.equal(await turnShown(), false, 'portrait shows the turn hint');
+  await page.setViewportSize({ width: 844, height: 390 });
+  try {
+    assert.equal(await turnShown(), true, 'landscape on a phone shows no turn hint');
+  } finally {
+    await page.setViewportSize({ width: 390, height: 844 });
+  }
+  assert.equal(await turnShown(), false, 'the hint stays after turning back');
+});
+
 test('touch drags and pinches neither scroll nor zoom the page', async () => {
   await page.evaluate(() => {
     window.__touchMoves = [];
