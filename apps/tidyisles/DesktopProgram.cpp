@@ -84,6 +84,7 @@ eng::DesktopOptions DesktopOptionsFor(const Options& o, fs::path screenshot) {
   if (o.input) {
     auto player = std::make_shared<eng::InputPlayer>(eng::InputScript::Load(*o.input, o.dt));
     d.input = [player](int64_t frame) { return player->Frame(frame); };
+    d.inputScreen = {o.screenWidth, o.screenHeight};
   }
   d.autoplay = Autoplay{};
   d.autoplayOn = o.autoplay;

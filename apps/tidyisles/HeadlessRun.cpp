@@ -6,6 +6,7 @@
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "engine/platform/headless/HeadlessLoop.h"
+#include "engine/platform/headless/ObjectDump.h"
 #include "engine/platform/headless/SampleEvents.h"
 #include "engine/platform/headless/TraceWriter.h"
 #include "engine/scene/SceneLoader.h"
@@ -75,7 +76,19 @@ eng::HeadlessLoop LoopFor(const Options& o, std::ostream& err) {
     loop.input = eng::InputPlayer(std::move(script));
   }
   if (o.autoplay) loop.autoplay = Autoplay{};
+  for (const DumpRequest& d : o.dumps)
+    if (d.frame > loop.frames)
+      err << "tidyisles: note: --dump " << d.path << "@" << d.frame << " is after the run's last frame " << loop.frames
+          << "\n";
   return loop;
+}
+
+// The --dump records due at the engine's current frame, on the trace's stream.
+void WriteDumps(eng::Engine& engine, const std::vector<DumpRequest>& dumps, std::ostream& out) {
+  for (const DumpRequest& d : dumps)
+    if (d.frame == engine.time().frameCount)
+      out << eng::TraceWriter::Prefix(engine.time().frameCount, engine.gameTime()) << eng::DumpRecord(engine, d.path)
+          << "\n";
 }
 
 int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::ostream& err) {
@@ -92,7 +105,12 @@ int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::os
   eng::RegisterSampleComponents(engine.registry());
   SetUpGame(engine, config);
   LoadFirstScene(engine, o, config);
+  if (!o.dumps.empty()) {
+    WriteDumps(engine, o.dumps, out);
+    loop.afterFrame = [&](eng::Engine& e) { WriteDumps(e, o.dumps, out); };
+  }
   loop.Run(engine);
+  out.flush();
   return kExitOk;
 }
 

@@ -1,5 +1,6 @@
 #include "apps/tidyisles/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -47,11 +48,19 @@ std::filesystem::path ParsePath(const std::string& name, const std::string& text
   return text;
 }
 
+DumpRequest ParseDump(const std::string& text) {
+  const size_t at = text.rfind('@');
+  if (at == std::string::npos || at == 0)
+    throw OptionsError("--dump wants OBJECT_PATH@FRAME, like Player@120, got \"" + text + "\"");
+  return {text.substr(0, at), ParseInt<int64_t>("--dump's frame", text.substr(at + 1), 0, Options::kMaxFrames)};
+}
+
 struct Spec {
   const char* name;
   bool takesValue;
   bool headlessOnly;
   std::function<void(Options&, const std::string&)> apply;
+  bool repeatable = false;
 };
 
 const std::vector<Spec>& Specs() {
@@ -76,10 +85,11 @@ const std::vector<Spec>& Specs() {
        }},
       {"--seconds", true, true, [](Options& o, const std::string& v) { o.seconds = ParseSeconds("--seconds", v); }},
       {"--frames", true, true,
-       [](Options& o, const std::string& v) { o.frames = ParseInt<int64_t>("--frames", v, 0, INT64_MAX); }},
+       [](Options& o, const std::string& v) { o.frames = ParseInt<int64_t>("--frames", v, 0, Options::kMaxFrames); }},
       {"--input", true, true, [](Options& o, const std::string& v) { o.input = ParsePath("--input", v); }},
       {"--trace", false, true, [](Options& o, const std::string&) { o.trace = true; }},
       {"--autoplay", false, false, [](Options& o, const std::string&) { o.autoplay = true; }},
+      {"--dump", true, true, [](Options& o, const std::string& v) { o.dumps.push_back(ParseDump(v)); }, true},
   };
   return specs;
 }
@@ -93,6 +103,10 @@ const Spec* FindSpec(const std::string& name) {
 void CheckCombination(const Options& o, const std::set<std::string>& given) {
   if (o.scene && o.level) throw OptionsError("give --scene or --level, not both");
   if (o.seconds && o.frames) throw OptionsError("give --seconds or --frames, not both");
+  if (o.seconds && *o.seconds / o.dt > double(Options::kMaxFrames))
+    throw OptionsError("--seconds is more than " + std::to_string(Options::kMaxFrames) +
+                       " frames of --dt; give at most " + std::to_string(int64_t(Options::kMaxFrames * o.dt)) +
+                       " seconds");
   if (o.headless) return;
   for (const Spec& s : Specs())
     if (s.headlessOnly && given.count(s.name)) throw OptionsError(std::string(s.name) + " needs --headless");
@@ -115,7 +129,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     const std::string name = arg.substr(0, eq);
     const Spec* spec = FindSpec(name);
     if (!spec) throw OptionsError("unknown option " + name);
-    if (!given.insert(name).second) throw OptionsError(name + " is given twice");
+    if (!given.insert(name).second && !spec->repeatable) throw OptionsError(name + " is given twice");
     std::string value;
     if (eq != std::string::npos) {
       if (!spec->takesValue) throw OptionsError(name + " takes no value");
@@ -132,7 +146,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
 int64_t Options::FrameCount() const {
   if (frames) return *frames;
-  const double n = seconds.value_or(kDefaultSeconds) / dt;
+  const double n = std::min(seconds.value_or(kDefaultSeconds) / dt, double(kMaxFrames));
   const double nearest = std::round(n);
   // 5 s at 1/60 s is 300 frames, not 301 because of float rounding in dt.
   return static_cast<int64_t>(std::abs(n - nearest) < 1e-4 ? nearest : std::ceil(n));
@@ -166,12 +180,15 @@ Headless only:
   --frames N          or run N frames
   --dt S              frame time in seconds (default 1/60, at most 0.333)
   --input FILE        play pointer and button input from a JSON file (see README)
-  --trace             print every event raise and log line, prefixed [f=FRAME t=TIME]
+  --trace             print every event raise, log line and scene load, prefixed
+                      [f=FRAME t=TIME]
+  --dump PATH@FRAME   print the object's transform and its components' fields at the
+                      end of that frame (0: after the load); may be given many times
 
   --help              print this and exit
 
 Exit status: 0 done, 2 bad scene data, 64 bad command line, 65 bad input file,
-70 internal error.
+69 no window (desktop), 70 internal error, 73 the screenshot can't be written.
 )";
 }
 

@@ -23,6 +23,12 @@ struct OptionsError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// --dump PATH@FRAME: an object to print at the end of a frame.
+struct DumpRequest {
+  std::string path;  // "Root/Child", as Scene::Find takes it
+  int64_t frame = 0;
+};
+
 struct Options {
   bool help = false;
   bool headless = false;
@@ -46,8 +52,11 @@ struct Options {
   std::optional<int64_t> frames;
   std::optional<std::filesystem::path> input;
   bool trace = false;
+  std::vector<DumpRequest> dumps;
 
   static constexpr double kDefaultSeconds = 10;
+  // About 190 days at 60 frames a second: longer is a mistake, not a run.
+  static constexpr int64_t kMaxFrames = 1'000'000'000;
   // --frames, or --seconds (default 10) in whole frames of dt, rounded up.
   int64_t FrameCount() const;
 };

@@ -44,6 +44,7 @@ Scene& Engine::NewScene(std::string name, int buildIndex) {
   active_ = std::make_unique<Scene>(*this, std::move(name), buildIndex, true);
   ++sceneLoads_;
   EventBase::ReportLeaks(log_);
+  Trace("scene " + active_->name() + " (" + std::to_string(buildIndex) + ")");
   return *active_;
 }
 

@@ -9,8 +9,15 @@ void LoadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, Loa
     c.Fail("expected a list of " + std::to_string(minCount) + " numbers, got " + j.dump());
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) c.Fail("expected numbers, got " + j.dump());
-    out[i] = j[i].get<float>();
+    out[i] = LoadFloat(j[i], c);
   }
+}
+
+float LoadFloat(const Json& j, LoadContext& c) {
+  if (!j.is_number()) c.Fail("expected a number, got " + j.dump());
+  const double d = j.get<double>();
+  if (!(std::abs(d) <= double(std::numeric_limits<float>::max()))) c.Fail("number out of range: " + j.dump());
+  return static_cast<float>(d);
 }
 
 void FieldCodec<Quat>::Load(const Json& j, Quat& v, LoadContext& c) {
@@ -53,7 +60,7 @@ void FieldCodec<Curve>::Load(const Json& j, Curve& v, LoadContext& c) {
   }
   if (j.is_object() && j.contains("constant")) {
     if (!j["constant"].is_number()) c.Fail("expected a number for the constant curve");
-    v = Curve::Constant(j["constant"].get<float>());
+    v = Curve::Constant(LoadFloat(j["constant"], c));
     return;
   }
   if (!j.is_array()) c.Fail("expected a curve: a list of [time, value(, in, out)] keys, got " + j.dump());
@@ -80,7 +87,7 @@ void FieldCodec<Gradient>::Load(const Json& j, Gradient& v, LoadContext& c) {
     for (auto& k : j["colors"]) {
       if (!k.is_array() || k.size() != 2 || !k[0].is_number()) c.Fail("expected [time, colour], got " + k.dump());
       GradientColorKey key;
-      key.time = k[0].get<float>();
+      key.time = LoadFloat(k[0], c);
       FieldCodec<Color>::Load(k[1], key.color, c);
       colors.push_back(key);
     }

@@ -8,6 +8,7 @@
 // The same list drives loading from scene files, copying templates (references inside
 // the copied subtree are remapped into the copy) and dumping an object's fields.
 #pragma once
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -56,6 +57,43 @@ class LoadContext {
   // Reports bad data; the loader adds the file, object path and field to the message.
   [[noreturn]] virtual void Fail(const std::string& message) = 0;
 };
+
+// Ranges a loaded record or component keeps; its CheckFields runs once its fields are
+// in, so level data that would hang or break the game fails to load instead:
+//   void CheckFields(eng::FieldCheck& check) const {
+//     check.AtLeast("amount", amount, 1).AtLeast("spaceFixed", spaceFixed, 0.01f);
+//   }
+class FieldCheck {
+ public:
+  FieldCheck(LoadContext& context, std::string owner) : context_(context), owner_(std::move(owner)) {}
+  FieldCheck& That(bool ok, const char* field, const std::string& message) {
+    if (!ok) {
+      context_.where.field = owner_.empty() ? field : owner_ + "." + field;
+      context_.Fail(message);
+    }
+    return *this;
+  }
+  template <class N>
+  FieldCheck& AtLeast(const char* field, N value, N min) {
+    return That(value >= min, field, "must be at least " + Shown(min) + ", got " + Shown(value));
+  }
+  template <class N>
+  FieldCheck& Within(const char* field, N value, N min, N max) {
+    return That(value >= min && value <= max, field,
+                "must be from " + Shown(min) + " to " + Shown(max) + ", got " + Shown(value));
+  }
+
+ private:
+  template <class N>
+  static std::string Shown(N v) {
+    return Json(v).dump();
+  }
+  LoadContext& context_;
+  std::string owner_;
+};
+
+template <class T>
+concept HasFieldCheck = requires(const T& v, FieldCheck& check) { v.CheckFields(check); };
 
 // Maps originals to copies while a template is copied.
 struct RemapContext {
@@ -146,6 +184,11 @@ template <class N>
 struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> : FieldCodecBase<N> {
   static void Load(const Json& j, N& v, LoadContext& c) {
     if (!j.is_number()) c.Fail("expected a number, got " + j.dump());
+    if constexpr (std::is_floating_point_v<N>) {
+      // A double beyond the field's type would turn into infinity.
+      if (!(std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<N>::max())))
+        c.Fail("number out of range: " + j.dump());
+    }
     if constexpr (std::is_integral_v<N>) {
       if (!j.is_number_integer()) c.Fail("expected a whole number, got " + j.dump());
       // Out of the field's range is an error, not a silent wrap or cut.
@@ -164,6 +207,14 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : FieldCodecBase<E> {
   static void Load(const Json& j, E& v, LoadContext& c) {
     if (j.is_number_integer()) {
+      // Only the declared values: a number beyond them names no value of the type.
+      const bool known = [&] {
+        if constexpr (NamedEnum<E>)
+          return !j.is_number_unsigned() ? j.get<int64_t>() >= 0 && j.get<int64_t>() < int64_t(EnumNamesOf(E{}).size())
+                                         : j.get<uint64_t>() < EnumNamesOf(E{}).size();
+        return j.get<int64_t>() >= 0 && j.get<int64_t>() <= 255;
+      }();
+      if (!known) c.Fail("no value of this enumeration is " + j.dump());
       v = static_cast<E>(j.get<int>());
       return;
     }
@@ -196,6 +247,8 @@ struct FieldCodec<std::string> : FieldCodecBase<std::string> {
 };
 
 void LoadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, LoadContext& c);
+// A number that fits a float (not one that would become infinity); else c.Fail.
+float LoadFloat(const Json& j, LoadContext& c);
 
 template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> : FieldCodecBase<glm::vec<N, float, glm::defaultp>> {
@@ -351,7 +404,13 @@ void FieldCodec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component
                                                                                              LoadContext& c) {
   static const std::vector<FieldInfo> fields = FieldsOf<T>();
   if (!j.is_object()) c.Fail("expected an object of fields, got " + j.dump());
-  LoadFields(fields, &v, j, c, c.where.field);  // messages name "Owner.record.field"
+  const std::string owner = c.where.field;
+  LoadFields(fields, &v, j, c, owner);  // messages name "Owner.record.field"
+  if constexpr (HasFieldCheck<T>) {
+    FieldCheck check(c, owner);
+    v.CheckFields(check);
+    c.where.field = owner;
+  }
 }
 template <class T>
 Json FieldCodec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component, T>>>::Save(const T& v) {
@@ -396,6 +455,8 @@ struct ComponentType {
   std::function<const void*(const Component*)> constSelf;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // The type's CheckFields, run after a scene file sets its fields; empty if none.
+  std::function<void(const void* self, FieldCheck&)> check;
   uint8_t hooks = 0;
   const FieldInfo* FindField(std::string_view fieldName) const;
   const MethodInfo* FindMethod(std::string_view methodName) const;
@@ -417,6 +478,8 @@ class ComponentRegistry {
     type->constSelf = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
     type->fields = FieldsOf<T>();
     type->hooks = HooksOf<T>();
+    if constexpr (HasFieldCheck<T>)
+      type->check = [](const void* self, FieldCheck& check) { static_cast<const T*>(self)->CheckFields(check); };
     if constexpr (HasMethods<T>) {
       MethodList<T> list;
       T::Methods(list);

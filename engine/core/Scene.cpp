@@ -309,6 +309,21 @@ void Scene::MoveTo(GameObject* root, Scene& dest) {
   root->transform_.SetParent(nullptr, true);
   RemoveRoot(&root->transform_);
   dest.AddRoot(&root->transform_);
+  MoveSubtree(root, dest);
+}
+
+void Scene::MoveAllTo(Scene& dest) {
+  if (&dest == this) return;
+  // Taken as a whole, so moving n roots costs n, not n times the roots left.
+  std::vector<Transform*> roots = std::move(roots_);
+  roots_.clear();
+  for (Transform* root : roots) {
+    dest.AddRoot(root);
+    MoveSubtree(&root->gameObject(), dest);
+  }
+}
+
+void Scene::MoveSubtree(GameObject* root, Scene& dest) {
   std::vector<GameObject*> subtree;
   CollectSubtree(*root, subtree);
   for (GameObject* o : subtree) {

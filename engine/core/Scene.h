@@ -64,6 +64,7 @@ class Scene {
   GameObject* Adopt(std::unique_ptr<GameObject> object);
   std::unique_ptr<GameObject> Release(GameObject* object);
   void MoveTo(GameObject* root, Scene& dest);  // keeps components running
+  void MoveAllTo(Scene& dest);                 // every root, in order
 
   // --- driven by GameObject and Component ---
   void Activated(GameObject& object);    // became active in hierarchy
@@ -78,6 +79,7 @@ class Scene {
   template <class F>
   static void Walk(Transform* t, F& f, bool includeInactive);
   void RemoveNow(GameObject* object);
+  void MoveSubtree(GameObject* root, Scene& dest);
   void Register(Component& c);
   void Unregister(Component& c);
   void CompactLists();

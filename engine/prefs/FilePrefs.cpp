@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/core/JsonReader.h"
 
 namespace eng {
 
@@ -14,13 +18,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kTempInfix = ".tmp.";
+
 std::string ErrnoText() { return std::strerror(errno); }
 
-// The whole file, or false with the reason in error.
+// The whole file, or false with the reason in error. Only a regular file of a store's
+// size is read: never a device, a pipe or a huge file.
 bool ReadWholeFile(const fs::path& path, std::string& out, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = ErrnoText();
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || size_t(info.st_size) > kSmallJsonLimits.maxBytes) {
+    error = S_ISREG(info.st_mode) ? "larger than a store can be" : "not a regular file";
+    ::close(fd);
     return false;
   }
   out.clear();
@@ -35,6 +48,11 @@ bool ReadWholeFile(const fs::path& path, std::string& out, std::string& error) {
     }
     if (n == 0) break;
     out.append(buffer, static_cast<size_t>(n));
+    if (out.size() > kSmallJsonLimits.maxBytes) {  // grew while being read
+      error = "larger than a store can be";
+      ::close(fd);
+      return false;
+    }
   }
   ::close(fd);
   return true;
@@ -71,7 +89,7 @@ bool ReplaceFileAtomically(const fs::path& path, const std::string& data, std::s
   }
   // One temporary name per process: two games saving at once never share one.
   fs::path temp = path;
-  temp += ".tmp." + std::to_string(::getpid());
+  temp += kTempInfix + std::to_string(::getpid());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = "can't create " + temp.string() + ": " + ErrnoText();
@@ -96,6 +114,18 @@ bool ReplaceFileAtomically(const fs::path& path, const std::string& data, std::s
     return false;
   }
   return true;
+}
+
+// "<file>.tmp.<pid>" for a process that no longer runs: left by a save cut short.
+bool IsStaleTemp(const fs::path& candidate, const fs::path& store) {
+  const std::string prefix = store.filename().string() + kTempInfix;
+  const std::string name = candidate.filename().string();
+  if (!name.starts_with(prefix) || name.size() == prefix.size()) return false;
+  const std::string digits = name.substr(prefix.size());
+  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  const pid_t pid = static_cast<pid_t>(std::stol(digits));
+  if (pid == ::getpid()) return true;
+  return pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
 }
 
 fs::path HomeFolder() {
@@ -127,11 +157,24 @@ void FilePrefs::Load() {
     log_.Error("No folder to save preferences in (neither XDG_DATA_HOME nor HOME is set): they last for this run only");
     return;
   }
+  RemoveStaleTemps();
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path_, ec))) return;  // first run
   std::string text, error;
   if (!ReadWholeFile(path_, text, error)) return SetAside("unreadable: " + error);
   if (!ParsePrefs(text, values_, &error)) return SetAside("corrupt: " + error);
+}
+
+void FilePrefs::RemoveStaleTemps() {
+  const fs::path folder = path_.parent_path().empty() ? fs::path(".") : path_.parent_path();
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  // Bounded: a folder of many files is not scanned to the end.
+  for (int seen = 0; !ec && it != end && seen < 10'000; it.increment(ec), ++seen) {
+    if (!IsStaleTemp(it->path(), path_)) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) log_.Info("Removed " + it->path().string() + ", left by a save cut short");
+  }
 }
 
 void FilePrefs::SetAside(const std::string& reason) {
@@ -148,9 +191,12 @@ void FilePrefs::SetAside(const std::string& reason) {
 void FilePrefs::Write(const PrefsValues& values) {
   if (path_.empty()) return;  // reported once, at load
   std::string error;
+  const bool failedBefore = unsaved_;
   unsaved_ = !ReplaceFileAtomically(path_, SerializePrefs(values), error);
-  if (unsaved_)
-    log_.Error("Couldn't save preferences: " + error + ". They are kept for this run; the next change tries again.");
+  // Said once per spell of failures, not on every change.
+  if (unsaved_ && !failedBefore)
+    log_.Error("Couldn't save preferences: " + error + ". They are kept for this run; each change tries again.");
+  if (!unsaved_ && failedBefore) log_.Info("Preferences are saved again in " + path_.string());
 }
 
 }  // namespace eng

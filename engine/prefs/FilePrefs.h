@@ -3,14 +3,15 @@
 // The file is read once, when the store is made. Each write replaces it atomically:
 // the new contents go to "<file>.tmp.<pid>" in the same folder, are synced to disk,
 // renamed over the old file, and the folder is synced, so a crash or power cut leaves
-// either the old or the new file, never a mix (a crash may leave the temporary file
-// behind; it is never read).
+// either the old or the new file, never a mix. A crash may leave the temporary file
+// behind; it is never read, and the next start removes those of processes that no
+// longer run.
 //
-// A file that can't be read or doesn't hold a valid store (not JSON, not an object, or
-// any value that isn't a whole number in int range: one bad value makes the whole file
-// suspect) is renamed to "<file>.corrupt", replacing an older one, and the store starts
-// from defaults with a warning in the log. A failed write logs an error; the values
-// stay in memory and the next change, or closing the store, tries again.
+// A file that can't be read or doesn't hold a valid store (see ParsePrefs: one bad
+// value makes the whole file suspect) is renamed to "<file>.corrupt", replacing an older one, and the store starts
+// from defaults with a warning in the log. A failed write logs an error, once until a
+// write succeeds again; the values stay in memory and the next change, or closing the
+// store, tries again.
 #pragma once
 #include <filesystem>
 
@@ -34,6 +35,7 @@ class FilePrefs : public Prefs {
 
  private:
   void Load();
+  void RemoveStaleTemps();
   void SetAside(const std::string& reason);
 
   std::filesystem::path path_;

@@ -1,6 +1,8 @@
 #include "engine/prefs/Prefs.h"
 
-#include <limits>
+#include <algorithm>
+
+#include "engine/core/JsonReader.h"
 
 namespace eng {
 
@@ -10,7 +12,9 @@ int Prefs::GetInt(std::string_view key, int fallback) const {
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
+  value = std::clamp(value, kMinValue, kMaxValue);
   auto it = values_.find(key);
+  if (it == values_.end() && (key.empty() || key.size() > kMaxKeyBytes || values_.size() >= kMaxKeys)) return;
   if (it != values_.end() && it->second == value) return;
   values_[std::string(key)] = value;
   dirty_ = true;
@@ -50,17 +54,27 @@ static bool Reject(std::string* error, std::string why) {
 }
 
 bool ParsePrefs(std::string_view text, PrefsValues& out, std::string* error) {
-  Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) return Reject(error, "not valid JSON");
+  Json j;
+  try {
+    j = ReadJson(text, kSmallJsonLimits);
+  } catch (const JsonReadError& e) {
+    return Reject(error, std::string("not valid JSON (") + e.what() + ")");
+  }
   if (!j.is_object()) return Reject(error, "not a JSON object");
+  if (j.size() > Prefs::kMaxKeys) return Reject(error, "more than " + std::to_string(Prefs::kMaxKeys) + " keys");
   PrefsValues parsed;
   for (auto& [key, value] : j.items()) {
-    bool fits = value.is_number_integer() &&
-                (value.is_number_unsigned() ? value.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
-                                            : value.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                                                  value.get<int64_t>() <= std::numeric_limits<int>::max());
-    if (!fits) return Reject(error, "\"" + key + "\" is " + value.dump() + ", not a whole number");
-    parsed[key] = value.get<int>();
+    if (key.empty() || key.size() > Prefs::kMaxKeyBytes)
+      return Reject(error, "a key of " + std::to_string(key.size()) + " bytes (1 to " +
+                               std::to_string(Prefs::kMaxKeyBytes) + " allowed)");
+    // Signed and unsigned both compare safely as int64_t once known to be below it.
+    const bool whole = value.is_number_integer() &&
+                       (!value.is_number_unsigned() || value.get<uint64_t>() <= uint64_t(Prefs::kMaxValue));
+    const bool fits = whole && value.get<int64_t>() >= Prefs::kMinValue && value.get<int64_t>() <= Prefs::kMaxValue;
+    if (!fits)
+      return Reject(error, "\"" + key + "\" is " + value.dump() + ", not a whole number from " +
+                               std::to_string(Prefs::kMinValue) + " to " + std::to_string(Prefs::kMaxValue));
+    parsed[key] = static_cast<int>(value.get<int64_t>());
   }
   out = std::move(parsed);
   return true;

@@ -1,4 +1,10 @@
-// Saved preferences: an integer key/value store. A key never written reads 0.
+// Saved preferences: a store of counters by key. A key never written reads 0.
+//
+// Every value is a whole number from 0 to kMaxValue: the game keeps levels, gold and
+// flags here, none of them negative, and the ceiling leaves room for sums without
+// overflow. SetInt holds a value to that range and leaves out a key that is empty or
+// longer than kMaxKeyBytes, or new beyond kMaxKeys, so no write makes a store that the
+// next start would have to call corrupt.
 //
 // Values are batched and written once per frame (Flush, from the engine's end of
 // frame), so they reach storage within the frame they are set in. The game finds the
@@ -17,6 +23,11 @@ using PrefsValues = std::map<std::string, int, std::less<>>;
 
 class Prefs : public EngineSystem {
  public:
+  static constexpr int kMinValue = 0;
+  static constexpr int kMaxValue = 1'000'000'000;
+  static constexpr size_t kMaxKeys = 10'000;
+  static constexpr size_t kMaxKeyBytes = 1024;
+
   int GetInt(std::string_view key, int fallback = 0) const;
   void SetInt(std::string_view key, int value);
   bool HasKey(std::string_view key) const;
@@ -44,7 +55,9 @@ class MemoryPrefs : public Prefs {
 // integers, {"Gold": 120, "Level": 3}.
 std::string SerializePrefs(const PrefsValues& values);
 // Fills out only if the whole text is a valid store; otherwise leaves out alone and
-// says why in error (if given). Anything but whole numbers in int range is invalid.
+// says why in error (if given). Invalid: not JSON within the small-file limits, a key
+// given twice, an empty or too long key, more than kMaxKeys keys, or any value that is
+// not a whole number from kMinValue to kMaxValue.
 bool ParsePrefs(std::string_view text, PrefsValues& out, std::string* error = nullptr);
 
 }  // namespace eng

@@ -18,6 +18,17 @@ void MeshData::ComputeBounds() {
   }
 }
 
+void MeshSpec::CheckFields(FieldCheck& check) const {
+  check.That(IsKnownShape(shape), "shape",
+             "unknown shape \"" + shape.substr(0, 40) +
+                 "\" (box, roundedBox, cylinder, cone, sphere, capsule, plane, quad, ring or arrow)");
+  check.Within("segments", segments, 1, 256).Within("rings", rings, 1, 256);
+  constexpr float kMaxExtent = 1e4f;
+  check.Within("radius", radius, -kMaxExtent, kMaxExtent).Within("height", height, -kMaxExtent, kMaxExtent);
+  check.Within("innerRadius", innerRadius, -kMaxExtent, kMaxExtent).Within("bevel", bevel, -kMaxExtent, kMaxExtent);
+  for (int i = 0; i < 3; ++i) check.Within("size", size[i], -kMaxExtent, kMaxExtent);
+}
+
 std::string MeshSpec::Key() const {
   char buf[256];
   std::snprintf(buf, sizeof buf, "%s|%g,%g,%g|%g|%g|%g|%g|%d|%d|%d", shape.c_str(), size.x, size.y, size.z, radius,

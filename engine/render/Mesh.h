@@ -59,6 +59,8 @@ struct MeshSpec {
         "innerRadius", &MeshSpec::innerRadius)("height", &MeshSpec::height)("bevel", &MeshSpec::bevel)(
         "segments", &MeshSpec::segments)("rings", &MeshSpec::rings)("flat", &MeshSpec::flat);
   }
+  // A shape the library builds, and no more vertices than a phone can take.
+  void CheckFields(FieldCheck& check) const;
   std::string Key() const;  // equal for specs that build the same mesh
 };
 

@@ -9,11 +9,18 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
+// Prefabs in prefabs in ... at most this many files deep, so loading them never
+// recurses far.
+constexpr size_t kMaxFilesOpen = 16;
+
 // Marks a file as being read for as long as the guard lives.
 struct LoadingGuard {
   std::set<std::string>& loading;
   std::string path;
   LoadingGuard(std::set<std::string>& set, std::string p) : loading(set), path(std::move(p)) {
+    if (loading.size() >= kMaxFilesOpen)
+      throw SceneLoadError("\"" + path + "\" is more than " + std::to_string(kMaxFilesOpen) +
+                           " prefab and asset files inside each other");
     if (!loading.insert(path).second)
       throw SceneLoadError("\"" + path + "\" is already being loaded: the files refer to each other in a loop");
   }

@@ -1,6 +1,5 @@
 #include "engine/scene/JsonFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -10,12 +9,17 @@
 
 namespace eng {
 
-std::string ReadTextFile(const std::filesystem::path& file, const std::string& shownName) {
+std::string ReadTextFile(const std::filesystem::path& file, const std::string& shownName, const JsonLimits& limits) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     bool missing = !std::filesystem::exists(file, ec);
     throw SceneLoadError(shownName + (missing ? ": no such file" : ": not a file"));
   }
+  // Checked before reading, so a huge file is never loaded into memory.
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > limits.maxBytes)
+    throw SceneLoadError(shownName + ": the file is " + std::to_string(size) + " bytes, more than the limit of " +
+                         std::to_string(limits.maxBytes));
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   if (in) text << in.rdbuf();
@@ -23,34 +27,11 @@ std::string ReadTextFile(const std::filesystem::path& file, const std::string& s
   return text.str();
 }
 
-TextPosition PositionOf(const std::string& text, size_t offset) {
-  offset = std::min(offset, text.size());
-  TextPosition p;
-  for (size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++p.line;
-      p.column = 1;
-    } else {
-      ++p.column;
-    }
-  }
-  return p;
-}
-
-// nlohmann's message without its own "[json.exception...] parse error at ...: " head.
-static std::string Reason(const std::string& what) {
-  size_t colon = what.find(": ");
-  return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
-Json ParseJsonText(const std::string& text, const std::string& shownName) {
+Json ParseJsonText(const std::string& text, const std::string& shownName, const JsonLimits& limits) {
   try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // byte counts the characters read, up to and including the offending one.
-    TextPosition p = PositionOf(text, e.byte > 0 ? e.byte - 1 : 0);
-    throw SceneLoadError(shownName + ": line " + std::to_string(p.line) + ", column " + std::to_string(p.column) +
-                         ": " + Reason(e.what()));
+    return ReadJson(text, limits);
+  } catch (const JsonReadError& e) {
+    throw SceneLoadError(shownName + ": " + e.what());
   }
 }
 

@@ -1,6 +1,53 @@
 #include "engine/scene/SceneFileLoader.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
+
+namespace {
+
+// Beyond these a file is a mistake or an attack, not a level: a clear error instead
+// of a crash, a hang or gigabytes of memory.
+constexpr size_t kMaxObjects = 1'000'000;   // objects one file builds, prefab copies included
+constexpr int kMaxObjectDepth = 64;         // levels of children, prefab copies included
+constexpr float kMaxCoordinate = 1e6f;      // a transform's position, either way
+constexpr float kMaxScale = 1e4f;
+
+// How far a subtree reaches: levels from its top down (1 for a leaf) and objects in
+// all, found without recursion.
+struct Extent {
+  int height = 0;
+  size_t count = 0;
+};
+Extent ExtentOf(const Transform& top) {
+  Extent extent;
+  std::vector<std::pair<const Transform*, int>> open{{&top, 1}};
+  while (!open.empty()) {
+    auto [t, level] = open.back();
+    open.pop_back();
+    extent.height = std::max(extent.height, level);
+    ++extent.count;
+    for (const Transform* child : t->children()) open.push_back({child, level + 1});
+  }
+  return extent;
+}
+
+int DepthBelow(const Transform* parent) {
+  int depth = 0;
+  for (const Transform* t = parent; t; t = t->parent()) ++depth;
+  return depth;
+}
+
+bool Within(Vec3 v, float limit) {
+  for (int i = 0; i < 3; ++i)
+    if (!(std::abs(v[i]) <= limit)) return false;
+  return true;
+}
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
 
 SceneFileLoader::SceneFileLoader(AssetLibrary& assets, std::string shownName, std::string prefabPath)
     : FileLoadContext(assets, std::move(shownName)),
@@ -17,6 +64,7 @@ void SceneFileLoader::BuildScene(const Json& file, Scene& target) {
     if (!objects.is_array()) Fail("expected a list of objects, got " + Brief(objects));
     for (const Json& o : objects) roots_.push_back(BuildAny(o, nullptr, ""));
     RunDeferred();
+    CheckWorldPlacement();
   });
   MoveInto(target);
 }
@@ -32,8 +80,33 @@ GameObject* SceneFileLoader::BuildPrefab(const Json& root, Scene& target) {
 
 void SceneFileLoader::MoveInto(Scene& target) {
   target.BeginBuilding();
-  for (GameObject* root : roots_) staging_.MoveTo(root, target);
+  staging_.MoveAllTo(target);
   target.EndBuilding();
+}
+
+// Each placement may be in range while their product is not: a scale of 1e4 under a
+// scale of 1e4 under ... Every object's world position and scale must stay finite.
+void SceneFileLoader::CheckWorldPlacement() {
+  std::vector<const Transform*> open;
+  for (const GameObject* root : roots_) open.push_back(&root->transform());
+  while (!open.empty()) {
+    const Transform* t = open.back();
+    open.pop_back();
+    if (!Finite(t->position()) || !Finite(t->lossyScale())) {
+      At(PathOfObject(t->gameObject()), "transform");
+      Fail("the object's place in the world is out of range (positions or scales multiply to infinity)");
+    }
+    for (const Transform* child : t->children()) open.push_back(child);
+  }
+}
+
+// The object's path as references name it (see PathOf).
+std::string SceneFileLoader::PathOfObject(const GameObject& o) const {
+  const Transform* t = &o.transform();
+  if (isPrefab() && !t->parent()) return ".";
+  std::string path = o.name();
+  for (t = t->parent(); t && !(isPrefab() && !t->parent()); t = t->parent()) path = t->gameObject().name() + "/" + path;
+  return path;
 }
 
 // Objects are named as references name them: from a root of a scene file; in a
@@ -92,6 +165,7 @@ GameObject* SceneFileLoader::BuildPlain(const Json& j, Transform* parent, const 
   std::string path = PathOf(parentPath, parent, name);
   At(path);
   CheckKeys(j, {"name", "tag", "active", "transform", "components", "children"});
+  CheckRoom(parent, 1, 1);
   GameObject* o = staging_.CreateObject(name, parent);
   LoadObjectKeys(*o, j, path);
   if (j.contains("components")) LoadComponents(*o, j["components"]);
@@ -108,7 +182,10 @@ GameObject* SceneFileLoader::BuildInstance(const Json& j, Transform* parent, con
   where.field = "prefab";
   std::string prefab = PrefabPath(j["prefab"]);
   if (prefab == prefabPath_) Fail("a prefab can't contain an instance of itself");
-  GameObject* o = staging_.Instantiate(*Prefab(prefab), parent);
+  GameObject* templateRoot = Prefab(prefab);
+  const Extent extent = ExtentOf(templateRoot->transform());
+  CheckRoom(parent, extent.height, extent.count);
+  GameObject* o = staging_.Instantiate(*templateRoot, parent);
   if (!name.empty()) o->SetName(name);
   std::string path = PathOf(parentPath, parent, o->name());
   LoadObjectKeys(*o, j, path);
@@ -116,6 +193,14 @@ GameObject* SceneFileLoader::BuildInstance(const Json& j, Transform* parent, con
   if (j.contains("components")) LoadComponents(*o, j["components"]);
   if (j.contains("children")) LoadChildren(*o, j["children"], path);
   return o;
+}
+
+// Before adding objects levels deep (count in all) below parent.
+void SceneFileLoader::CheckRoom(const Transform* parent, int levels, size_t count) {
+  if (DepthBelow(parent) + levels > kMaxObjectDepth)
+    Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels (prefab copies included)");
+  if (staging_.objectCount() + count > kMaxObjects)
+    Fail("more than " + std::to_string(kMaxObjects) + " objects in one file (prefab copies included)");
 }
 
 void SceneFileLoader::LoadObjectKeys(GameObject& o, const Json& j, const std::string& path) {
@@ -139,17 +224,21 @@ void SceneFileLoader::LoadTransform(Transform& t, const Json& j) {
     if (key == "position") {
       Vec3 p;
       FieldCodec<Vec3>::Load(value, p, *this);
+      if (!Within(p, kMaxCoordinate)) Fail("a position is at most 1e6 from the parent either way, got " + Brief(value));
       t.SetLocalPosition(p);
     } else if (key == "rotation") {
       Quat q;
       FieldCodec<Quat>::Load(value, q, *this);
+      if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+        Fail("a rotation of numbers that can't be turned into one, got " + Brief(value));
       t.SetLocalRotation(q);
     } else if (key == "scale") {
       Vec3 s;
       if (value.is_number())
-        s = Vec3(value.get<float>());
+        s = Vec3(LoadFloat(value, *this));
       else
         FieldCodec<Vec3>::Load(value, s, *this);
+      if (!Within(s, kMaxScale)) Fail("a scale is at most 1e4 either way, got " + Brief(value));
       t.SetLocalScale(s);
     } else {
       Fail("unknown key (a transform has position, rotation and scale)");
@@ -190,6 +279,10 @@ void SceneFileLoader::LoadComponentFields(Component& c, const Json& fields) {
     LoadFields(type.fields, type.self(&c), rest, *this, type.name);
   } else {
     LoadFields(type.fields, type.self(&c), fields, *this, type.name);
+  }
+  if (type.check) {
+    FieldCheck check(*this, type.name);
+    type.check(type.constSelf(&c), check);
   }
   where.field.clear();
 }

@@ -29,6 +29,9 @@ class SceneFileLoader : public FileLoadContext {
  private:
   bool isPrefab() const { return !prefabPath_.empty(); }
   void MoveInto(Scene& target);
+  void CheckWorldPlacement();
+  void CheckRoom(const Transform* parent, int levels, size_t count);
+  std::string PathOfObject(const GameObject& o) const;
   std::string PathOf(const std::string& parentPath, Transform* parent, const std::string& name) const;
   GameObject* FindByPath(const std::string& path) const;
 

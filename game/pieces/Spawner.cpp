@@ -19,6 +19,11 @@ void Spawner::Fields(eng::FieldList<Spawner>& f) {
       "brush", &Spawner::brush)("pieceSample", &Spawner::pieceSample)("infobar", &Spawner::infobar);
 }
 
+void Spawner::CheckFields(eng::FieldCheck& check) const {
+  check.Within("amount", amount, 1, 100000).Within("spaceFixed", spaceFixed, 0.01f, 1000.0f);
+  check.Within("spaceRandom", spaceRandom, 0.0f, 1000.0f);
+}
+
 void Spawner::Start() {
   if (ReadyToLayOut()) StartRoutine(CreateCrowdRoutine());
 }
@@ -29,9 +34,20 @@ void Spawner::OnDestroy() {
 }
 
 bool Spawner::ReadyToLayOut() {
-  if (spawnCornerStart && spawnCornerEnd && brush) return true;
-  log().Error("Spawner " + name() + " needs both corners and a brush to lay out pieces");
-  return false;
+  if (!spawnCornerStart || !spawnCornerEnd || !brush) {
+    log().Error("Spawner " + name() + " needs both corners and a brush to lay out pieces");
+    return false;
+  }
+  // Steps of at least spaceFixed across and down the rectangle: a rectangle far larger
+  // than its spacing would keep the sweep going for hours.
+  constexpr double kMaxSteps = 1e6;
+  const Vec3 extent = spawnCornerEnd->position() - spawnCornerStart->position();
+  const double steps = (std::max(0.0f, extent.x) / spaceFixed + 1) * (std::max(0.0f, extent.z) / spaceFixed + 1);
+  if (!(steps <= kMaxSteps)) {
+    log().Error("Spawner " + name() + ": its rectangle takes more than a million steps of spaceFixed; no pieces laid out");
+    return false;
+  }
+  return true;
 }
 
 bool Spawner::PlayerIsInside(Vec3 point, float range) const {

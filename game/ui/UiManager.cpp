@@ -483,7 +483,11 @@ void UiManager::OnClickFakeMoney() {
   }
 }
 
-void UiManager::ToNextLevel() { Quillfern::Managers::LoadingManager::NextScene(engine()); }
+void UiManager::ToNextLevel() {
+  if (leavingLevel) return;
+  leavingLevel = true;
+  Quillfern::Managers::LoadingManager::NextScene(engine());
+}
 
 void UiManager::RetryLevel() { Quillfern::Managers::LoadingManager::Retry(engine()); }
 

@@ -165,6 +165,9 @@ class UiManager : public eng::Component {
   int brickCounter = 0;
   int currentBricks = 0;
   eng::Vec3 startPos{0};
+  // Set by the first Continue: more presses before the next level loads (a second
+  // finger, a double tap, a scripted storm) must not skip levels.
+  bool leavingLevel = false;
 };
 
 }  // namespace game

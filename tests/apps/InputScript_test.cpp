@@ -85,7 +85,7 @@ TEST(InputScript, BadFilesSayWhatAndWhere) {
     const char* message;
   };
   const Case cases[] = {
-      {"[{\"t\": 0.5,\n \"down\": [1, 2]", "in.json: parse error at line 2"},
+      {"[{\"t\": 0.5,\n \"down\": [1, 2]", "in.json: line 2"},
       {R"({"t": 1, "up": true})", "in.json: expected a list of entries"},
       {R"([5])", "in.json: entry 1: expected an object"},
       {R"([{"t": 1, "frame": 2, "down": [1, 2]}])", "entry 1: give either \"t\" (seconds) or \"frame\""},

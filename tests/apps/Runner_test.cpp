@@ -105,7 +105,7 @@ TEST_F(RunnerTest, SameSeedSceneAndInputGiveTheSameTrace) {
 
 TEST_F(RunnerTest, BrokenSceneFilesExitWithStatus2AndTheMessage) {
   struct Case {
-    const char* text;
+    std::string text;
     std::vector<std::string> parts;
   };
   const Case cases[] = {
@@ -115,9 +115,24 @@ TEST_F(RunnerTest, BrokenSceneFilesExitWithStatus2AndTheMessage) {
       {"{\"objects\": [\n  {\"name\": \"A\",}\n]}", {"line 2"}},
       {R"({"objects": [{"name": "S", "components": [{"type": "SampleScatter", "template": {"prefab": "samples/Nope.json"}}]}]})",
        {"samples/Nope.json"}},
+      // Level data the game's own components refuse, with the game's registry.
+      {R"({"objects": [{"name": "Field", "components": [{"type": "Spawner", "amount": 0}]}]})",
+       {"object \"Field\", field \"Spawner.amount\": must be from 1"}},
+      {R"({"objects": [{"name": "Field", "components": [{"type": "Spawner", "spaceFixed": -1}]}]})",
+       {"object \"Field\", field \"Spawner.spaceFixed\""}},
+      {R"({"objects": [{"name": "Rock", "components": [{"type": "MeshRenderer", "mesh": {"shape": "blob"}}]}]})",
+       {"object \"Rock\", field \"MeshRenderer.mesh.shape\": unknown shape \"blob\""}},
+      {R"({"objects": [{"name": "Rock", "components": [{"type": "MeshRenderer", "mesh": {"segments": 1e9}}]}]})",
+       {"object \"Rock\", field \"MeshRenderer.mesh.segments\""}},
+      {R"({"objects": [{"name": "Clock", "components": [{"type": "SampleTicker", "interval": 1e300}]}]})",
+       {"object \"Clock\", field \"SampleTicker.interval\": number out of range"}},
+      {R"({"objects": [{"name": "Clock", "components": [{"type": "SampleTicker", "ticks": 1e300}]}]})",
+       {"object \"Clock\", field \"SampleTicker.ticks\""}},
+      {R"({"objects": [{"name": "A", "transform": {"scale": 1e39}}]})", {"object \"A\", field \"transform.scale\""}},
+      {"{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}", {"nested deeper than"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 100));
     const std::string file = Write("broken.json", c.text);
     Result r = RunTidy({"--headless", "--scene", file, "--trace"});
     EXPECT_EQ(r.status, tidy::kExitSceneError);
@@ -167,16 +182,73 @@ TEST_F(RunnerTest, ScenesLoadedDuringTheRun) {
   };
   Result good = run("second.json");
   EXPECT_EQ(good.status, tidy::kExitOk) << good.err;
+  EXPECT_TRUE(Contains(good.out, "[f=0 t=0.000] scene First (0)\n")) << good.out;
+  const size_t loaded = good.out.find("scene Next (1)\n");
+  EXPECT_NE(loaded, std::string::npos) << good.out;
   const size_t done = good.out.find("event SampleDone(Clock)"), bell = good.out.find("event SampleTick(Bell, 1)");
   EXPECT_NE(done, std::string::npos) << good.out;
   EXPECT_NE(bell, std::string::npos) << good.out;
   EXPECT_LT(done, bell);
+  EXPECT_LT(done, loaded);
+  EXPECT_LT(loaded, bell) << "the scene line comes before anything of that scene";
 
   Result broken = run("broken.json");
   EXPECT_EQ(broken.status, tidy::kExitSceneError);
   EXPECT_TRUE(Contains(broken.err, "broken.json")) << broken.err;
   EXPECT_TRUE(Contains(broken.err, "SampleTicker.ticks")) << broken.err;
   EXPECT_TRUE(Contains(broken.out, "event SampleDone(Clock)")) << broken.out;
+}
+
+TEST_F(RunnerTest, BadInputFilesExitWithStatus65NamingFileAndEntry) {
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 128 levels"},
+      {R"([{"t": 1e999, "down": [1, 2]}])", "line 1, column "},
+      {R"([{"t": 1e300, "down": [1, 2]}])", "entry 1: \"t\" is too far in the future"},
+      {R"([{"t": 1, "down": [1e39, 2]}])", "entry 1: \"down\" is off any screen"},
+      {R"([{"t": 1, "t": 2, "down": [1, 2]}])", "the key \"t\" is given twice"},
+  };
+  for (const auto& [text, part] : cases) {
+    SCOPED_TRACE(text.substr(0, 60));
+    Result r = RunTidy({"--headless", "--scene", kSample, "--input", Write("in.json", text), "--frames", "5"});
+    EXPECT_EQ(r.status, tidy::kExitInputError);
+    EXPECT_TRUE(Contains(r.err, "in.json: ")) << r.err;
+    EXPECT_TRUE(Contains(r.err, part)) << part << " in " << r.err;
+  }
+}
+
+TEST_F(RunnerTest, TooLongARunIsACommandLineError) {
+  for (const char* seconds : {"1e18", "1e300"}) {
+    Result r = RunTidy({"--headless", "--scene", kSample, "--seconds", seconds});
+    EXPECT_EQ(r.status, tidy::kExitUsage) << seconds;
+    EXPECT_TRUE(Contains(r.err, "--seconds is more than 1000000000 frames")) << r.err;
+  }
+}
+
+// --dump prints the object's state at the end of the frame, in the trace's format.
+TEST_F(RunnerTest, DumpPrintsAnObjectsPlaceAndFieldsAtTheEndOfAFrame) {
+  Result r = RunTidy({"--headless", "--scene", kSample, "--frames", "40", "--dump", "Clock@0", "--dump=Scatter@31",
+                      "--dump", "Nobody@2", "--dump", "Clock@30"});
+  ASSERT_EQ(r.status, tidy::kExitOk) << r.err;
+  std::vector<std::string> lines;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_EQ(lines[1], "[f=2 t=0.033] dump Nobody: no such object");
+  const std::string head = "[f=31 t=0.517] dump Scatter ";
+  ASSERT_TRUE(lines[3].starts_with(head)) << lines[3];
+  const eng::Json scatter = eng::Json::parse(lines[3].substr(head.size()));
+  EXPECT_EQ(scatter["transform"]["position"], eng::Json::array({0, 0, 5}));
+  EXPECT_EQ(scatter["components"][0]["type"], "SampleScatter");
+  EXPECT_EQ(scatter["components"][0]["fields"]["count"], 5);
+  ASSERT_TRUE(lines[0].starts_with("[f=0 t=0.000] dump Clock {")) << lines[0];
+  ASSERT_TRUE(lines[2].starts_with("[f=30 t=0.500] dump Clock {")) << lines[2];
+  const eng::Json clock = eng::Json::parse(lines[2].substr(lines[2].find('{')));
+  EXPECT_EQ(clock["components"][0]["fields"]["ticks"], 4);
+  EXPECT_EQ(clock["components"][0]["fields"]["interval"], 0.5);
+
+  Result bad = RunTidy({"--headless", "--scene", kSample, "--dump", "Clock"});
+  EXPECT_EQ(bad.status, tidy::kExitUsage);
+  EXPECT_TRUE(Contains(bad.err, "--dump wants OBJECT_PATH@FRAME")) << bad.err;
 }
 
 TEST_F(RunnerTest, BadInputAndAssetsOptionsAreRefusedBeforeRunning) {

@@ -15,6 +15,7 @@
 #include "engine/platform/desktop/SdlEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/SceneLoadError.h"
 
 namespace eng {
 
@@ -62,6 +63,7 @@ class DesktopRun {
     std::string error;
     if (!gl_.Init(&error)) {
       failure_ = "The graphics driver can't draw the game: " + error;
+      failureStatus_ = kDesktopExitNoWindow;
       engine_.log().Error(failure_);
     }
     Guard("The game could not start", [&] { setup(engine_); });
@@ -85,12 +87,12 @@ class DesktopRun {
       last = now;
       window_.Present();
     }
-    return failure_.empty() ? 0 : 1;
+    return failureStatus_;
   }
 
   int Screenshot() {
     for (int64_t frame = 1; frame <= options_.frames && failure_.empty(); ++frame) {
-      InputFrame input = options_.input ? options_.input(frame) : InputFrame{};
+      InputFrame input = options_.input ? ToDrawable(options_.input(frame)) : InputFrame{};
       if (autoplayOn_ && options_.autoplay) options_.autoplay(engine_, input);
       Step(options_.frameTime, input);
     }
@@ -99,12 +101,22 @@ class DesktopRun {
     std::string error;
     if (!WritePng(options_.screenshot, ReadFramebuffer(window_.drawableWidth(), window_.drawableHeight()), error)) {
       engine_.log().Error("Screenshot failed: " + error);
-      return 1;
+      return failure_.empty() ? kDesktopExitCantWrite : failureStatus_;
     }
-    return failure_.empty() ? 0 : 1;
+    return failureStatus_;
   }
 
  private:
+  // Scripted positions are in the --screen space; the engine's screen is the drawable.
+  InputFrame ToDrawable(InputFrame input) const {
+    const Screen& from = options_.inputScreen;
+    if (from.width > 0 && from.height > 0) {
+      input.pointer.position.x *= float(window_.drawableWidth()) / float(from.width);
+      input.pointer.position.y *= float(window_.drawableHeight()) / float(from.height);
+    }
+    return input;
+  }
+
   void Step(float dt, const InputFrame& input) {
     Screen& screen = engine_.screen();
     screen.width = window_.drawableWidth();
@@ -135,10 +147,17 @@ class DesktopRun {
     if (!failure_.empty()) return;
     try {
       work();
+    } catch (const SceneLoadError& e) {
+      Fail(what, e.what(), kDesktopExitSceneError);
     } catch (const std::exception& e) {
-      failure_ = e.what();
-      engine_.log().Error(std::string(what) + ": " + failure_);
+      Fail(what, e.what(), kDesktopExitInternal);
     }
+  }
+
+  void Fail(const char* what, const std::string& message, int status) {
+    failure_ = message;
+    failureStatus_ = status;
+    engine_.log().Error(std::string(what) + ": " + failure_);
   }
 
   SdlWindow& window_;
@@ -150,6 +169,7 @@ class DesktopRun {
   ErrorScreen errorScreen_;
   FrameCost cost_;
   std::string failure_;
+  int failureStatus_ = 0;
 };
 
 }  // namespace
@@ -162,7 +182,7 @@ int RunDesktop(const DesktopOptions& options, const GameSetup& setup) {
     window = std::make_unique<SdlWindow>(windowOptions);
   } catch (const WindowError& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
-    return 1;
+    return kDesktopExitNoWindow;
   }
   DesktopRun run(*window, options);
   run.Setup(setup);

@@ -7,6 +7,7 @@ void HeadlessLoop::Run(Engine& engine) {
     InputFrame frame = input.Frame(engine.time().frameCount + 1);
     if (autoplay) autoplay(engine, frame);
     engine.Frame(frameTime, frame);
+    if (afterFrame) afterFrame(engine);
   }
 }
 

@@ -16,6 +16,8 @@ struct HeadlessLoop {
   InputPlayer input;
   // Runs before each frame with the script's input for it; a bot plays through this.
   std::function<void(Engine&, InputFrame&)> autoplay;
+  // Runs at the end of each frame, after the engine's frame (state dumps).
+  std::function<void(Engine&)> afterFrame;
 
   // Runs `frames` frames. Frame numbers follow the engine's frame count, so the input
   // script's frame 1 is the engine's first frame.

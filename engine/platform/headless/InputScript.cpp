@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/core/JsonReader.h"
 
 namespace eng {
 
 namespace {
 
-using Json = nlohmann::json;
+// Pointer positions far off any screen are a mistake, and would overflow as floats.
+constexpr double kMaxCoordinate = 1e6;
 
 const char* KindName(InputStep::Kind kind) {
   switch (kind) {
@@ -89,6 +91,9 @@ class EntryReader {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
       Fail("\"" + key + "\" must be a screen position [x, y]" + (key == "up" ? " or true" : "") + ", got " +
            value.dump());
+    for (const Json& c : value)
+      if (!(std::abs(c.get<double>()) <= kMaxCoordinate))
+        Fail("\"" + key + "\" is off any screen (at most 1e6 pixels either way), got " + value.dump());
     step.position = Vec2(value[0].get<float>(), value[1].get<float>());
     step.hasPosition = true;
   }
@@ -100,13 +105,9 @@ class EntryReader {
 
 Json ParseJson(const std::string& text, const std::string& fileName) {
   try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag; keep line and column.
-    std::string what = e.what();
-    if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
-      what = what.substr(close + 2);
-    throw InputScriptError(fileName + ": " + what);
+    return ReadJson(text);
+  } catch (const JsonReadError& e) {
+    throw InputScriptError(fileName + ": " + e.what());
   }
 }
 
@@ -141,6 +142,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file, float frameTime) {
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(file, ec); !ec && size > JsonLimits{}.maxBytes)
+    throw InputScriptError(file.string() + ": the file is " + std::to_string(size) + " bytes, more than the limit of " +
+                           std::to_string(JsonLimits{}.maxBytes));
   std::ifstream in(file, std::ios::binary);
   if (!in) throw InputScriptError(file.string() + ": cannot open the input file");
   std::ostringstream text;

@@ -29,6 +29,9 @@ TraceWriter::TraceWriter(Engine& engine, std::ostream& out)
   engine.log().AddSink([weak](const LogLine& line) {
     if (auto t = weak.lock()) t->Write(LogRecord(line));
   });
+  engine.trace = [weak](const std::string& record) {
+    if (auto t = weak.lock()) t->Write(record);
+  };
 }
 
 TraceWriter::~TraceWriter() {

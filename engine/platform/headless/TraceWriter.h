@@ -1,8 +1,10 @@
-// The trace of a headless run (--trace): one line per event raise with its payload and
-// one per log line, each prefixed with the frame number and the game time:
+// The trace of a headless run (--trace): one line per event raise with its payload, one
+// per log line with its level and one per scene load, each prefixed with the frame
+// number and the game time:
 //
 //   [f=12 t=0.200] event CurrencyChanged(Vacume, 3)
 //   [f=12 t=0.200] log warning: Gates bios
+//   [f=300 t=5.000] scene Level2 (2)       the scene (and its index in the list) made active
 //
 // Frame 0 is the scene load before the first frame. Line breaks inside a payload or a
 // log text are written as \n, so every record stays on one line.

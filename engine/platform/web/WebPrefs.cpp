@@ -56,8 +56,12 @@ void WebPrefs::Load() {
 
 void WebPrefs::Write(const PrefsValues& values) {
   if (memoryOnly_) return;
-  if (tidy_storage_write(key_.c_str(), SerializePrefs(values).c_str()) != 0)
-    FallBackToMemory("the browser's storage is full or switched off");
+  const bool failedBefore = unsaved_;
+  unsaved_ = tidy_storage_write(key_.c_str(), SerializePrefs(values).c_str()) != 0;
+  // Full storage may free up: each change tries again, and the warning comes once.
+  if (unsaved_ && !failedBefore)
+    log_.Warning("Progress can't be saved now (the browser's storage is full or switched off); each change tries again");
+  if (!unsaved_ && failedBefore) log_.Info("Progress is saved again");
 }
 
 void WebPrefs::FallBackToMemory(const std::string& why) {

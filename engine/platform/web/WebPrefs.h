@@ -1,8 +1,10 @@
 // Saved preferences in the browser's localStorage, under one key, in the same JSON form
 // as the desktop's file.
 //
-// Every storage call is guarded: a private window, storage switched off or full makes
-// the store carry on in memory, with a warning in the log, instead of failing. A stored
+// Every storage call is guarded: storage refused at start (a private window, storage
+// switched off) makes the store carry on in memory, with a warning in the log, instead
+// of failing. A write refused later (storage full) is warned about once and tried
+// again on the next change, so saving resumes once space is freed. A stored
 // value that is not a valid store is kept aside under "<key>.corrupt" and the game
 // starts from defaults. The browser is asked to keep the storage (persist()), so it is
 // not cleared under storage pressure.
@@ -29,6 +31,7 @@ class WebPrefs : public Prefs {
   Log& log_;
   std::string key_;
   bool memoryOnly_ = false;
+  bool unsaved_ = false;  // the last write was refused
 };
 
 }  // namespace eng

@@ -106,6 +106,10 @@ TEST_F(FilePrefsTest, CorruptFileIsKeptAsideAndTheStoreStartsFromDefaults) {
       {"a text value", "{\"Gold\": \"lots\"}"},
       {"a fraction", "{\"Gold\": 10.5, \"Level\": 2}"},
       {"a list", "[3, 4]"},
+      {"nested 100,000 deep", std::string(100000, '[') + std::string(100000, ']')},
+      {"gold near the int limit", "{\"Gold\": 2147483600, \"Level\": 2}"},
+      {"negative gold", "{\"Gold\": -40, \"Level\": 2}"},
+      {"a key twice", "{\"Gold\": 4, \"Gold\": 400000}"},
   };
   for (auto& [what, text] : cases) {
     SCOPED_TRACE(what);
@@ -144,11 +148,29 @@ TEST_F(FilePrefsTest, FailedWriteLogsAnErrorKeepsValuesAndRetriesOnTheNextChange
   EXPECT_EQ(prefs.GetInt("Gold"), 7);
   prefs.Flush();
   EXPECT_EQ(log.Count(LogLevel::Error), 1) << "nothing changed, so nothing retried";
+  prefs.SetInt("Gold", 8);
+  prefs.Flush();
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "a failure that goes on is reported once, not on every change";
 
   fs::remove(folder / "TidyIsles");
   prefs.SetInt("Level", 1);
   prefs.Flush();
-  EXPECT_EQ(OnDisk(), (PrefsValues{{"Gold", 7}, {"Level", 1}})) << "the retry writes the whole store";
+  EXPECT_EQ(OnDisk(), (PrefsValues{{"Gold", 8}, {"Level", 1}})) << "the retry writes the whole store";
+  EXPECT_TRUE(log.Contains("saved again", LogLevel::Info));
+}
+
+TEST_F(FilePrefsTest, StartRemovesTemporaryFilesOfSavesCutShortOnly) {
+  Put(file, SerializePrefs({{"Gold", 3}}));
+  // A pid far above any the system hands out is a process that no longer runs.
+  const fs::path dead = fs::path(file) += ".tmp.999999999";
+  const fs::path running = fs::path(file) += ".tmp." + std::to_string(::getppid());
+  const fs::path other = folder / "TidyIsles" / "prefs.json.tmp.notes";
+  for (const fs::path& p : {dead, running, other}) Put(p, "{}");
+  FilePrefs prefs(file, log);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(running)) << "another game may be saving right now";
+  EXPECT_TRUE(fs::exists(other)) << "not a temporary save";
+  EXPECT_EQ(prefs.GetInt("Gold"), 3);
 }
 
 TEST_F(FilePrefsTest, ClosingTheStoreRetriesAFailedWrite) {
@@ -249,6 +271,8 @@ TEST_F(FilePrefsTest, KillingWritersAtAnyMomentLeavesAnOldOrNewCompleteFile) {
     FilePrefs reloaded(file, reloadLog);  // the next run starts where the killed one left off
     EXPECT_EQ(reloaded.GetInt("Key_0"), n);
     EXPECT_EQ(reloadLog.Count(LogLevel::Warning), 0);
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+      EXPECT_EQ(entry.path().filename(), "prefs.json") << "a temporary file outlives the next start";
   }
 }
 

@@ -10,9 +10,9 @@ TEST(Prefs, KeysNeverWrittenReadZeroAndDeletesForget) {
   EXPECT_EQ(prefs.GetInt("Gold"), 0);
   EXPECT_FALSE(prefs.HasKey("Gold"));
   prefs.SetInt("Gold", 120);
-  prefs.SetInt("Level", -3);
+  prefs.SetInt("Level", 3);
   EXPECT_EQ(prefs.GetInt("Gold"), 120);
-  EXPECT_EQ(prefs.GetInt("Level"), -3);
+  EXPECT_EQ(prefs.GetInt("Level"), 3);
   prefs.DeleteKey("Gold");
   EXPECT_EQ(prefs.GetInt("Gold"), 0);
   EXPECT_EQ(prefs.GetInt("Gold", 5), 5);
@@ -20,8 +20,24 @@ TEST(Prefs, KeysNeverWrittenReadZeroAndDeletesForget) {
   EXPECT_TRUE(prefs.values().empty());
 }
 
-TEST(PrefsJson, RoundTripKeepsEveryValueIncludingTheIntLimits) {
-  PrefsValues values{{"Gold", 120}, {"Gate_North", 1}, {"Min", INT32_MIN}, {"Max", INT32_MAX}, {"Ünïcode key", 7}};
+// A write outside the stored range would make a store the next start calls corrupt.
+TEST(Prefs, WritesAreHeldToTheStoredRangeAndBadKeysAreNotKept) {
+  MemoryPrefs prefs;
+  prefs.SetInt("Gold", -5);
+  prefs.SetInt("Level", INT32_MAX);
+  EXPECT_EQ(prefs.GetInt("Gold"), 0);
+  EXPECT_EQ(prefs.GetInt("Level"), Prefs::kMaxValue);
+  prefs.SetInt("", 1);
+  prefs.SetInt(std::string(Prefs::kMaxKeyBytes + 1, 'k'), 1);
+  EXPECT_EQ(prefs.values().size(), 2u);
+  PrefsValues back;
+  std::string error;
+  EXPECT_TRUE(ParsePrefs(SerializePrefs(prefs.values()), back, &error)) << error;
+}
+
+TEST(PrefsJson, RoundTripKeepsEveryValueIncludingTheLimits) {
+  PrefsValues values{{"Gold", 120}, {"Gate_North", 1}, {"Min", Prefs::kMinValue}, {"Max", Prefs::kMaxValue},
+                     {"Ünïcode key", 7}};
   PrefsValues back;
   std::string error;
   ASSERT_TRUE(ParsePrefs(SerializePrefs(values), back, &error)) << error;
@@ -47,6 +63,12 @@ TEST(PrefsJson, RejectsAnythingButAnObjectOfWholeNumbersAndKeepsTheOldValues) {
       "{\"Gold\": 2147483648}",      // above int
       "{\"Gold\": -2147483649}",     // below int
       "{\"Gold\": 1, \"Bad\": []}",  // one bad value spoils the file
+      "{\"Gold\": -1}",              // counters are never negative
+      "{\"Gold\": 2147483646}",      // near the int limit: one more sale overflows
+      "{\"Gold\": 1000000001}",      // just above the ceiling
+      "{\"Gold\": 1, \"Gold\": 2}",  // a key twice: which one was meant?
+      "{\"\": 1}",                   // empty key
+      "{\"Gold\": 1e999}",           // a number beyond double
   };
   for (const char* text : bad) {
     PrefsValues out{{"Old", 1}};

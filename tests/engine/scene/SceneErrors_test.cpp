@@ -15,6 +15,15 @@ std::string PlayerWith(const std::string& pivotComponents) {
          pivotComponents + R"(]}]}]})";
 }
 
+// Objects each the child of the one before, levels deep, each scaled by scale.
+std::string Chain(int levels, double scale) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i)
+    text += R"({"name": "L", "transform": {"scale": )" + Json(scale).dump() + R"(}, "children": [)";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
 std::string Message(Fixture& f, const std::string& text) {
   try {
     f.Load(text, "scenes/Bad.json");
@@ -121,6 +130,30 @@ TEST(SceneErrors, EachBadFileGetsAMessageNamingFileObjectAndField) {
        {"field \"Mover.enabled\": expected true or false"}},
       {"no object list", R"({"things": []})", {"expected a scene {\"objects\""}},
       {"object that is not an object", R"({"objects": [3]})", {"object \"?\"", "expected an object"}},
+      {"a key given twice",
+       R"({"objects": [{"name": "A", "tag": "x", "name": "B"}]})",
+       {"at objects[0].name: the key \"name\" is given twice"}},
+      {"lists nested 100,000 deep",
+       "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       {"nested deeper than 128 levels"}},
+      {"objects nested 20,000 deep", Chain(20000, 1), {"nested deeper than 128 levels"}},
+      {"a text longer than any name", R"({"objects": [{"name": ")" + std::string(100000, 'n') + R"("}]})",
+       {"at objects[0].name: a text of 100000 bytes"}},
+      {"a number beyond a float", PlayerWith(R"({"type": "Mover", "speed": 1e39})"),
+       {"object \"Player/Pivot\", field \"Mover.speed\": number out of range: 1e+39"}},
+      {"a number beyond a double", PlayerWith(R"({"type": "Mover", "speed": 1e999})"),
+       {"scenes/Bad.json: line 2, column ", "number out of range"}},
+      {"a whole number beyond its type", PlayerWith(R"({"type": "Mover", "laps": 99999999999})"),
+       {"field \"Mover.laps\": number out of range"}},
+      {"an enumeration value beyond its names", PlayerWith(R"({"type": "Mover", "mode": 99})"),
+       {"field \"Mover.mode\": no value of this enumeration is 99"}},
+      {"a position beyond any level",
+       R"({"objects": [{"name": "A", "transform": {"position": [1e7, 0, 0]}}]})",
+       {"object \"A\", field \"transform.position\": a position is at most 1e6"}},
+      {"scales that multiply to infinity", Chain(12, 10000),
+       {"object \"L/L/L/L/L/L/L/L/L/L", "field \"transform\"", "out of range"}},
+      {"a field outside the range its type declares", PlayerWith(R"({"type": "Spawner", "count": 0})"),
+       {"object \"Player/Pivot\", field \"Spawner.count\": must be at least 1, got 0"}},
   };
   for (auto& row : rows) {
     SCOPED_TRACE(row.what);

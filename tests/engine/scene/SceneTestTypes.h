@@ -54,6 +54,7 @@ struct Spawner : Component {
   Ref<GameObject> piece;
   int count = 1;
   static void Fields(FieldList<Spawner>& f) { f("piece", &Spawner::piece)("count", &Spawner::count); }
+  void CheckFields(FieldCheck& check) const { check.AtLeast("count", count, 1); }
 };
 
 // Says what it saw when it woke: whether its reference was already resolved.

@@ -80,8 +80,9 @@ TEST_F(Save, ReadsFollowTheStore) {
 TEST_F(Save, GoldIsSavedAsTheWholeNumberBelow) {
   save.SaveGolds(12.7f, " AddGold");
   EXPECT_EQ(SaveSystem(&prefs).GetGolds(), 12);
+  // Gold is never stored below zero.
   save.SaveGolds(-0.5f, " UseGolds");
-  EXPECT_EQ(save.GetGolds(), -1);
+  EXPECT_EQ(save.GetGolds(), 0);
 }
 
 TEST_F(Save, TrashesAreNeverKept) {
