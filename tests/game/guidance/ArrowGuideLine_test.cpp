@@ -28,6 +28,15 @@ struct ArrowWorld : GuidanceWorld {
 
   // The player at the origin with its guide, a field of litter ahead, the pier far
   // ahead, a trash token to the left and the gates `extra` adds.
+  // The guide with its parts, and guideFields in place of any of them.
+  static std::string GuideComponent(const std::string& guideFields) {
+    eng::Json guide = {{"type", "ArrowGuideLine"},
+                       {"arrow", {{"ref", "Player/Guide/Arrow"}}},
+                       {"marker", {{"ref", "Player/Guide/Marker"}}},
+                       {"dot", {{"ref", "Player/Guide/Dot"}}}};
+    guide.update(eng::Json::parse("{" + guideFields + "}"));
+    return guide.dump();
+  }
   void Arena(const std::string& guideFields = R"("radius": 3)", const std::string& extra = "") {
     std::string objects = R"(
       {"name": "Ground", "tag": "Ground", "transform": {"position": [0, -0.5, 0]},
@@ -35,9 +44,7 @@ struct ArrowWorld : GuidanceWorld {
       {"prefab": "prefabs/Player.json", "name": "Player",
        "overrides": {".": {"Rigidbody": {"isKinematic": true, "useGravity": false},
                            "PlayerMachineManager": {"m_canAutoPickVacume": false}}},
-       "components": [{"type": "ArrowGuideLine", "arrow": {"ref": "Player/Guide/Arrow"},
-                       "marker": {"ref": "Player/Guide/Marker"}, "dot": {"ref": "Player/Guide/Dot"}, )" +
-                          guideFields + R"(}],
+       "components": [)" + GuideComponent(guideFields) + R"(],
        "children": [{"prefab": "prefabs/guidance/GuideArrow.json", "name": "Guide"}]},
       {"name": "Field", "components": [{"type": "Spawner", "amount": 6, "spaceFixed": 1, "brush": {"ref": "Field/Brush"},
         "spawnCornerStart": {"ref": "Field/Start"}, "spawnCornerEnd": {"ref": "Field/End"},

@@ -169,16 +169,25 @@ TEST_F(TutorialWorld, HintsAreTheDirectChildrenWithATutorialInOrder) {
   EXPECT_TRUE(scene().Find("Tutorial/Frame")->activeSelf()) << "a child without a hint is left alone";
 }
 
-TEST_F(TutorialWorld, AnUnknownConditionIsAWarningNamingTheHintAndItStaysHidden) {
-  Level(TutorialText({{"Odd", "17", Named("OnPort")}, {"Bad", Named("StartLevel"), "-3"}, {"Good", Named("StartLevel"), Named("OnPort")}}));
-  EXPECT_TRUE(Warned("\"Tutorial/Odd\": field \"Tutorial.startMode\" has no condition 17"));
-  EXPECT_TRUE(Warned("\"Tutorial/Bad\": field \"Tutorial.endMode\" has no condition -3"));
-  EXPECT_FALSE(Visible("Odd"));
-  EXPECT_FALSE(Visible("Bad"));
+// A condition number beyond the named ones is refused with the level, naming the hint
+// and the field, so no hint waits on a condition that can never come.
+TEST_F(TutorialWorld, AnUnknownConditionIsALoadErrorNamingTheHintAndTheField) {
+  const auto loadError = [&](const std::string& text) -> std::string {
+    try {
+      Level(text);
+    } catch (const eng::SceneLoadError& e) {
+      return e.what();
+    }
+    return "(loaded)";
+  };
+  const std::string odd = loadError(TutorialText({{"Odd", "17", Named("OnPort")}}));
+  EXPECT_NE(odd.find("object \"Tutorial/Odd\", field \"Tutorial.startMode\": no value of this enumeration is 17"),
+            std::string::npos)
+      << odd;
+  const std::string bad = loadError(TutorialText({{"Bad", Named("StartLevel"), "-3"}}));
+  EXPECT_NE(bad.find("object \"Tutorial/Bad\", field \"Tutorial.endMode\""), std::string::npos) << bad;
+  Level(TutorialText({{"Good", Named("StartLevel"), Named("OnPort")}}));
   EXPECT_TRUE(Visible("Good"));
-  kBoat(*this);
-  kExplode(*this);
-  EXPECT_FALSE(Visible("Odd"));
 }
 
 TEST_F(TutorialWorld, AMisspelledConditionIsALoadErrorNamingTheObjectAndField) {
