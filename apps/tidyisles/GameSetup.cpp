@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/anim/AnimModule.h"
+#include "engine/audio/Audio.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/prefs/FilePrefs.h"
 #include "engine/render/RenderModule.h"
@@ -32,7 +33,12 @@ void InstallServices(eng::Engine& engine, const GameConfig& config) {
     engine.Provide<eng::Prefs>(std::make_shared<eng::MemoryPrefs>());
   else
     engine.Provide<eng::Prefs>(std::make_shared<eng::FilePrefs>(config.prefsFile, engine.log()));
-  engine.Provide<eng::HapticsOutput>(config.haptics ? config.haptics : std::make_shared<eng::HapticsRecorder>());
+  // The platform's own outputs (rumble, the browser's vibration, its sound) stay.
+  if (config.haptics)
+    engine.Provide<eng::HapticsOutput>(config.haptics);
+  else if (!engine.Get<eng::HapticsOutput>())
+    engine.Provide<eng::HapticsOutput>(std::make_shared<eng::HapticsRecorder>());
+  if (!engine.Get<eng::Audio>()) engine.Provide(std::make_shared<eng::Audio>(engine, config.audioSink));
   engine.Provide<eng::ReportStore>(config.reports ? config.reports : std::make_shared<eng::MemoryReportStore>());
   eng::InstallPhysics(engine);
   eng::InstallRender(engine);

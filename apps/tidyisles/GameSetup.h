@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/AudioSink.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/PlatformInfo.h"
@@ -18,7 +19,10 @@ struct GameConfig {
   std::filesystem::path sceneList;  // empty: <assetsDir>/scenes.json, when there is one
   std::filesystem::path prefsFile;  // empty: an in-memory store
   std::shared_ptr<eng::Prefs> prefs;  // a ready store (browser storage); wins over prefsFile
-  std::shared_ptr<eng::HapticsOutput> haptics;  // empty: a recorder (headless)
+  // Empty: the platform's own output when it provided one, else a recorder (headless).
+  std::shared_ptr<eng::HapticsOutput> haptics;
+  // Where the mixed sound goes when the platform provided no audio; empty: nowhere.
+  std::shared_ptr<eng::AudioSink> audioSink;
   std::shared_ptr<eng::ReportStore> reports;    // empty: kept in memory (headless)
   uint64_t seed = 1;
   eng::Screen screen;
@@ -26,8 +30,8 @@ struct GameConfig {
 };
 
 // Registers every engine module's and the game's components, provides the services
-// (physics, rendering, animation, interface, saved preferences, platform info, the
-// asset library), loads the scene list and installs the scene builder. Loads no scene:
+// (physics, rendering, animation, interface, sound, saved preferences, platform info,
+// the asset library), loads the scene list and installs the scene builder. Loads no scene:
 // follow with engine.LoadSceneNow(index) or LoadSceneFileNow. Attach log sinks before
 // calling it to see what set-up logs (a corrupt preferences file, say). Throws
 // eng::SceneLoadError for a broken scene list.

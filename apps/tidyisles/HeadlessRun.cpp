@@ -5,6 +5,7 @@
 
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
+#include "engine/platform/headless/AudioRecorder.h"
 #include "engine/platform/headless/HeadlessLoop.h"
 #include "engine/platform/headless/ObjectDump.h"
 #include "engine/platform/headless/SampleEvents.h"
@@ -35,8 +36,9 @@ fs::path ResolveAssets(const Options& o, const fs::path& programDir) {
   return found;
 }
 
-GameConfig ConfigFor(const Options& o, const fs::path& assets) {
+GameConfig ConfigFor(const Options& o, const fs::path& assets, std::shared_ptr<eng::AudioSink> audio) {
   GameConfig config;
+  config.audioSink = std::move(audio);
   config.assetsDir = assets;
   config.sceneList = o.sceneList.value_or(fs::path());
   config.prefsFile = o.prefs.value_or(fs::path());
@@ -91,9 +93,19 @@ void WriteDumps(eng::Engine& engine, const std::vector<DumpRequest>& dumps, std:
           << "\n";
 }
 
+std::shared_ptr<eng::AudioRecorder> RecorderFor(const Options& o) {
+  if (!o.audioOut) return std::make_shared<eng::AudioRecorder>();
+  try {
+    return std::make_shared<eng::AudioRecorder>(*o.audioOut);
+  } catch (const std::runtime_error& e) {
+    throw RunError{kExitUsage, std::string("--audio-out: ") + e.what()};
+  }
+}
+
 int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::ostream& err) {
   eng::HeadlessLoop loop = LoopFor(o, err);
-  const GameConfig config = ConfigFor(o, ResolveAssets(o, programDir));
+  const auto recorder = RecorderFor(o);
+  const GameConfig config = ConfigFor(o, ResolveAssets(o, programDir), recorder);
 
   eng::Engine engine;
   std::optional<eng::TraceWriter> trace;  // declared after the engine: detaches first
@@ -111,6 +123,7 @@ int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::os
   }
   loop.Run(engine);
   out.flush();
+  recorder->Close();
   return kExitOk;
 }
 

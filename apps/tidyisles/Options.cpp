@@ -88,6 +88,7 @@ const std::vector<Spec>& Specs() {
        [](Options& o, const std::string& v) { o.frames = ParseInt<int64_t>("--frames", v, 0, Options::kMaxFrames); }},
       {"--input", true, true, [](Options& o, const std::string& v) { o.input = ParsePath("--input", v); }},
       {"--trace", false, true, [](Options& o, const std::string&) { o.trace = true; }},
+      {"--audio-out", true, true, [](Options& o, const std::string& v) { o.audioOut = ParsePath("--audio-out", v); }},
       {"--autoplay", false, false, [](Options& o, const std::string&) { o.autoplay = true; }},
       {"--dump", true, true, [](Options& o, const std::string& v) { o.dumps.push_back(ParseDump(v)); }, true},
   };
@@ -184,6 +185,7 @@ Headless only:
                       [f=FRAME t=TIME]
   --dump PATH@FRAME   print the object's transform and its components' fields at the
                       end of that frame (0: after the load); may be given many times
+  --audio-out FILE    write the run's sound to a WAV file (mono, 16-bit, 44.1 kHz)
 
   --help              print this and exit
 

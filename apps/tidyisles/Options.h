@@ -53,6 +53,7 @@ struct Options {
   std::optional<std::filesystem::path> input;
   bool trace = false;
   std::vector<DumpRequest> dumps;
+  std::optional<std::filesystem::path> audioOut;  // the run's sound as a WAV file
 
   static constexpr double kDefaultSeconds = 10;
   // About 190 days at 60 frames a second: longer is a mistake, not a run.

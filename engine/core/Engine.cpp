@@ -1,5 +1,8 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace eng {
 
 Engine::Engine()
@@ -86,8 +89,24 @@ void Engine::RunFixedSteps() {
   time_.inFixedStep = false;
 }
 
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    ApplicationPause.Raise(true);
+    for (auto* sys : systems_) sys->ApplicationPaused(true);
+  } else {
+    resumed_ = true;
+    for (auto* sys : systems_) sys->ApplicationPaused(false);
+    ApplicationPause.Raise(false);
+  }
+}
+
 void Engine::Frame(float dt, const InputFrame& input) {
+  if (paused_) return;
   if (!(dt >= 0)) dt = 0;
+  // The absence is not played: the clock picks up where it stopped.
+  if (std::exchange(resumed_, false) && time_.targetFrameRate > 0) dt = std::min(dt, 1.0f / time_.targetFrameRate);
   float scaled = std::min(dt, kMaxDeltaTime) * time_.timeScale;
   gameTime_ += scaled;
   unscaledTime_ += dt;

@@ -14,6 +14,10 @@
 //   7. systems' Render
 //   8. routines waiting for the end of the frame resume
 //   9. deferred removals; then a requested scene load; then systems' EndFrame
+//
+// While the application is paused (page hidden, window minimised, phone locked) Frame
+// does nothing: game time stands still, and the first frame after the resume lasts one
+// frame at the target rate, however long the absence was.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -45,6 +49,8 @@ class EngineSystem {
   virtual void Render() {}
   virtual void EndFrame() {}  // after removals and loads: flush saved data here
   virtual void SceneUnloaded(Scene& scene) {}
+  // The application went to the background (true) or came back (false).
+  virtual void ApplicationPaused(bool paused) {}
 };
 
 struct SceneEntry {
@@ -121,6 +127,13 @@ class Engine {
 
   void Frame(float dt, const InputFrame& input = {});
 
+  // The platform's pause and resume hook. Pausing tells the components first
+  // (ApplicationPause) and then the systems (sound stops, saved data is flushed);
+  // resuming goes the other way round. Repeats are ignored.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return paused_; }
+  Event<bool> ApplicationPause{"ApplicationPause"};
+
   // Tracing hooks (the headless runner's --trace).
   std::function<void(const std::string&)> trace;
   void Trace(const std::string& line) {
@@ -148,6 +161,8 @@ class Engine {
   std::vector<SceneEntry> sceneList_;
   SceneBuilder builder_;
   int pendingLoad_ = -1;
+  bool paused_ = false;
+  bool resumed_ = false;  // the next frame is the first after a resume
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<EngineSystem*> systems_;
 };

@@ -28,6 +28,12 @@ static EventBase::TraceSink& Sink() {
 void EventBase::SetTraceSink(TraceSink sink) { Sink() = std::move(sink); }
 const EventBase::TraceSink& EventBase::traceSink() { return Sink(); }
 
+EventBase* EventBase::Find(std::string_view name) {
+  for (EventBase* e : AllEvents())
+    if (e->name() == name) return e;
+  return nullptr;
+}
+
 void LogLeakedHandler(Log& log, const std::string& event, const std::string& owner) {
   log.Error("Leaked event handler: " + owner + " is still subscribed to " + event + " after its scene was unloaded");
 }

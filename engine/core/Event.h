@@ -8,12 +8,20 @@
 // A raise calls the handlers listed when it began, so handlers may subscribe or
 // unsubscribe during it. A handler whose component has been removed is never called;
 // Event::ReportLeaks (run after each scene unload) logs it as an error.
+//
+// Code that knows an event only by its name (sounds hooked to events that may not exist
+// in every build) finds it with EventBase::Find and listens without the payload:
+//
+//   if (EventBase* e = EventBase::Find("UseBrick")) e->Listen(this, [this] { ... });
+//   ...
+//   e->Unlisten(this);
 #pragma once
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -68,8 +76,30 @@ class EventBase {
   static void SetTraceSink(TraceSink sink);
   static const TraceSink& traceSink();
 
+  // The first event of the program with this name; null when there is none.
+  static EventBase* Find(std::string_view name);
+  // Listeners run after the handlers, in the order they were added.
+  void Listen(const void* owner, std::function<void()> call) { listeners_.push_back({owner, std::move(call)}); }
+  // Removes every listener of the owner.
+  void Unlisten(const void* owner) {
+    std::erase_if(listeners_, [owner](const Listener& l) { return l.owner == owner; });
+  }
+  size_t ListenerCount() const { return listeners_.size(); }
+
+ protected:
+  void CallListeners() {
+    if (listeners_.empty()) return;
+    auto snapshot = listeners_;
+    for (auto& l : snapshot) l.call();
+  }
+
  private:
+  struct Listener {
+    const void* owner;
+    std::function<void()> call;
+  };
   std::string name_;
+  std::vector<Listener> listeners_;
 };
 
 template <class... Args>
@@ -108,12 +138,14 @@ class Event : public EventBase {
       ((payload += (payload.empty() ? "" : ", ") + TraceText(args)), ...);
       sink(name(), payload);
     }
-    if (handlers_.empty()) return;
-    auto snapshot = handlers_;
-    for (auto& h : snapshot) {
-      if (h.tracked && h.alive.expired()) continue;
-      h.call(args...);
+    if (!handlers_.empty()) {
+      auto snapshot = handlers_;
+      for (auto& h : snapshot) {
+        if (h.tracked && h.alive.expired()) continue;
+        h.call(args...);
+      }
     }
+    CallListeners();
   }
 
   void Clear() { handlers_.clear(); }

@@ -7,7 +7,8 @@
 // next start would have to call corrupt.
 //
 // Values are batched and written once per frame (Flush, from the engine's end of
-// frame), so they reach storage within the frame they are set in. The game finds the
+// frame), so they reach storage within the frame they are set in, and at once when
+// the application is paused. The game finds the
 // store as engine.Get<Prefs>(), so provide a backend under this type:
 //   engine.Provide<Prefs>(std::make_shared<FilePrefs>(path, engine.log()));
 #pragma once
@@ -36,6 +37,8 @@ class Prefs : public EngineSystem {
   const PrefsValues& values() const { return values_; }
 
   void EndFrame() override { Flush(); }
+  // Going to the background may be the last thing the app does: write at once.
+  void ApplicationPaused(bool paused) override { Flush(); }
   void Flush();
 
  protected:

@@ -101,13 +101,17 @@ void UiSystem::EndPress() {
   pressButton_.reset();
   pressSlider_.reset();
   pressEnded_ = true;
-  if (b && ButtonOf(underPointer_.get()) == b) b->Click();
+  if (b && ButtonOf(underPointer_.get()) == b && b->interactable) {
+    ++clicks_;
+    b->Click();
+  }
 }
 
 bool UiSystem::PressButton(std::string_view name) {
   for (Scene* scene : {&engine_.activeScene(), &engine_.persistentScene()})
     for (Button* b : scene->FindObjectsOfType<Button>())
       if (b->name() == name && b->interactable && b->gameObject().activeInHierarchy()) {
+        ++clicks_;
         b->Click();
         return true;
       }

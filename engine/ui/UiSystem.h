@@ -14,6 +14,7 @@
 // platform reports it); pointer().position is in canvas units, y UP from the bottom-left
 // (the same space as RectTransform::pivotOnCanvas), so the joystick's "up" is +y.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,8 @@ class UiSystem : public EngineSystem {
   // Clicks the active, interactable button with this object name; false (and a warning
   // in the log) when there is none.
   bool PressButton(std::string_view name);
+  // Buttons clicked so far, by the pointer or by name (a tap sound follows it).
+  int64_t clickCount() const { return clicks_; }
 
   // Live canvases join and leave (Canvas::OnEnable / OnDisable).
   void AddCanvas(Canvas* canvas);
@@ -102,6 +105,7 @@ class UiSystem : public EngineSystem {
   Ref<GameObject> underPointer_;
   Ref<Button> pressButton_;
   Ref<Slider> pressSlider_;
+  int64_t clicks_ = 0;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "game/core/SaveSystem.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/prefs/Prefs.h"
 
@@ -71,5 +72,19 @@ bool SaveSystem::GateUnlocked(std::string_view name) const { return Get(GateKey(
 
 void SaveSystem::ToggleVibration() { Set(Vibration, VibrationEnabled() ? disabled : enabled); }
 bool SaveSystem::VibrationEnabled() const { return Get(Vibration) == enabled; }
+
+void SaveSystem::ToggleSound() { Set(Sound, SoundEnabled() ? disabled : enabled); }
+bool SaveSystem::SoundEnabled() const { return Get(Sound) == enabled; }
+void SaveSystem::ToggleMusic() { Set(Music, MusicEnabled() ? disabled : enabled); }
+bool SaveSystem::MusicEnabled() const { return Get(Music) == enabled; }
+
+void SaveSystem::ResetProgress() {
+  if (!prefs_) return;
+  const int settings[] = {Get(Vibration), Get(Sound), Get(Music)};
+  prefs_->DeleteAll();
+  const std::string_view keys[] = {Vibration, Sound, Music};
+  for (size_t i = 0; i < std::size(keys); ++i)
+    if (settings[i] != enabled) Set(keys[i], settings[i]);
+}
 
 }  // namespace Quillfern::Utilities

@@ -69,6 +69,17 @@ class SaveSystem {
   void ToggleVibration();
   bool VibrationEnabled() const;
 
+  // Player settings of the settings panel, stored like "Vibration": a save without
+  // them reads as on.
+  static constexpr std::string_view Sound = "SoundEffects";
+  static constexpr std::string_view Music = "MusicLoop";
+  void ToggleSound();
+  bool SoundEnabled() const;
+  void ToggleMusic();
+  bool MusicEnabled() const;
+  // Forgets every level, coin, upgrade, station and gate; the player's settings stay.
+  void ResetProgress();
+
   // The keys, for tests and tools.
   static std::string AllGamesPlayedKey(int total);
   static std::string GateKey(std::string_view name);

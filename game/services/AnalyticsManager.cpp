@@ -19,7 +19,12 @@ void AnalyticsManager::Init() {
   if (auto* store = engine().Get<eng::ReportStore>(); store && !reportingAddress.empty())
     store->SetForwardAddress(reportingAddress);
   ShowConsentPanel(AnalyticsSdk(engine()).consent() == AnalyticsSdk::Consent::NotAsked);
+  // Once, however often Init runs.
+  engine().ApplicationPause.Unsubscribe(this, &AnalyticsManager::OnApplicationPause);
+  engine().ApplicationPause.Subscribe(this, &AnalyticsManager::OnApplicationPause);
 }
+
+void AnalyticsManager::OnDisable() { engine().ApplicationPause.Unsubscribe(this, &AnalyticsManager::OnApplicationPause); }
 
 void AnalyticsManager::SendLevelStartEvent(int level) {
   DebugLog("Sending Level Start: Level #" + std::to_string(level));

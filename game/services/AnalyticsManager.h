@@ -29,6 +29,7 @@ class AnalyticsManager : public SDKManager {
   }
 
   void Init() override;
+  void OnDisable() override;
   void SendLevelStartEvent(int level);
   void SendLevelCompleteEvent(int level);
   void SendLevelFailedEvent(int level);
@@ -36,6 +37,7 @@ class AnalyticsManager : public SDKManager {
   void SendLevelStartEvent(int level, MiniGames miniGame);
   void SendLevelCompleteEvent(int level, MiniGames miniGame);
   void SendLevelFailedEvent(int level, MiniGames miniGame);
+  // The engine's pause and resume hook, heard from Init on.
   void OnApplicationPause(bool paused);
 
   void GiveConsent() { AnswerConsent(true); }

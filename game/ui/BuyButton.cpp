@@ -9,6 +9,8 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameSettings.h"
 #include "game/frame/GameManager.h"
+#include "game/services/GameSoundBank.h"
+#include "game/services/GameSounds.h"
 #include "game/ui/UiManager.h"
 
 namespace game {
@@ -107,7 +109,9 @@ bool BuyButton::CanBuy() {
 void BuyButton::OnClick() {
   if (oneTimeSetting) FindPartners();
   if (const auto* p = Parameter()) price = p->Price(SaveSystem(engine()));
-  if (!CanBuy() || !uiManager) return;
+  const bool canBuy = CanBuy();
+  if (!uiManager) return;
+  if (!canBuy) return GameSounds::Play(sounds::Refused);
   uiManager->OnBuy(price, this, upgradeMode);
   StartRoutine(PriceChange());
 }

@@ -22,6 +22,8 @@
 #include "game/progression/DirtCleaner.h"
 #include "game/progression/GateSystem.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/GameSoundBank.h"
+#include "game/services/GameSounds.h"
 #include "game/services/Vibration.h"
 #include "game/stations/IdleMachine.h"
 #include "game/stations/Station.h"
@@ -275,10 +277,10 @@ void UiManager::OnClickPayGate() {
   const int price = gate->price;
   if (gate->targetMode) {
     CanBuyOrNotWithGolds(gatePrice.get(), price, kWhite, kGray);
-    if (currencyManager->Golds() < price) return;
+    if (currencyManager->Golds() < price) return GameSounds::Play(sounds::Refused);
   } else {
     CanBuyOrNotWithTrashes(wayGatePrice.get(), price);
-    if (currencyManager->Trashes() < price) return;
+    if (currencyManager->Trashes() < price) return GameSounds::Play(sounds::Refused);
   }
   SetOut(false);
   currentGateStation.reset();
@@ -308,8 +310,9 @@ void UiManager::OnUnlockStation() {
   Station* station = unlockingstation.get();
   if (!station || !currencyManager) return;
   const int price = station->unlockPrice;
-  if (Save().GetGolds() < price || currencyManager->Golds() < price) return;
+  if (Save().GetGolds() < price || currencyManager->Golds() < price) return GameSounds::Play(sounds::Refused);
   unlockingstation.reset();
+  GameSounds::Play(sounds::Upgrade);
   Save().UnlockStation(station->mode);
   station->Unlock();
   currencyManager->UseGolds(static_cast<float>(price));
@@ -324,11 +327,12 @@ void UiManager::OnUnlockStation() {
 // A machine upgrade needs a machine at the current station: without one nothing is
 // bought and nothing is paid.
 void UiManager::OnBuy(int price, BuyButton* buyButton, ParameterMode upgradeMode) {
-  if (!currencyManager || currencyManager->Golds() < price) return;
+  if (!currencyManager || currencyManager->Golds() < price) return GameSounds::Play(sounds::Refused);
   IdleMachine* machine = currentStation ? currentStation->idleMachine.get() : nullptr;
   const bool machineUpgrade = upgradeMode == ParameterMode::MachineCapacity || upgradeMode == ParameterMode::MachineSpeed;
-  if (machineUpgrade && !machine) return;
+  if (machineUpgrade && !machine) return GameSounds::Play(sounds::Refused);
   currencyManager->UseGolds(static_cast<float>(price));
+  GameSounds::Play(sounds::Upgrade);
   switch (upgradeMode) {
     case ParameterMode::Capacity:
       currencyManager->UpgradeCapacity();

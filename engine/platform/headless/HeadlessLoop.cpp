@@ -3,8 +3,12 @@
 namespace eng {
 
 void HeadlessLoop::Run(Engine& engine) {
+  // The loop's own count: the engine's stands still while the application is paused.
+  const int64_t first = engine.time().frameCount + 1;
   for (int64_t i = 0; i < frames; ++i) {
-    InputFrame frame = input.Frame(engine.time().frameCount + 1);
+    InputFrame frame = input.Frame(first + i);
+    if (auto pause = input.TakePause()) engine.SetApplicationPaused(*pause);
+    if (engine.applicationPaused()) continue;
     if (autoplay) autoplay(engine, frame);
     engine.Frame(frameTime, frame);
     if (afterFrame) afterFrame(engine);

@@ -20,7 +20,9 @@ struct HeadlessLoop {
   std::function<void(Engine&)> afterFrame;
 
   // Runs `frames` frames. Frame numbers follow the engine's frame count, so the input
-  // script's frame 1 is the engine's first frame.
+  // script's frame 1 is the engine's first frame. A "pause" entry pauses the
+  // application: the frames that follow pass without the engine until the resume, so
+  // the script's later frames and times count the time away.
   void Run(Engine& engine);
 };
 

@@ -20,6 +20,7 @@ const char* KindName(InputStep::Kind kind) {
     case InputStep::Kind::Move: return "move";
     case InputStep::Kind::Up: return "up";
     case InputStep::Kind::Press: return "press";
+    case InputStep::Kind::Pause: return "pause";
   }
   return "?";
 }
@@ -80,11 +81,15 @@ class EntryReader {
         if (!value.is_string() || value.get<std::string>().empty())
           Fail("\"press\" must name a button object, got " + value.dump());
         step.button = value.get<std::string>();
+      } else if (key == "pause") {
+        step.kind = InputStep::Kind::Pause;
+        if (!value.is_boolean()) Fail("\"pause\" must be true (to the background) or false (back), got " + value.dump());
+        step.pause = value.get<bool>();
       } else {
-        Fail("unknown key \"" + key + "\" (expected t, frame, down, move, up or press)");
+        Fail("unknown key \"" + key + "\" (expected t, frame, down, move, up, press or pause)");
       }
     }
-    if (actions != 1) Fail("give exactly one of down, move, up or press");
+    if (actions != 1) Fail("give exactly one of down, move, up, press or pause");
   }
 
   void ReadPosition(const Json& value, const std::string& key, InputStep& step) {
@@ -115,7 +120,7 @@ Json ParseJson(const std::string& text, const std::string& fileName) {
 void CheckPointerOrder(const std::vector<InputStep>& steps, const std::string& fileName) {
   bool held = false;
   for (const InputStep& s : steps) {
-    if (s.kind == InputStep::Kind::Press) continue;
+    if (s.kind == InputStep::Kind::Press || s.kind == InputStep::Kind::Pause) continue;
     const bool wantsHeld = s.kind != InputStep::Kind::Down;
     if (held != wantsHeld) {
       throw InputScriptError(fileName + ": entry " + std::to_string(s.entry) + ": \"" + KindName(s.kind) +
@@ -176,6 +181,9 @@ void InputPlayer::Apply(const InputStep& step, InputFrame& input) {
       break;
     case InputStep::Kind::Press:
       input.pressedButtons.push_back(step.button);
+      break;
+    case InputStep::Kind::Pause:
+      pause_ = step.pause;
       break;
   }
 }

@@ -1,6 +1,7 @@
 #include "engine/platform/headless/TraceWriter.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace eng {
 
@@ -29,13 +30,14 @@ TraceWriter::TraceWriter(Engine& engine, std::ostream& out)
   engine.log().AddSink([weak](const LogLine& line) {
     if (auto t = weak.lock()) t->Write(LogRecord(line));
   });
-  engine.trace = [weak](const std::string& record) {
+  previousEngineTrace_ = std::exchange(engine.trace, [weak](const std::string& record) {
     if (auto t = weak.lock()) t->Write(record);
-  };
+  });
 }
 
 TraceWriter::~TraceWriter() {
   target_->out->flush();
+  target_->engine->trace = std::move(previousEngineTrace_);
   EventBase::SetTraceSink(std::move(previous_));
 }
 

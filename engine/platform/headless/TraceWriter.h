@@ -5,11 +5,14 @@
 //   [f=12 t=0.200] event CurrencyChanged(Vacume, 3)
 //   [f=12 t=0.200] log warning: Gates bios
 //   [f=300 t=5.000] scene Level2 (2)       the scene (and its index in the list) made active
+//   [f=12 t=0.200] sound Pop(0.40, 1.10)
 //
+// Other records the engine traces (sounds, engine.Trace) come with the same prefix.
 // Frame 0 is the scene load before the first frame. Line breaks inside a payload or a
 // log text are written as \n, so every record stays on one line.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -40,6 +43,7 @@ class TraceWriter {
   // Shared with the log sink, which outlives the writer (log sinks cannot be removed).
   std::shared_ptr<Target> target_;
   EventBase::TraceSink previous_;
+  std::function<void(const std::string&)> previousEngineTrace_;
 };
 
 }  // namespace eng

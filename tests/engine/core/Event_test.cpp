@@ -72,3 +72,22 @@ TEST(Event, RaisesAreTracedWithTheirPayload) {
   EventBase::SetTraceSink(nullptr);
   EXPECT_EQ(lines, (std::vector<std::string>{"Mixed(true, 3, 2.5)"}));
 }
+
+TEST(Event, ListenersFoundByNameRunAfterTheHandlersUntilTheyLeave) {
+  Engine engine;
+  auto* a = engine.activeScene().CreateObject("A")->AddComponent<Listener>();
+  Event<int> e("NamedForListening");
+  e.Subscribe(a, &Listener::OnValue);
+  EventBase* found = EventBase::Find("NamedForListening");
+  ASSERT_EQ(found, &e);
+  EXPECT_EQ(EventBase::Find("NoSuchEventAnywhere"), nullptr);
+  int owner = 0;
+  found->Listen(&owner, [&] { a->got.push_back(100); });
+  found->Listen(&owner, [&] { a->got.push_back(200); });
+  e.Raise(1);
+  EXPECT_EQ(a->got, (std::vector<int>{1, 100, 200}));
+  found->Unlisten(&owner);
+  e.Raise(2);
+  EXPECT_EQ(a->got, (std::vector<int>{1, 100, 200, 2}));
+  e.Clear();
+}

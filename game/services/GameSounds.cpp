@@ -1,0 +1,212 @@
+#include "game/services/GameSounds.h"
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/EventManager.h"
+#include "game/core/SaveSystem.h"
+#include "game/player/Countainer.h"
+#include "game/player/Player.h"
+#include "game/services/GameSoundBank.h"
+#include "game/ui/PoolTweens.h"
+#include "game/ui/UiManager.h"
+
+namespace game {
+
+using Quillfern::Managers::EventManager;
+
+namespace {
+
+// Moments known to the bus by name only, and their sounds.
+struct NamedCue {
+  std::string_view event;
+  std::string_view sound;
+  float volume;
+};
+constexpr NamedCue kNamedCues[] = {
+    {"ShakeCamera", sounds::GateExplode, 0.9f},  // a gate blows open
+    {"UseBrick", sounds::BrickPlaced, 0.7f},
+    {"GetBrick", sounds::BrickPickup, 0.6f},
+    {"UnloadTrash", sounds::TrashDelivered, 0.5f},
+    {"OnBoat", sounds::Horn, 0.8f},
+    {"Success", sounds::Fanfare, 0.8f},
+    {"ZoneCompleted", sounds::ZoneComplete, 0.8f},
+};
+constexpr std::string_view kZoneCompleted = "ZoneCompleted";
+constexpr float kCascadeGap = 0.6f;  // seconds without a coin that end a cascade
+
+}  // namespace
+
+void GameSounds::Awake() {
+  instance = this;
+  audio = engine().Get<eng::Audio>();
+  if (audio) AddGameSounds(*audio);
+}
+
+void GameSounds::Start() {
+  player = gameObject().scene().FindObjectOfType<PlayerSystem::Player>();
+  hud = gameObject().scene().FindObjectOfType<UiManager>();
+  if (const auto* ui = engine().Get<eng::UiSystem>()) clicksSeen = ui->clickCount();
+  const Quillfern::Utilities::SaveSystem save(engine());
+  soundOn = save.SoundEnabled();
+  musicOn = save.MusicEnabled();
+  Listen(true);
+  StartMusic();
+}
+
+void GameSounds::OnDisable() {
+  Listen(false);
+  StopLoops();
+  if (instance.get() == this) instance.reset();
+}
+
+void GameSounds::Listen(bool on) {
+  auto link = [this, on](auto& event, auto handler) {
+    if (on)
+      event.Subscribe(this, handler);
+    else
+      event.Unsubscribe(this, handler);
+  };
+  link(EventManager::CurrencyChanged, &GameSounds::CurrencyChanged);
+  link(EventManager::CountainerFull, &GameSounds::CountainerFull);
+  link(EventManager::ItemCollected, &GameSounds::ItemCollected);
+  link(EventManager::StarsPresetnChanged, &GameSounds::StarsPresentChanged);
+  ListenByName(on);
+}
+
+void GameSounds::ListenByName(bool on) {
+  for (const NamedCue& cue : kNamedCues) {
+    eng::EventBase* event = eng::EventBase::Find(cue.event);
+    if (!event) continue;  // not in this build yet
+    if (on)
+      event->Listen(this, [this, cue] { Cue(cue.sound, cue.volume); });
+    else
+      event->Unlisten(this);
+  }
+}
+
+// ---- settings -------------------------------------------------------------------------
+
+void GameSounds::RefreshSettings() {
+  const Quillfern::Utilities::SaveSystem save(engine());
+  soundOn = save.SoundEnabled();
+  musicOn = save.MusicEnabled();
+  if (!soundOn && audio && suction) audio->Stop(std::exchange(suction, 0));
+  if (musicOn && !music) StartMusic();
+  if (!musicOn && audio && music) audio->Stop(std::exchange(music, 0));
+}
+
+std::string_view GameSounds::Mood() const {
+  if (!mood.empty()) return mood;
+  const int index = engine().activeSceneIndex();
+  return kMoods[index >= 1 ? size_t(index - 1) % kMoods.size() : 0];
+}
+
+void GameSounds::StartMusic() {
+  if (!audio || !musicOn || music) return;
+  music = audio->PlayMusic(MusicOf(Mood()), musicVolume);
+}
+
+void GameSounds::StopLoops() {
+  if (!audio) return;
+  if (suction) audio->Stop(std::exchange(suction, 0));
+  if (music) audio->Stop(std::exchange(music, 0));
+}
+
+void GameSounds::Cue(std::string_view name, float volume, float pitch) {
+  if (audio && soundOn) audio->Play(name, volume, pitch);
+}
+
+float GameSounds::Jitter() {
+  jitter ^= jitter << 13;
+  jitter ^= jitter >> 17;
+  jitter ^= jitter << 5;
+  return float(jitter % 1000) / 999.0f;
+}
+
+// ---- every frame ----------------------------------------------------------------------
+
+void GameSounds::Update() {
+  popsThisFrame = 0;
+  FollowSuction();
+  FollowCoinTokens();
+  FollowTaps();
+}
+
+float GameSounds::Load01() const {
+  const PlayerSystem::Countainer* countainer = player ? player->reference.countainer.get() : nullptr;
+  return countainer ? countainer->Size() : 0.0f;
+}
+
+// The hum runs while the tool is out and rises with the load.
+void GameSounds::FollowSuction() {
+  if (!audio) return;
+  const bool pulling = soundOn && player && player->Vacuming() && !player->OnBoat();
+  if (!pulling) {
+    if (suction) audio->Stop(std::exchange(suction, 0));
+    return;
+  }
+  const float load = Load01();
+  const float volume = suctionVolume * (0.8f + 0.4f * load);
+  const float pitch = 0.85f + 0.5f * load;
+  if (!suction)
+    suction = audio->PlayLoop(sounds::Suction, volume, pitch);
+  else
+    audio->Set(suction, volume, pitch);
+}
+
+// A coin clinks as each flying gold token lands on the counter, a little higher each
+// time through a cascade.
+void GameSounds::FollowCoinTokens() {
+  cascadeQuiet += time().deltaTime;
+  if (cascadeQuiet > kCascadeGap) cascade = 0;
+  const PoolTweens* pool = hud ? hud->goldTweens.get() : nullptr;
+  if (!pool) return;
+  coinsFlying.resize(pool->tweens.size(), false);
+  int landed = 0;
+  for (size_t i = 0; i < pool->tweens.size(); ++i) {
+    const bool flying = pool->tweens[i] && pool->tweens[i]->activeSelf();
+    if (coinsFlying[i] && !flying) ++landed;
+    coinsFlying[i] = flying;
+  }
+  for (int i = 0; i < std::min(landed, kCoinsPerFrame); ++i) {
+    Cue(sounds::Coin, 0.55f, 1.0f + 0.035f * float(std::min(cascade++, 14)));
+    cascadeQuiet = 0;
+  }
+}
+
+void GameSounds::FollowTaps() {
+  const auto* ui = engine().Get<eng::UiSystem>();
+  if (!ui || ui->clickCount() == clicksSeen) return;
+  clicksSeen = ui->clickCount();
+  Cue(sounds::Tap, 0.6f);
+}
+
+// ---- events ---------------------------------------------------------------------------
+
+// A piece taken by the vacuum pops into the container; a burst pops only a few times.
+void GameSounds::CurrencyChanged(GameplayMode mode, int amount) {
+  if (mode != GameplayMode::Vacume || amount <= 0 || popsThisFrame >= kPopsPerFrame) return;
+  ++popsThisFrame;
+  Cue(sounds::Pop, 0.4f, 0.9f + 0.3f * Jitter() + 0.25f * Load01());
+}
+
+void GameSounds::CountainerFull(bool full) {
+  if (full) Cue(sounds::Full, 0.7f);
+}
+
+void GameSounds::ItemCollected(CollectedMode mode) {
+  if (mode == CollectedMode::Coin) Cue(sounds::CoinPickup, 0.6f, 0.95f + 0.1f * Jitter());
+  if (mode == CollectedMode::Trash) Cue(sounds::TrashPickup, 0.6f, 0.9f + 0.2f * Jitter());
+}
+
+// The whole build area done; each zone has its own cue where the bus names one.
+void GameSounds::StarsPresentChanged(float present) {
+  if (present < 1 || buildAreaDone) return;
+  buildAreaDone = true;
+  if (!eng::EventBase::Find(kZoneCompleted)) Cue(sounds::ZoneComplete, 0.8f);
+}
+
+}  // namespace game
