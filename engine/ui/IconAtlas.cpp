@@ -71,6 +71,16 @@ float Waves(Vec2 p) {
   return std::max(Union(a, b), mask);
 }
 
+// A wheel of eight teeth round a hole.
+float Gear(Vec2 p) {
+  float d = Circle(p, {0, 0}, 0.52f);
+  for (int i = 0; i < 8; ++i) {
+    const Vec2 dir(std::cos(kDeg2Rad * 45.0f * i), std::sin(kDeg2Rad * 45.0f * i));
+    d = Union(d, Capsule(p, dir * 0.5f, dir * 0.74f, 0.12f));
+  }
+  return Subtract(d, Circle(p, {0, 0}, 0.22f));
+}
+
 std::vector<Icon> Icons() {
   std::vector<Icon> icons;
   icons.push_back({"white", {{[](Vec2 p) { return RoundBox(p, {0, 0}, {2, 2}, 0); }, kWhite}}});
@@ -141,6 +151,7 @@ std::vector<Icon> Icons() {
                      return Union(Subtract(Phone(p), gap), slash);
                    },
                      kWhite}}});
+  icons.push_back({"gear", {{Gear, kWhite}}});
   return icons;
 }
 

@@ -2,6 +2,7 @@
 #include "game/ui/BuyButton.h"
 #include "game/ui/PlayerUpgradeUi.h"
 #include "game/ui/PoolTweens.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/UiManager.h"
 
 namespace game {
@@ -10,5 +11,6 @@ void RegisterUiComponents(eng::ComponentRegistry& registry) {
   registry.Register<BuyButton>("BuyButton");
   registry.Register<PlayerUpgradeUi>("PlayerUpgradeUi");
   registry.Register<PoolTweens>("PoolTweens");
+  registry.Register<SettingsPanel>("SettingsPanel");
 }
 }  // namespace game

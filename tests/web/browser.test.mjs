@@ -1,6 +1,7 @@
 // Loads the web build in headless Chromium: the first frames come, the canvas shows the
 // scene, the loading screen goes, and touch drags and pinches move neither the page nor
-// its zoom. Run by tools/test-extra.sh after the web build.
+// its zoom; sound starts on a touch and the browser's vibration is used. Run by
+// tools/test-extra.sh after the web build.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
@@ -235,4 +236,48 @@ test('the test interface is read-only', async () => {
   });
   assert.ok(result.unchanged);
   assert.ok(result.traceIsCopy);
+});
+
+// The page as the browser would hide it (another tab, the phone locked).
+async function setHidden(target, hidden) {
+  await target.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+async function tap(target, x, y) {
+  const client = await target.context().newCDPSession(target);
+  await touch(client, 'touchStart', [[x, y]]);
+  await touch(client, 'touchEnd', []);
+  await client.detach();
+}
+
+test('sound starts with the first touch and is suspended while the page is hidden', async () => {
+  const other = await openGame();
+  assert.equal(await other.evaluate(() => window.tidyTest.audioState), 'none', 'no audio context before a touch');
+  await tap(other, 200, 700);
+  await other.waitForFunction(() => window.tidyTest.audioState === 'running', null, { timeout: 10000 });
+  await setHidden(other, true);
+  await other.waitForFunction(() => window.tidyTest.audioState === 'suspended', null, { timeout: 10000 });
+  await setHidden(other, false);
+  await other.waitForFunction(() => window.tidyTest.audioState === 'running', null, { timeout: 10000 });
+  await other.close();
+});
+
+test('the browser vibrates while the bot collects and sells, after a touch', async () => {
+  const other = await browser.newPage();
+  await other.addInitScript(() => {
+    window.vibrateCalls = 0;
+    Object.defineProperty(navigator, 'vibrate', { value: () => { window.vibrateCalls++; return true; }, configurable: true });
+  });
+  await other.goto(url + '?autoplay=1');
+  await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 90000 });
+  await tap(other, 30, 830);  // a corner, clear of the buttons: the page may now vibrate
+  await other.waitForFunction(() => window.tidyTest.traceLines().some((l) => l.startsWith('sound Coin(')), null,
+    { timeout: 120000 });
+  const calls = await other.evaluate(() => window.vibrateCalls);
+  assert.ok(calls > 0, 'navigator.vibrate was never called');
+  await other.close();
 });

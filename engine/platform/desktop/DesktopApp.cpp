@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/PrimaryPointer.h"
 #include "engine/platform/desktop/ErrorScreen.h"
 #include "engine/platform/desktop/RumbleHaptics.h"
+#include "engine/platform/desktop/SdlAudio.h"
 #include "engine/platform/desktop/Screenshot.h"
 #include "engine/platform/desktop/SdlEvents.h"
 #include "engine/render/Renderer.h"
@@ -28,8 +30,12 @@ void LogToStderr(Log& log) {
   });
 }
 
-// Saved preferences and the platform info come with the game's set-up.
-void ProvideServices(Engine& engine) { engine.Provide<HapticsOutput>(std::make_shared<RumbleHaptics>()); }
+// Saved preferences and the platform info come with the game's set-up. A screenshot
+// run plays no sound.
+void ProvideServices(Engine& engine, bool sound) {
+  engine.Provide<HapticsOutput>(std::make_shared<RumbleHaptics>());
+  engine.Provide(std::make_shared<Audio>(engine, sound ? std::make_shared<SdlAudio>(engine.log()) : nullptr));
+}
 
 double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
@@ -56,7 +62,7 @@ class DesktopRun {
  public:
   DesktopRun(SdlWindow& window, const DesktopOptions& options) : window_(window), options_(options) {
     LogToStderr(engine_.log());
-    ProvideServices(engine_);
+    ProvideServices(engine_, options.screenshot.empty());
   }
 
   void Setup(const GameSetup& setup) {
@@ -78,6 +84,12 @@ class DesktopRun {
       if (wait > 0) SDL_Delay(Uint32(wait * 1000));
       events.Pump();
       if (events.quitRequested()) break;
+      if (auto pause = events.TakePauseChange()) engine_.SetApplicationPaused(*pause);
+      if (engine_.applicationPaused()) {
+        SDL_WaitEventTimeout(nullptr, 100);  // asleep until the window comes back
+        last = Now();
+        continue;
+      }
       const double now = Now();
       InputFrame input;
       input.pointer = pointer_.TakeFrame();

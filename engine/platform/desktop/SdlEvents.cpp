@@ -19,12 +19,25 @@ void SdlEvents::Pump() {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: HandleFinger(event); break;
-      case SDL_WINDOWEVENT:
-        // A window that loses focus mid-drag never sees the button come up.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel();
-        break;
+      case SDL_WINDOWEVENT: HandleWindow(event); break;
+      case SDL_APP_WILLENTERBACKGROUND: pause_ = true; break;
+      case SDL_APP_DIDENTERFOREGROUND: pause_ = false; break;
       default: break;
     }
+  }
+}
+
+void SdlEvents::HandleWindow(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // A window that loses focus mid-drag never sees the button come up.
+      pointer_.Cancel();
+      pause_ = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED: pause_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED: pause_ = false; break;
+    default: break;
   }
 }
 

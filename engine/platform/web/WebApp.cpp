@@ -6,7 +6,9 @@
 
 #include <memory>
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/web/WebAudio.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebHaptics.h"
 #include "engine/platform/web/WebInput.h"
@@ -34,6 +36,7 @@ EM_JS(void, tidy_test_install, (), {
     get drawCalls() { return state.drawCalls; },
     get frameCpuMs() { return state.frameCpuMs; },
     get drawCpuMs() { return state.drawCpuMs; },
+    get audioState() { return Module.tidyAudio && Module.tidyAudio.ctx ? Module.tidyAudio.ctx.state : 'none'; },
     traceLines: function() { return state.trace.slice(); },
   });
 });
@@ -108,7 +111,20 @@ class WebRun {
   }
 
  private:
-  void ProvideServices() { engine_.Provide<HapticsOutput>(std::make_shared<WebHaptics>()); }
+  void ProvideServices() {
+    engine_.Provide<HapticsOutput>(std::make_shared<WebHaptics>());
+    engine_.Provide(std::make_shared<Audio>(engine_, std::make_shared<WebAudio>()));
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebRun::VisibilityChanged);
+  }
+
+  // Hidden: the game is paused at once (no frames come while hidden anyway); shown: the
+  // next frame continues from there, one frame's time later.
+  static EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
+    auto* run = static_cast<WebRun*>(user);
+    run->Guard([&] { run->engine_.SetApplicationPaused(event->hidden != 0); });
+    if (!event->hidden) run->lastMs_ = -1;
+    return EM_FALSE;
+  }
 
   static EM_BOOL Tick(double nowMs, void* user) { return static_cast<WebRun*>(user)->Frame(nowMs) ? EM_TRUE : EM_FALSE; }
 

@@ -1,0 +1,106 @@
+#include "game/ui/SettingsPanel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/LoadingManager.h"
+#include "game/core/SaveSystem.h"
+#include "game/services/AnalyticsSdk.h"
+#include "game/services/GameSounds.h"
+#include "game/ui/UiManager.h"
+
+namespace game {
+
+using Quillfern::Managers::AnalyticsSdk;
+using Quillfern::Utilities::SaveSystem;
+
+namespace {
+void ShowSwitch(const eng::Ref<eng::Image>& button, const eng::Ref<eng::Text>& label, bool on) {
+  if (button) button->SetColor(on ? SettingsPanel::kOn : SettingsPanel::kOff);
+  if (label) label->SetText(on ? "On" : "Off");
+}
+void SetShown(const eng::Ref<eng::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+}  // namespace
+
+void SettingsPanel::Fields(eng::FieldList<SettingsPanel>& f) {
+  f("panel", &SettingsPanel::panel)("confirmReset", &SettingsPanel::confirmReset)(
+      "soundButton", &SettingsPanel::soundButton)("soundText", &SettingsPanel::soundText)(
+      "musicButton", &SettingsPanel::musicButton)("musicText", &SettingsPanel::musicText)(
+      "vibrationButton", &SettingsPanel::vibrationButton)("vibrationText", &SettingsPanel::vibrationText)(
+      "consentButton", &SettingsPanel::consentButton)("consentText", &SettingsPanel::consentText);
+}
+
+void SettingsPanel::Methods(eng::MethodList<SettingsPanel>& m) {
+  m("Open", &SettingsPanel::Open)("Close", &SettingsPanel::Close)("ToggleSound", &SettingsPanel::ToggleSound)(
+      "ToggleMusic", &SettingsPanel::ToggleMusic)("ToggleVibration", &SettingsPanel::ToggleVibration)(
+      "ToggleConsent", &SettingsPanel::ToggleConsent)("AskReset", &SettingsPanel::AskReset)(
+      "CancelReset", &SettingsPanel::CancelReset)("ConfirmReset", &SettingsPanel::ConfirmReset);
+}
+
+void SettingsPanel::Start() {
+  uiManager = gameObject().scene().FindObjectOfType<UiManager>();
+  SetShown(panel, false);
+  SetShown(confirmReset, false);
+}
+
+void SettingsPanel::Open() {
+  Refresh();
+  SetShown(confirmReset, false);
+  SetShown(panel, true);
+}
+
+void SettingsPanel::Close() {
+  SetShown(confirmReset, false);
+  SetShown(panel, false);
+}
+
+bool SettingsPanel::IsOpen() const { return panel && panel->activeSelf(); }
+
+void SettingsPanel::Refresh() {
+  const SaveSystem save(engine());
+  ShowSwitch(soundButton, soundText, save.SoundEnabled());
+  ShowSwitch(musicButton, musicText, save.MusicEnabled());
+  ShowSwitch(vibrationButton, vibrationText, save.VibrationEnabled());
+  ShowSwitch(consentButton, consentText, AnalyticsSdk(engine()).ConsentGiven());
+}
+
+void SettingsPanel::ToggleSound() {
+  SaveSystem(engine()).ToggleSound();
+  if (GameSounds* sounds = GameSounds::instance.get()) sounds->RefreshSettings();
+  Refresh();
+}
+
+void SettingsPanel::ToggleMusic() {
+  SaveSystem(engine()).ToggleMusic();
+  if (GameSounds* sounds = GameSounds::instance.get()) sounds->RefreshSettings();
+  Refresh();
+}
+
+// The HUD's button does the flipping, so its icon and the haptics gate follow.
+void SettingsPanel::ToggleVibration() {
+  if (uiManager)
+    uiManager->OnClickVibrationToggle();
+  else
+    SaveSystem(engine()).ToggleVibration();
+  Refresh();
+}
+
+void SettingsPanel::ToggleConsent() {
+  AnalyticsSdk sdk(engine());
+  sdk.SetConsent(!sdk.ConsentGiven());
+  Refresh();
+}
+
+void SettingsPanel::AskReset() { SetShown(confirmReset, true); }
+
+void SettingsPanel::CancelReset() { SetShown(confirmReset, false); }
+
+void SettingsPanel::ConfirmReset() {
+  SaveSystem(engine()).ResetProgress();
+  Close();
+  engine().LoadScene(Quillfern::Managers::LoadingManager::GetLevel(engine()));
+}
+
+}  // namespace game

@@ -1,0 +1,175 @@
+// The settings panel in a real level: each switch changes and keeps its own saved key,
+// the consent answer stops reports at once, and resetting the progress asks first.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "apps/tidyisles/GameSetup.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/ReportStore.h"
+#include "engine/prefs/FilePrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/EventManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/AnalyticsSdk.h"
+#include "game/services/Vibration.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = TIDY_SOURCE_DIR;
+
+struct Game {
+  fs::path prefsFile;
+  std::shared_ptr<eng::MemoryReportStore> reports = std::make_shared<eng::MemoryReportStore>();
+  std::unique_ptr<eng::Engine> engine;
+  std::vector<std::string> trace;
+
+  explicit Game(int scene, bool phone = false, const std::string& savedPrefs = "{}") {
+    prefsFile = fs::temp_directory_path() / ("tidy-settings-" + std::to_string(getpid()) + ".json");
+    std::ofstream(prefsFile) << savedPrefs;
+    tidy::GameConfig config;
+    config.assetsDir = kSource / "assets";
+    config.prefsFile = prefsFile;
+    config.reports = reports;
+    config.platform.isPhone = phone;
+    engine = tidy::MakeGameEngine(config);
+    engine->trace = [this](const std::string& line) { trace.push_back(line); };
+    engine->LoadSceneNow(scene);
+    Frames(30);
+  }
+  ~Game() {
+    engine.reset();
+    fs::remove(prefsFile);
+  }
+  void Frames(int n, std::vector<std::string> presses = {}) {
+    for (int i = 0; i < n; ++i) {
+      eng::InputFrame input;
+      if (i == 0) input.pressedButtons = presses;
+      engine->Frame(1.0f / 60.0f, input);
+    }
+  }
+  void Press(const std::string& button) { Frames(2, {button}); }
+  std::string Saved() const {
+    std::ifstream in(prefsFile);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  eng::GameObject* Find(const std::string& path) const { return engine->activeScene().Find(path); }
+  std::string Label(const std::string& button) const {
+    auto* label = Find("Hud/Settings/Panel/Card/" + button + "/Label");
+    return label ? label->GetComponent<eng::Text>()->text : "(none)";
+  }
+  int Sounds() const {
+    return int(std::count_if(trace.begin(), trace.end(), [](auto& l) { return l.starts_with("sound "); }));
+  }
+};
+
+TEST(Settings, TheGearOpensThePanelOverTheGameAndCloseHidesIt) {
+  Game game(1);
+  EXPECT_FALSE(game.Find("Hud/Settings/Panel")->activeSelf());
+  game.Press("Gear");
+  EXPECT_TRUE(game.Find("Hud/Settings/Panel")->activeSelf());
+  EXPECT_EQ(game.Label("SoundSwitch"), "On") << "a save without the setting reads as on";
+  EXPECT_EQ(game.Label("MusicSwitch"), "On");
+  game.Press("CloseSettings");
+  EXPECT_FALSE(game.Find("Hud/Settings/Panel")->activeSelf());
+}
+
+TEST(Settings, EachSwitchFlipsAndSavesItsOwnKey) {
+  struct Case {
+    const char* button;
+    const char* key;
+  } cases[] = {{"SoundSwitch", "\"SoundEffects\": 1"}, {"MusicSwitch", "\"MusicLoop\": 1"},
+               {"VibrationSwitch", "\"Vibration\": 1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Game game(1);
+    game.Press("Gear");
+    game.Press(c.button);
+    EXPECT_EQ(game.Label(c.button), "Off");
+    EXPECT_NE(game.Saved().find(c.key), std::string::npos) << game.Saved();
+    for (const Case& other : cases)
+      if (&other != &c) {
+        EXPECT_EQ(game.Saved().find(other.key), std::string::npos) << other.key;
+      }
+    game.Press(c.button);
+    EXPECT_EQ(game.Label(c.button), "On");
+    EXPECT_EQ(game.Saved().find(c.key), std::string::npos) << "back on: " << game.Saved();
+  }
+}
+
+TEST(Settings, SoundOffSilencesAtOnceAndMusicOffStopsTheLoop) {
+  Game game(1);
+  auto& mixer = game.engine->Get<eng::Audio>()->mixer();
+  EXPECT_EQ(mixer.VoiceCount(eng::Mixer::Bus::Music), 1);
+  game.Press("Gear");
+  game.Press("SoundSwitch");
+  game.trace.clear();
+  Quillfern::Managers::EventManager::OnItemCollected(game::CollectedMode::Coin);
+  Quillfern::Managers::EventManager::OnCountainerFull(true);
+  game.Frames(10);
+  EXPECT_EQ(game.Sounds(), 0);
+  game.Press("MusicSwitch");
+  game.Frames(30);
+  EXPECT_EQ(mixer.VoiceCount(eng::Mixer::Bus::Music), 0);
+  game.Press("MusicSwitch");
+  EXPECT_EQ(mixer.VoiceCount(eng::Mixer::Bus::Music), 1) << "music comes back when switched on";
+}
+
+TEST(Settings, VibrationIsTheHudsOwnSetting) {
+  Game game(1);
+  game.Press("Gear");
+  game.Press("VibrationSwitch");
+  auto* icon = game.Find("Hud/Safe/Info/Vibration/Icon")->GetComponent<eng::Image>();
+  EXPECT_EQ(icon->sprite, "vibration_off");
+  ASSERT_TRUE(Quillfern::Managers::Vibration::instance);
+  EXPECT_FALSE(Quillfern::Managers::Vibration::instance->vibrationEnabled);
+  game.Press("Vibration");  // the HUD's button turns it back on, and the panel shows it
+  game.Press("CloseSettings");
+  game.Press("Gear");
+  EXPECT_EQ(game.Label("VibrationSwitch"), "On");
+}
+
+TEST(Settings, WithdrawnConsentStopsReportsAtOnceAndGivenConsentStartsThem) {
+  Game game(0, /*phone=*/true);
+  Quillfern::Managers::AnalyticsSdk(*game.engine).SetConsent(true);
+  game.Frames(30);  // the start-up scene hands over to level 1
+  ASSERT_EQ(game.engine->activeSceneIndex(), 1);
+  auto* analytics = Quillfern::Managers::AnalyticsManager::instance.get();
+  ASSERT_NE(analytics, nullptr);
+  const size_t before = game.reports->lines().size();
+  game.Press("Gear");
+  game.Press("ConsentSwitch");
+  EXPECT_EQ(game.Label("ConsentSwitch"), "Off");
+  analytics->SendLevelCompleteEvent(0);
+  EXPECT_EQ(game.reports->lines().size(), before);
+  game.Press("ConsentSwitch");
+  analytics->SendLevelCompleteEvent(0);
+  ASSERT_EQ(game.reports->lines().size(), before + 1);
+  EXPECT_NE(game.reports->lines().back().find("progression_complete"), std::string::npos);
+}
+
+TEST(Settings, ResetAsksFirstThenStartsFromLevelOneWithDefaultsAndKeepsTheSettings) {
+  Game game(2, false, R"({"Level": 1, "Gold": 480, "CapacityLevel": 2, "Gate_Target": 1, "SoundEffects": 1})");
+  game.Press("Gear");
+  game.Press("ResetProgress");
+  EXPECT_TRUE(game.Find("Hud/Settings/Panel/Confirm")->activeSelf());
+  EXPECT_NE(game.Saved().find("\"Gold\": 480"), std::string::npos) << "nothing is lost before the answer";
+  game.Press("ResetNo");
+  EXPECT_FALSE(game.Find("Hud/Settings/Panel/Confirm")->activeSelf());
+  EXPECT_NE(game.Saved().find("\"Gold\": 480"), std::string::npos);
+  game.Press("ResetProgress");
+  game.Press("ResetYes");
+  EXPECT_EQ(game.engine->activeSceneIndex(), 1);
+  eng::PrefsValues saved;
+  ASSERT_TRUE(eng::ParsePrefs(game.Saved(), saved));
+  EXPECT_EQ(saved, (eng::PrefsValues{{"SoundEffects", 1}})) << "only the player's settings stay";
+}
+
+}  // namespace
