@@ -47,6 +47,13 @@ SoundClip Full() {
   return Finish(c, 0.6f);
 }
 
+SoundClip Unload() {
+  SoundClip c = synth::Silence(0.15f);
+  synth::AddTone(c, 0, Wave::Sine, 260, 420, 1.0f, {0.003f, 0, 0.025f});
+  synth::AddNoise(c, 0, 0.3f, {0.002f, 0, 0.015f}, 600, 3000, 20);
+  return Finish(c, 0.5f);
+}
+
 SoundClip Coin() {
   SoundClip c = synth::Silence(0.35f);
   synth::AddTone(c, 0, Wave::Sine, Hz(91), Hz(91), 0.7f, {0.001f, 0, 0.04f});
@@ -235,7 +242,8 @@ void AddGameSounds(eng::Audio& audio) {
   if (audio.HasSound(MusicOf(kMoods.back()))) return;  // the last one added
   const std::pair<std::string_view, SoundClip (*)()> effects[] = {
       {sounds::Suction, Suction},         {sounds::Pop, Pop},
-      {sounds::Full, Full},               {sounds::Coin, Coin},
+      {sounds::Full, Full},               {sounds::Unload, Unload},
+      {sounds::Coin, Coin},
       {sounds::CoinPickup, CoinPickup},   {sounds::TrashPickup, TrashPickup},
       {sounds::BrickPickup, BrickPickup}, {sounds::TrashDelivered, TrashDelivered},
       {sounds::Upgrade, Upgrade},         {sounds::Refused, Refused},

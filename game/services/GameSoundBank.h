@@ -17,6 +17,7 @@ namespace sounds {
 inline constexpr std::string_view Suction = "Suction";  // a loop
 inline constexpr std::string_view Pop = "Pop";
 inline constexpr std::string_view Full = "Full";
+inline constexpr std::string_view Unload = "Unload";  // a piece leaving the tank at a station
 inline constexpr std::string_view Coin = "Coin";
 inline constexpr std::string_view CoinPickup = "CoinPickup";
 inline constexpr std::string_view TrashPickup = "TrashPickup";

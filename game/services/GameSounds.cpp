@@ -186,11 +186,15 @@ void GameSounds::FollowTaps() {
 
 // ---- events ---------------------------------------------------------------------------
 
-// A piece taken by the vacuum pops into the container; a burst pops only a few times.
+// A piece taken by the vacuum pops into the container, and one sold at a station
+// plops out of it; a burst sounds only a few times.
 void GameSounds::CurrencyChanged(GameplayMode mode, int amount) {
-  if (mode != GameplayMode::Vacume || amount <= 0 || popsThisFrame >= kPopsPerFrame) return;
+  if (mode != GameplayMode::Vacume || amount == 0 || popsThisFrame >= kPopsPerFrame) return;
   ++popsThisFrame;
-  Cue(sounds::Pop, 0.4f, 0.9f + 0.3f * Jitter() + 0.25f * Load01());
+  if (amount > 0)
+    Cue(sounds::Pop, 0.4f, 0.9f + 0.3f * Jitter() + 0.25f * Load01());
+  else
+    Cue(sounds::Unload, 0.35f, 0.9f + 0.3f * (1 - Load01()));
 }
 
 void GameSounds::CountainerFull(bool full) {

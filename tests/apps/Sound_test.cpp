@@ -86,7 +86,8 @@ TEST_F(SoundTest, ALevelOneRunPlaysWhatThePlayerDoesAndItsFileNeitherClipsNorIsS
   const fs::path wav = dir_ / "level1.wav";
   const auto trace = PlayLevel1({"--audio-out", wav.string()});
   EXPECT_EQ(Count(trace, "] music MusicMeadow"), 1);
-  for (const char* sound : {"sound Suction(", "sound Pop(", "sound Full(", "sound Coin(", "sound Upgrade(", "sound Tap("})
+  for (const char* sound :
+       {"sound Suction(", "sound Pop(", "sound Full(", "sound Unload(", "sound Coin(", "sound Upgrade(", "sound Tap("})
     EXPECT_GT(Count(trace, sound), 0) << sound;
   EXPECT_EQ(Count(trace, "sound Refused("), 0) << "the bot buys only what it can pay for";
   // Pieces pop a few at a time, however many the vacuum takes in a frame.

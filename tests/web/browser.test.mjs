@@ -275,9 +275,12 @@ test('the browser vibrates while the bot collects and sells, after a touch', asy
   await other.goto(url + '?autoplay=1');
   await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 90000 });
   await tap(other, 30, 830);  // a corner, clear of the buttons: the page may now vibrate
-  await other.waitForFunction(() => window.tidyTest.traceLines().some((l) => l.startsWith('sound Coin(')), null,
-    { timeout: 120000 });
-  const calls = await other.evaluate(() => window.vibrateCalls);
-  assert.ok(calls > 0, 'navigator.vibrate was never called');
+  const piecesSold = (n) => window.tidyTest.traceLines().filter((l) => l.startsWith('sound Unload(')).length >= n;
+  await other.waitForFunction(piecesSold, 1, { timeout: 120000, polling: 'raf' });
+  const atSale = await other.evaluate(() => window.vibrateCalls);
+  await other.waitForFunction(piecesSold, 4, { timeout: 30000, polling: 'raf' });
+  const later = await other.evaluate(() => window.vibrateCalls);
+  assert.ok(atSale > 0, 'navigator.vibrate was never called while collecting');
+  assert.ok(later > atSale, `no vibration while selling (${atSale} calls before the sale, ${later} during it)`);
   await other.close();
 });

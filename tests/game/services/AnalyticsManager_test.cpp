@@ -111,3 +111,18 @@ TEST(AnalyticsWithoutStore, ConsentReadsAsNotGivenAndNothingIsKept) {
   EXPECT_FALSE(sdk.ConsentGiven());
   sdk.Level(0).ProgressionStart();  // no store: dropped without error
 }
+
+TEST_F(Analytics, TheEnginesPauseAndResumeReachThePauseHandlerOnceEach) {
+  manager->verboseLogging = true;
+  manager->Init();
+  manager->Init();  // a second start-up does not hear it twice
+  engine.log().Clear();
+  engine.SetApplicationPaused(true);
+  engine.SetApplicationPaused(false);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"[Quillfern/Analytics] Application pause status changed: True",
+                                               "[Quillfern/Analytics] Application pause status changed: False"}));
+  manager->gameObject().SetActive(false);  // disabled: no longer listening
+  engine.log().Clear();
+  engine.SetApplicationPaused(true);
+  EXPECT_TRUE(Lines().empty());
+}
