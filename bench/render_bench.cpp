@@ -1,5 +1,9 @@
-// Frame CPU time of building the draw list: N instanced pieces of three kinds, each with
-// its own colour, as the renderer walks them every frame.
+// Frame CPU time of keeping the draw list: N instanced pieces of three kinds, each with
+// its own colour, with a renderer and a main camera, at 1k, 10k and 50k pieces.
+//   Static:  nobody touches them; the draw-list build alone.
+//   Idle:    a whole engine frame of them, minus nothing (compare BM_EmptyFrame).
+//   Moving:  every piece turned each frame, so every slot is rewritten.
+// items_per_second gives the cost per piece; it should stay flat as N grows.
 #include <benchmark/benchmark.h>
 
 #include "engine/render/Camera.h"
@@ -37,24 +41,46 @@ struct PieceField {
       r->material().color = Color(i % 7 / 7.0f, i % 5 / 5.0f, 0.5f);
       pieces.push_back(o);
     }
+    engine.Frame(1.0f / 60);  // the first build places them all
   }
 };
 
-// Every piece drawn (no culling): the worst case.
-void BM_BuildDrawList(benchmark::State& state) {
+void Report(benchmark::State& state, const PieceField& field) {
+  const RenderStats s = field.renderer->stats();
+  state.counters["drawCalls"] = s.drawCalls;
+  state.counters["drawn"] = s.instances;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Every piece in view (no culling): the build itself.
+void BM_DrawListStatic(benchmark::State& state) {
   PieceField field(static_cast<int>(state.range(0)));
   field.renderer->culling = false;
   for (auto _ : state) {
     field.renderer->BuildDrawList();
-    benchmark::DoNotOptimize(field.renderer->drawList().instances.data());
+    benchmark::DoNotOptimize(field.renderer->drawList().batches.data());
   }
-  state.counters["drawCalls"] = field.renderer->stats().drawCalls;
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  Report(state, field);
 }
-BENCHMARK(BM_BuildDrawList)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListStatic)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
-// The same with every piece moved each frame, so every world matrix is recomputed.
-void BM_BuildDrawListMoving(benchmark::State& state) {
+// A whole engine frame, renderer included, of pieces nobody touches, as the game runs
+// with culling; above BM_EmptyFrame it is what the pieces cost.
+void BM_FrameIdlePieces(benchmark::State& state) {
+  PieceField field(static_cast<int>(state.range(0)));
+  for (auto _ : state) field.engine.Frame(1.0f / 60);
+  Report(state, field);
+}
+BENCHMARK(BM_FrameIdlePieces)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyFrame(benchmark::State& state) {
+  PieceField field(0);
+  for (auto _ : state) field.engine.Frame(1.0f / 60);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+// Every piece turned each frame: each world matrix recomputed and each slot rewritten.
+void BM_DrawListMoving(benchmark::State& state) {
   PieceField field(static_cast<int>(state.range(0)));
   field.renderer->culling = false;
   float t = 0;
@@ -62,23 +88,26 @@ void BM_BuildDrawListMoving(benchmark::State& state) {
     t += 0.01f;
     for (GameObject* o : field.pieces) o->transform().SetLocalEulerAngles({0, t, 0});
     field.renderer->BuildDrawList();
-    benchmark::DoNotOptimize(field.renderer->drawList().instances.data());
+    benchmark::DoNotOptimize(field.renderer->drawList().batches.data());
   }
-  state.counters["drawCalls"] = field.renderer->stats().drawCalls;
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  Report(state, field);
 }
-BENCHMARK(BM_BuildDrawListMoving)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListMoving)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
-// With culling, as the game runs: the camera sees a part of the field.
-void BM_BuildDrawListCulled(benchmark::State& state) {
+// One piece in a hundred moved each frame, as when the character collects among them.
+void BM_DrawListFewMoving(benchmark::State& state) {
   PieceField field(static_cast<int>(state.range(0)));
+  float t = 0;
+  size_t next = 0;
   for (auto _ : state) {
+    t += 0.01f;
+    for (size_t i = 0; i < field.pieces.size() / 100; ++i, next = (next + 97) % field.pieces.size())
+      field.pieces[next]->transform().SetLocalEulerAngles({0, t, 0});
     field.renderer->BuildDrawList();
-    benchmark::DoNotOptimize(field.renderer->drawList().instances.data());
+    benchmark::DoNotOptimize(field.renderer->drawList().batches.data());
   }
-  state.counters["drawn"] = field.renderer->stats().instances;
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  Report(state, field);
 }
-BENCHMARK(BM_BuildDrawListCulled)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListFewMoving)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

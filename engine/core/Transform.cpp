@@ -14,7 +14,23 @@ void Transform::MarkDirty() {
   if (dirty_) return;  // a stale node's subtree is stale already
   dirty_ = true;
   ++changeCount_;
+  for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->WorldChanged(*this);
   for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::AddWatcher(TransformWatcher* watcher) {
+  RemoveWatcher(watcher);
+  watcher->nextWatcher_ = watchers_;
+  watchers_ = watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher* watcher) {
+  for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+    if (*at == watcher) {
+      *at = watcher->nextWatcher_;
+      watcher->nextWatcher_ = nullptr;
+      return;
+    }
 }
 
 void Transform::SetLocalPosition(Vec3 p) {

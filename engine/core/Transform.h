@@ -11,6 +11,22 @@
 namespace eng {
 
 class GameObject;
+class Transform;
+
+// Told each time a transform's world placement may have changed (it or an ancestor
+// moved, or it changed parent), so a cache of world poses (the renderer's instance
+// slots) updates only what moved. Watchers form a list on the transform.
+class TransformWatcher {
+ public:
+  virtual void WorldChanged(Transform& transform) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+
+ private:
+  friend class Transform;
+  TransformWatcher* nextWatcher_ = nullptr;
+};
 
 class Transform {
  public:
@@ -68,6 +84,10 @@ class Transform {
   // Grows whenever the world placement may have changed (this node or an ancestor), so
   // systems that cache world poses (physics) can skip the objects that stayed put.
   uint32_t changeCount() const { return changeCount_; }
+  // A watcher hears every later change until removed; it must be removed before it or
+  // the transform goes away.
+  void AddWatcher(TransformWatcher* watcher);
+  void RemoveWatcher(TransformWatcher* watcher);
 
  private:
   friend class GameObject;
@@ -78,6 +98,7 @@ class Transform {
   GameObject* owner_;
   uint32_t changeCount_ = 0;  // first, so a reader touches one cache line
   Transform* parent_ = nullptr;
+  TransformWatcher* watchers_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};

@@ -4,6 +4,11 @@
 // Instances are grouped into batches; each batch is one instanced draw call of one mesh
 // with one texture and shading. Batches come in draw order: opaque ones, then the blob
 // shadows, then transparent ones back to front.
+//
+// Opaque mesh instances are retained: they live in InstanceBuffers that stay from frame
+// to frame, and a build lists only the slots it wrote, so the backend uploads those
+// alone. Everything else (shadows, transparent things) is rebuilt each frame in
+// DrawList::instances.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -22,6 +27,16 @@ struct InstanceData {
   Vec4 uvTransform{1, 1, 0, 0};
 };
 
+// Instance slots kept between frames, one buffer per opaque batch key. Unused slots are
+// all zeros and draw nothing, so a batch may span them. `dirty` lists the slots the last
+// build wrote (maybe twice); `rewritten` means all of them may have changed.
+struct InstanceBuffer {
+  uint32_t id = 0;  // unique per renderer, for the backend's copies
+  std::vector<InstanceData> slots;
+  std::vector<uint32_t> dirty;
+  bool rewritten = true;
+};
+
 enum class DrawPass : uint8_t { Opaque, Shadow, Transparent };
 // How the fragment is coloured.
 enum class DrawShading : uint8_t {
@@ -36,8 +51,11 @@ struct DrawBatch {
   DrawShading shading = DrawShading::Lit;
   DrawPass pass = DrawPass::Opaque;
   bool doubleSided = false;
-  uint32_t firstInstance = 0;  // into DrawList::instances
-  uint32_t instanceCount = 0;
+  // Into `retained`'s slots, else into DrawList::instances.
+  const InstanceBuffer* retained = nullptr;
+  uint32_t firstInstance = 0;
+  uint32_t instanceCount = 0;  // slots the draw call spans
+  uint32_t drawnInstances = 0;  // of a retained span, the live ones (the rest are empty)
 };
 
 // What a Light sets, besides its direction.
@@ -64,11 +82,19 @@ struct DrawList {
   SceneLighting lighting;
   std::vector<InstanceData> instances;
   std::vector<DrawBatch> batches;
+  // Every retained buffer, drawn this frame or not: the backend uploads their dirty slots.
+  std::vector<const InstanceBuffer*> buffers;
+  uint64_t frame = 0;  // counts builds: a backend that missed one uploads whole buffers
 
   void Clear() {
     instances.clear();
     batches.clear();
+    buffers.clear();
     hasCamera = false;
+    ++frame;
+  }
+  const InstanceData* InstancesOf(const DrawBatch& b) const {
+    return (b.retained ? b.retained->slots.data() : instances.data()) + b.firstInstance;
   }
 };
 

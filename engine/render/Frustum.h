@@ -21,11 +21,23 @@ struct Frustum {
       if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
     return true;
   }
-  // A mesh's bounding sphere under a model matrix.
   bool MeshVisible(const MeshData& mesh, const Mat4& model) const {
+    const Vec4 s = BoundingSphere(mesh, model);
+    return SphereVisible(Vec3(s), s.w);
+  }
+  // A mesh's bounding sphere under a model matrix: centre and radius.
+  static Vec4 BoundingSphere(const MeshData& mesh, const Mat4& model) {
     const Vec3 centre = Vec3(model * Vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
     const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    return SphereVisible(centre, glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f * scale);
+    return Vec4(centre, glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f * scale);
+  }
+  bool BoxVisible(Vec3 min, Vec3 max) const {
+    for (const Vec4& p : planes) {
+      const Vec3 n(p);
+      const Vec3 far(n.x >= 0 ? max.x : min.x, n.y >= 0 ? max.y : min.y, n.z >= 0 ? max.z : min.z);
+      if (glm::dot(n, far) + p.w < 0) return false;
+    }
+    return true;
   }
 };
 

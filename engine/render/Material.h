@@ -30,6 +30,11 @@ TIDY_ENUM_NAMES(Shading, "Lit", "Unlit")
 
 class Material {
  public:
+  Material() = default;
+  // A copy takes the values, not the copied material's listener.
+  Material(const Material& other) { *this = other; }
+  Material& operator=(const Material& other);
+
   Color color{1, 1, 1, 1};
   Color emission{0, 0, 0, 1};
   Shading shading = Shading::Lit;
@@ -45,18 +50,34 @@ class Material {
         "extraColors", &Material::extraColors_);
   }
 
+  // The Set... calls tell the listener (the renderer's drawn copy must change); plain
+  // field writes do not, so code holding a Material across frames uses these.
   void SetColor(std::string_view name, Color c);
   Color GetColor(std::string_view name) const;
   bool HasColor(std::string_view name) const;
   // The main texture's tiling and offset.
-  void SetTextureScale(Vec2 s) { textureScale = s; }
-  void SetTextureOffset(Vec2 o) { textureOffset = o; }
+  void SetTextureScale(Vec2 s) {
+    textureScale = s;
+    Notify();
+  }
+  void SetTextureOffset(Vec2 o) {
+    textureOffset = o;
+    Notify();
+  }
   Vec2 GetTextureScale() const { return textureScale; }
   Vec2 GetTextureOffset() const { return textureOffset; }
   // A texture made in code (a TextureStore handle); overrides the named one.
-  void SetTexture(TextureHandle handle) { textureHandle_ = handle; }
+  void SetTexture(TextureHandle handle) {
+    textureHandle_ = handle;
+    Notify();
+  }
   TextureHandle textureHandle() const { return textureHandle_; }
   bool isTransparent() const { return transparent || color.a < 0.999f; }
+  // Who hears of changes made through the Set... calls (one listener; null for none).
+  void SetListener(void (*changed)(void* target), void* target) {
+    changed_ = changed;
+    target_ = target;
+  }
 
  private:
   struct NamedColor {
@@ -64,8 +85,13 @@ class Material {
     Color color;
     static void Fields(FieldList<NamedColor>& f) { f("name", &NamedColor::name)("color", &NamedColor::color); }
   };
+  void Notify() {
+    if (changed_) changed_(target_);
+  }
   std::vector<NamedColor> extraColors_;
   TextureHandle textureHandle_ = 0;
+  void (*changed_)(void*) = nullptr;
+  void* target_ = nullptr;
 };
 
 }  // namespace eng

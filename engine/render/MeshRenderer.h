@@ -6,10 +6,15 @@
 //
 // material() is this renderer's own instance: setting a colour affects this renderer
 // only. SetMesh swaps the shape at run time.
+//
+// The renderer keeps a drawn copy of each mesh renderer and updates it only when told:
+// a move of the transform (or a parent), SetMesh, or taking the material for writing
+// (material() on a non-const renderer) tell it. Set `doubleSided` before enabling.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "engine/render/InstanceBuckets.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -17,7 +22,7 @@ namespace eng {
 
 class Renderer;
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, private TransformWatcher {
  public:
   MeshSpec mesh;
   bool doubleSided = false;
@@ -28,10 +33,10 @@ class MeshRenderer : public Component {
   }
   static void Fields(FieldList<MeshRenderer>& f) { BaseFields(f); }
 
-  Material& material() { return material_; }
+  Material& material();
   const Material& material() const { return material_; }
   // The same instance as material(): renderers never share a material.
-  Material& sharedMaterial() { return material_; }
+  Material& sharedMaterial() { return material(); }
   void SetMesh(const MeshSpec& spec);
 
   void OnEnable() override;
@@ -40,17 +45,24 @@ class MeshRenderer : public Component {
   // --- used by the Renderer ---
   virtual MeshId ResolveMesh(MeshLibrary& meshes);
   TextureHandle ResolveTexture(TextureStore& textures);
-  uint64_t batchKey = ~0ull;  // last frame's key and bucket, to skip the lookup
-  uint32_t batchBucket = 0;
+  // Whether the mesh may change every frame without being told (morphing meshes).
+  virtual bool MeshChangesUntold() const { return false; }
 
  protected:
   Material material_;
   MeshId meshId_ = kNoMesh;
   Renderer* renderer_ = nullptr;
+  void Changed(bool onlyMoved = false);
 
  private:
   friend class Renderer;
+  void WorldChanged(Transform&) override { Changed(true); }
+  bool onlyMoved_ = false;  // since the last build nothing but the placement changed
   int renderSlot_ = -1;
+  int changedSlot_ = -1;      // in the renderer's list of changed renderers
+  int transparentSlot_ = -1;  // in its list of transparent ones
+  int untoldSlot_ = -1;       // in its list of morphing ones
+  InstanceBuckets::Place place_;
   std::string resolvedTextureName_;
   TextureHandle resolvedTexture_ = 0;
 };

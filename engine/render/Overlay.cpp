@@ -18,9 +18,14 @@ OverlayQuad OverlayQuad::Rect(Vec2 min, Vec2 max, Color color, TextureHandle tex
 std::vector<OverlayBatch> BatchOverlay(const std::vector<OverlayQuad>& quads) {
   std::vector<OverlayBatch> out;
   for (uint32_t i = 0; i < quads.size(); ++i) {
-    if (out.empty() || out.back().texture != quads[i].texture)
-      out.push_back({quads[i].texture, i, 0});
-    ++out.back().count;
+    const TextureHandle t = quads[i].texture;
+    if (out.empty() || (out.back().SlotOf(t) < 0 && out.back().textureCount == kOverlayTexturesPerDraw)) {
+      out.emplace_back();
+      out.back().first = i;
+    }
+    OverlayBatch& b = out.back();
+    if (b.SlotOf(t) < 0) b.textures[b.textureCount++] = t;
+    ++b.count;
   }
   return out;
 }

@@ -2,8 +2,7 @@
 //
 // The interface owns the list's contents: each frame it clears the overlay and adds its
 // quads in painter's order (first added is drawn first, underneath). The GL backend
-// draws the overlay after the scene, one draw call per run of consecutive quads that
-// share a texture, so keep images that share an atlas next to each other.
+// draws the overlay after the scene, in as few draw calls as its textures allow.
 //
 //   Overlay& ui = engine.Get<Renderer>()->overlay();
 //   ui.Clear();
@@ -13,7 +12,8 @@
 //
 // Coordinates are screen pixels, origin top-left, y down (as the pointer's). UVs map
 // uvMin to the top-left corner and uvMax to the bottom-right; texture rows start at the
-// top. Texture 0 is plain white. `text` marks a distance-field glyph of an R8 atlas:
+// top. Texture 0 is plain white. The GL backend draws up to kOverlayTexturesPerDraw
+// different textures in one call, so a whole interface is usually one draw. `text` marks a distance-field glyph of an R8 atlas:
 // the red channel is the distance, 0.5 at the edge; `textWeight` > 0 thickens it.
 #pragma once
 #include <cstdint>
@@ -51,11 +51,20 @@ struct OverlayQuad {
                           Vec2 uvMax = {1, 1});
 };
 
-// A run of consecutive quads with one texture: one draw call.
+inline constexpr int kOverlayTexturesPerDraw = 4;
+
+// A run of consecutive quads that use at most four textures: one draw call. A quad's
+// texture is textures[SlotOf(quad)].
 struct OverlayBatch {
-  TextureHandle texture = 0;
+  TextureHandle textures[kOverlayTexturesPerDraw] = {};
+  int textureCount = 0;
   uint32_t first = 0;
   uint32_t count = 0;
+  int SlotOf(TextureHandle t) const {
+    for (int i = 0; i < textureCount; ++i)
+      if (textures[i] == t) return i;
+    return -1;
+  }
 };
 
 class Overlay {

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Frustum.h"
@@ -28,6 +29,14 @@ Renderer::Renderer(Engine& engine) : engine_(engine), textures_(&engine.log()), 
 Renderer::~Renderer() {
   // Components still registered (a scene destroyed without unloading) must not point
   // back at a renderer that is gone.
+  for (size_t i = 0; i < meshRenderers_.size(); ++i) {
+    MeshRenderer* r = meshRenderers_[i];
+    r->transform().RemoveWatcher(r);
+    r->material_.SetListener(nullptr, nullptr);
+    r->renderer_ = nullptr;
+    r->changedSlot_ = r->transparentSlot_ = r->untoldSlot_ = -1;
+  }
+  opaque_.Clear();
   meshRenderers_.Clear();
   sprites_.Clear();
   labels_.Clear();
@@ -52,13 +61,15 @@ Light* Renderer::mainLight() const { return lights_.size() ? lights_[0] : nullpt
 RenderStats Renderer::stats() const {
   RenderStats s;
   for (const DrawBatch& b : list_.batches) {
-    s.instances += static_cast<int>(b.instanceCount);
-    s.triangles += static_cast<int64_t>(meshes_.Get(b.mesh).triangleCount()) * b.instanceCount;
+    const uint32_t drawn = b.retained ? b.drawnInstances : b.instanceCount;
+    s.instances += static_cast<int>(drawn);
+    s.triangles += static_cast<int64_t>(meshes_.Get(b.mesh).triangleCount()) * drawn;
   }
   s.sceneDrawCalls = static_cast<int>(list_.batches.size());
   s.overlayDrawCalls = static_cast<int>(BatchOverlay(overlay_.quads()).size());
   s.overlayQuads = static_cast<int>(overlay_.size());
   s.culled = culled_;
+  s.uploadedSlots = uploadedSlots_;
   s.drawCalls = s.sceneDrawCalls + s.overlayDrawCalls;
   return s;
 }
@@ -96,63 +107,94 @@ bool Renderer::Visible(MeshId mesh, const Mat4& model) {
   return false;
 }
 
-// ---- opaque: one bucket per mesh, texture, shading and sidedness ----------------------
+// ---- opaque: retained slots, refreshed when told ------------------------------------
 
-uint32_t Renderer::BucketFor(uint64_t key, const DrawBatch& prototype) {
-  auto [it, added] = bucketByKey_.try_emplace(key, static_cast<uint32_t>(buckets_.size()));
-  if (added) buckets_.push_back({prototype});
-  return it->second;
+void Renderer::Changed(MeshRenderer& r, bool onlyMoved) {
+  if (r.changedSlot_ >= 0) {
+    r.onlyMoved_ = r.onlyMoved_ && onlyMoved;
+    return;
+  }
+  r.onlyMoved_ = onlyMoved;
+  r.changedSlot_ = static_cast<int>(changed_.size());
+  changed_.push_back(&r);
 }
 
-static InstanceData MeshInstance(MeshRenderer& r) {
+void Renderer::Forget(MeshRenderer& r) {
+  opaque_.Remove(r.place_);
+  auto drop = [](std::vector<MeshRenderer*>& list, int MeshRenderer::*slot, MeshRenderer& item) {
+    const int i = item.*slot;
+    if (i < 0) return;
+    list[static_cast<size_t>(i)] = list.back();
+    list[static_cast<size_t>(i)]->*slot = i;
+    list.pop_back();
+    item.*slot = -1;
+  };
+  drop(changed_, &MeshRenderer::changedSlot_, r);
+  drop(transparentMeshes_, &MeshRenderer::transparentSlot_, r);
+  drop(untold_, &MeshRenderer::untoldSlot_, r);
+}
+
+static InstanceData MeshInstance(const MeshRenderer& r) {
   const Material& m = r.material();
   return {r.transform().localToWorld(), m.color.ToVec4(), m.emission.ToVec4(),
           Vec4(m.textureScale, m.textureOffset)};
 }
 
+void Renderer::Refresh(MeshRenderer& r) {
+  if (r.MeshChangesUntold() && r.untoldSlot_ < 0) {
+    r.untoldSlot_ = static_cast<int>(untold_.size());
+    untold_.push_back(&r);
+  }
+  const Material& material = std::as_const(r).material();
+  if (material.isTransparent()) {
+    opaque_.Remove(r.place_);
+    if (r.transparentSlot_ < 0) {
+      r.transparentSlot_ = static_cast<int>(transparentMeshes_.size());
+      transparentMeshes_.push_back(&r);
+    }
+    return;
+  }
+  if (r.transparentSlot_ >= 0) {
+    const int i = r.transparentSlot_;
+    transparentMeshes_[static_cast<size_t>(i)] = transparentMeshes_.back();
+    transparentMeshes_[static_cast<size_t>(i)]->transparentSlot_ = i;
+    transparentMeshes_.pop_back();
+    r.transparentSlot_ = -1;
+  }
+  DrawBatch proto;
+  proto.mesh = r.ResolveMesh(meshes_);
+  proto.texture = r.ResolveTexture(textures_);
+  proto.shading = material.shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
+  proto.doubleSided = r.doubleSided;
+  const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(proto.mesh)) << 32) |
+                       (static_cast<uint64_t>(proto.texture) << 3) | (static_cast<uint64_t>(proto.shading) << 1) |
+                       (proto.doubleSided ? 1u : 0u);
+  const InstanceData instance = MeshInstance(r);
+  const MeshData& mesh = meshes_.Get(proto.mesh);
+  const Vec4 meshSphere((mesh.boundsMin + mesh.boundsMax) * 0.5f, glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f);
+  opaque_.Put(r.place_, key, proto, instance, meshSphere);
+}
+
+void Renderer::RefreshChanged() {
+  for (MeshRenderer* r : changed_) {
+    r->changedSlot_ = -1;
+    // A move alone rewrites the matrix in place unless it crossed into another chunk.
+    if (!r->onlyMoved_ || !opaque_.Move(r->place_, r->transform().localToWorld())) Refresh(*r);
+  }
+  changed_.clear();
+  // Morphing meshes may change without a word; there are few of them.
+  for (MeshRenderer* r : untold_) Refresh(*r);
+}
+
 void Renderer::AddOpaque() {
-  opaqueInstances_.clear();
-  transparentMeshes_.clear();
-  bucketOf_.clear();
-  for (Bucket& b : buckets_) b.count = 0;
-  for (size_t i = 0; i < meshRenderers_.size(); ++i) {
-    MeshRenderer* r = meshRenderers_[i];
-    if (r->material().isTransparent()) {
-      transparentMeshes_.push_back(r);
-      continue;
-    }
-    DrawBatch proto;
-    proto.mesh = r->ResolveMesh(meshes_);
-    InstanceData instance = MeshInstance(*r);
-    if (!Visible(proto.mesh, instance.model)) continue;
-    proto.texture = r->ResolveTexture(textures_);
-    proto.shading = r->material().shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
-    proto.doubleSided = r->doubleSided;
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(proto.mesh)) << 32) |
-                         (static_cast<uint64_t>(proto.texture) << 3) |
-                         (static_cast<uint64_t>(proto.shading) << 1) | (proto.doubleSided ? 1u : 0u);
-    if (r->batchKey != key) {
-      r->batchKey = key;
-      r->batchBucket = BucketFor(key, proto);
-    }
-    opaqueInstances_.push_back(instance);  // read each renderer once
-    bucketOf_.push_back(r->batchBucket);
-    ++buckets_[r->batchBucket].count;
+  opaque_.BeginFrame();
+  RefreshChanged();
+  uploadedSlots_ = 0;
+  for (size_t b = 0; b < opaque_.bucketCount(); ++b) {
+    const InstanceBuffer& buffer = opaque_.buffer(b);
+    uploadedSlots_ += static_cast<int>(buffer.rewritten ? buffer.slots.size() : buffer.dirty.size());
   }
-  uint32_t next = static_cast<uint32_t>(list_.instances.size());
-  for (Bucket& b : buckets_) {
-    if (!b.count) continue;
-    b.cursor = next;
-    DrawBatch batch = b.batch;
-    batch.pass = DrawPass::Opaque;
-    batch.firstInstance = next;
-    batch.instanceCount = b.count;
-    list_.batches.push_back(batch);
-    next += b.count;
-  }
-  list_.instances.resize(next);
-  for (size_t i = 0; i < opaqueInstances_.size(); ++i)
-    list_.instances[buckets_[bucketOf_[i]].cursor++] = opaqueInstances_[i];
+  opaque_.AddBatches(list_, culling && list_.hasCamera ? &frustum_ : nullptr, culled_);
 }
 
 void Renderer::AddShadows() {
@@ -223,7 +265,7 @@ void Renderer::AddTransparentMeshes() {
     InstanceData instance = MeshInstance(*r);
     if (!Visible(r->ResolveMesh(meshes_), instance.model)) continue;
     scratch_.push_back(instance);
-    DrawShading shading = r->material().shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
+    DrawShading shading = std::as_const(*r).material().shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
     PushTransparent(0, r->transform().position(), r->ResolveMesh(meshes_), r->ResolveTexture(textures_), shading,
                     first);
   }

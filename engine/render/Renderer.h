@@ -15,8 +15,11 @@
 // Batching: opaque mesh renderers sharing a mesh, texture and shading are one instanced
 // draw call whatever their colours; blob shadows are one call; transparent things are
 // sorted back to front and neighbours with the same mesh and texture share a call.
-// Mesh renderers, sprites and blob shadows whose bounding sphere lies outside the main
-// camera's view are left out (stats().culled counts them).
+//
+// Opaque mesh renderers are retained (InstanceBuckets): each keeps a slot that is
+// rewritten only when it moves, changes material or mesh, or leaves, so a frame costs
+// nothing for the ones that stay put. They are culled by world chunk; sprites, blob
+// shadows and transparent meshes one by one. stats().culled counts what was left out.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -27,6 +30,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Font.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/InstanceBuckets.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Texture.h"
@@ -49,6 +53,7 @@ struct RenderStats {
   int overlayDrawCalls = 0;
   int overlayQuads = 0;
   int culled = 0;            // mesh renderers, sprites and shadows outside the view
+  int uploadedSlots = 0;     // retained instance slots the last build rewrote
 };
 
 // Live components of one kind, in no particular order; removal is O(1).
@@ -122,6 +127,10 @@ class Renderer : public EngineSystem {
   LiveList<BlobShadow>& live(BlobShadow*) { return shadows_; }
   LiveList<Camera>& live(Camera*) { return cameras_; }
   LiveList<Light>& live(Light*) { return lights_; }
+  // A mesh renderer's drawn copy is stale (it moved, or its mesh or material changed).
+  void Changed(MeshRenderer& r, bool onlyMoved = false);
+  // It left: its slot goes now.
+  void Forget(MeshRenderer& r);
 
  private:
   struct Transparent {
@@ -143,7 +152,8 @@ class Renderer : public EngineSystem {
   void PushTransparent(int order, Vec3 position, MeshId mesh, TextureHandle texture, DrawShading shading,
                        uint32_t first);
   void AddGlyphs(TextLabel& label, const Font& font);
-  uint32_t BucketFor(uint64_t key, const DrawBatch& prototype);
+  void RefreshChanged();
+  void Refresh(MeshRenderer& r);
   bool Visible(MeshId mesh, const Mat4& model);
 
   Engine& engine_;
@@ -160,16 +170,11 @@ class Renderer : public EngineSystem {
   Frustum frustum_{};
   int culled_ = 0;
 
-  struct Bucket {
-    DrawBatch batch;
-    uint32_t count = 0;
-    uint32_t cursor = 0;
-  };
-  std::vector<Bucket> buckets_;
-  std::unordered_map<uint64_t, uint32_t> bucketByKey_;
-  std::vector<uint32_t> bucketOf_;      // per opaque mesh renderer, this frame
-  std::vector<InstanceData> opaqueInstances_;  // this frame, in renderer order
+  InstanceBuckets opaque_;
+  std::vector<MeshRenderer*> changed_;        // since the last build
   std::vector<MeshRenderer*> transparentMeshes_;
+  std::vector<MeshRenderer*> untold_;  // morphing meshes, refreshed every build
+  int uploadedSlots_ = 0;
   std::vector<InstanceData> scratch_;   // transparent instances before sorting
   std::vector<Transparent> transparent_;
 

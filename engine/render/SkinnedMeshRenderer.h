@@ -31,6 +31,7 @@ class SkinnedMeshRenderer : public MeshRenderer {
 
   void OnDisable() override;
   MeshId ResolveMesh(MeshLibrary& meshes) override;
+  bool MeshChangesUntold() const override { return true; }
 
  private:
   MeshId dynamic_ = kNoMesh;

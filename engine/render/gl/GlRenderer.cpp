@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/render/gl/GlShaders.h"
@@ -75,8 +76,10 @@ bool GlRenderer::Init(std::string* error) {
   mu_ = {mesh("u_viewProj"), mesh("u_mode"),      mesh("u_alphaTexture"), mesh("u_lightDir"),
          mesh("u_lightColor"), mesh("u_sky"),     mesh("u_ground"),       mesh("u_cameraPos"),
          mesh("u_fog"),       mesh("u_fogColor"), mesh("u_texture")};
-  ou_ = {glGetUniformLocation(overlayProgram_, "u_screen"), glGetUniformLocation(overlayProgram_, "u_alphaTexture"),
-         glGetUniformLocation(overlayProgram_, "u_texture")};
+  ou_.screen = glGetUniformLocation(overlayProgram_, "u_screen");
+  ou_.alphaTextures = glGetUniformLocation(overlayProgram_, "u_alphaTextures");
+  for (int i = 0; i < kOverlayTexturesPerDraw; ++i)
+    ou_.tex[i] = glGetUniformLocation(overlayProgram_, ("u_texture" + std::to_string(i)).c_str());
 
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &overlayVao_);
@@ -92,6 +95,7 @@ bool GlRenderer::Init(std::string* error) {
   Floats(3, 2, s, offsetof(OverlayVertex, localX));
   Floats(4, 4, s, offsetof(OverlayVertex, text));
   Floats(5, 4, s, offsetof(OverlayVertex, clip));
+  Floats(6, 1, s, offsetof(OverlayVertex, slot));
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -110,6 +114,7 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [h, t] : textures_) glDeleteTextures(1, &t.id);
+  for (auto& [id, g] : retained_) glDeleteBuffers(1, &g.vbo);
   if (meshProgram_) glDeleteProgram(meshProgram_);
   if (overlayProgram_) glDeleteProgram(overlayProgram_);
   glDeleteBuffers(1, &instanceBuffer_);
@@ -123,6 +128,7 @@ void GlRenderer::Shutdown() {
 void GlRenderer::ContextLost() {
   meshes_.clear();
   textures_.clear();
+  retained_.clear();
   meshProgram_ = overlayProgram_ = 0;
   instanceBuffer_ = overlayVao_ = overlayVbo_ = overlayIbo_ = white_ = 0;
   instanceCapacity_ = overlayQuadCapacity_ = 0;
@@ -190,10 +196,55 @@ void GlRenderer::BindTexture(TextureStore& store, TextureHandle handle, int alph
   glUniform1i(alphaLocation, t.alphaOnly ? 1 : 0);
 }
 
+// Brings every retained buffer's GPU copy up to this frame: the dirty slots in runs, or
+// all of it after a relayout, a growth or a frame this backend did not see.
+void GlRenderer::UploadRetained(const DrawList& list) {
+  for (const InstanceBuffer* buffer : list.buffers) {
+    GpuInstances& g = retained_[buffer->id];
+    const size_t bytes = buffer->slots.size() * sizeof(InstanceData);
+    bool whole = buffer->rewritten || g.frame + 1 != list.frame;
+    if (!g.vbo) glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    if (bytes > g.capacity) {
+      g.capacity = bytes * 3 / 2;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.capacity), nullptr, GL_DYNAMIC_DRAW);
+      whole = true;
+    }
+    g.frame = list.frame;
+    if (whole) {
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), buffer->slots.data());
+      uploadedBytes_ += bytes;
+    } else if (!buffer->dirty.empty()) {
+      UploadRuns(*buffer);
+    }
+  }
+}
+
+void GlRenderer::UploadRuns(const InstanceBuffer& buffer) {
+  runs_.assign(buffer.dirty.begin(), buffer.dirty.end());
+  std::sort(runs_.begin(), runs_.end());
+  runs_.erase(std::unique(runs_.begin(), runs_.end()), runs_.end());
+  auto send = [&](uint32_t first, uint32_t last) {
+    const size_t bytes = (last - first + 1) * sizeof(InstanceData);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(InstanceData)), static_cast<GLsizeiptr>(bytes),
+                    &buffer.slots[first]);
+    uploadedBytes_ += bytes;
+  };
+  // Many scattered slots close together: one span costs less than a call for each.
+  if (runs_.size() > 64 && runs_.back() - runs_.front() < runs_.size() * 4) return send(runs_.front(), runs_.back());
+  for (size_t i = 0; i < runs_.size();) {
+    size_t j = i + 1;
+    while (j < runs_.size() && runs_[j] == runs_[j - 1] + 1) ++j;
+    send(runs_[i], runs_[j - 1]);
+    i = j;
+  }
+}
+
 // ---- frames --------------------------------------------------------------------------
 
 void GlRenderer::Draw(Renderer& renderer, int width, int height) {
   drawCalls_ = 0;
+  uploadedBytes_ = 0;
   if (!ready()) return;
   for (TextureHandle h : renderer.textures().TakeDestroyed())
     if (auto it = textures_.find(h); it != textures_.end()) {
@@ -251,13 +302,15 @@ void GlRenderer::DrawScene(Renderer& renderer) {
   Rgb(mu_.fogColor, l.fogColor);
   glUniform1i(mu_.tex, 0);
 
+  UploadRetained(list);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t bytes = list.instances.size() * sizeof(InstanceData);
   if (bytes > instanceCapacity_) {
     instanceCapacity_ = bytes * 3 / 2;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.instances.data());
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.instances.data());
+  uploadedBytes_ += bytes;
 
   for (const DrawBatch& b : list.batches) {
     if (!renderer.meshes().Valid(b.mesh) || !b.instanceCount) continue;
@@ -268,7 +321,7 @@ void GlRenderer::DrawScene(Renderer& renderer) {
     BindTexture(renderer.textures(), b.texture, mu_.alphaTex);
     glBindVertexArray(mesh.vao);
     // No base instance in GL ES 3.0: point the instance attributes at this batch.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, b.retained ? retained_[b.retained->id].vbo : instanceBuffer_);
     const size_t base = b.firstInstance * sizeof(InstanceData);
     for (GLuint c = 0; c < 4; ++c) Floats(3 + c, 4, sizeof(InstanceData), base + offsetof(InstanceData, model) + c * 16);
     Floats(7, 4, sizeof(InstanceData), base + offsetof(InstanceData, color));
@@ -285,15 +338,20 @@ void GlRenderer::DrawScene(Renderer& renderer) {
 void GlRenderer::DrawOverlay(Renderer& renderer) {
   const auto& quads = renderer.overlay().quads();
   if (quads.empty()) return;
+  const std::vector<OverlayBatch> batches = BatchOverlay(quads);
   overlayVertices_.clear();
   static const Vec2 kLocal[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (const OverlayQuad& q : quads) {
-    const Vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
-    for (int i = 0; i < 4; ++i)
-      overlayVertices_.push_back({q.corners[i].x, q.corners[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b,
-                                  q.color.a, kLocal[i].x, kLocal[i].y, q.text ? 1.0f : 0.0f, q.textWeight,
-                                  static_cast<float>(q.fill), q.fillAmount, {q.clip.x, q.clip.y, q.clip.z, q.clip.w}});
-  }
+  for (const OverlayBatch& b : batches)
+    for (uint32_t n = b.first; n < b.first + b.count; ++n) {
+      const OverlayQuad& q = quads[n];
+      const Vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
+      const float slot = static_cast<float>(b.SlotOf(q.texture));
+      for (int i = 0; i < 4; ++i)
+        overlayVertices_.push_back({q.corners[i].x, q.corners[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b,
+                                    q.color.a, kLocal[i].x, kLocal[i].y, q.text ? 1.0f : 0.0f, q.textWeight,
+                                    static_cast<float>(q.fill), q.fillAmount, {q.clip.x, q.clip.y, q.clip.z, q.clip.w},
+                                    slot});
+    }
   glBindVertexArray(overlayVao_);
   if (quads.size() > overlayQuadCapacity_) {
     overlayQuadCapacity_ = quads.size() * 3 / 2 + 16;
@@ -313,18 +371,26 @@ void GlRenderer::DrawOverlay(Renderer& renderer) {
   glUseProgram(overlayProgram_);
   const Screen& screen = renderer.engine().screen();
   glUniform2f(ou_.screen, static_cast<float>(std::max(screen.width, 1)), static_cast<float>(std::max(screen.height, 1)));
-  glUniform1i(ou_.tex, 0);
+  for (int i = 0; i < kOverlayTexturesPerDraw; ++i) glUniform1i(ou_.tex[i], i);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (const OverlayBatch& b : BatchOverlay(quads)) {
-    BindTexture(renderer.textures(), b.texture, ou_.alphaTex);
+  for (const OverlayBatch& b : batches) {
+    float alphaOnly[kOverlayTexturesPerDraw] = {};
+    for (int i = 0; i < kOverlayTexturesPerDraw; ++i) {
+      const GpuTexture& t = i < b.textureCount ? TextureFor(renderer.textures(), b.textures[i]) : GpuTexture{};
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+      glBindTexture(GL_TEXTURE_2D, t.id ? t.id : white_);
+      alphaOnly[i] = t.alphaOnly ? 1.0f : 0.0f;
+    }
+    glUniform4fv(ou_.alphaTextures, 1, alphaOnly);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(b.first) * 6 * sizeof(uint32_t)));
     ++drawCalls_;
   }
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }

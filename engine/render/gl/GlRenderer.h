@@ -9,6 +9,8 @@
 //   // swap buffers
 //
 // Meshes and textures are uploaded on first use and again when their version changes.
+// Each retained instance buffer of the draw list has a GPU copy; a frame uploads only
+// the slots the build wrote, in runs.
 // After a lost context (WebGL), call ContextLost() and Init() again on the new context:
 // everything is uploaded afresh from the CPU copies.
 #pragma once
@@ -38,6 +40,8 @@ class GlRenderer {
   void ContextLost();
   bool ready() const { return meshProgram_ != 0; }
   int drawCallsLastFrame() const { return drawCalls_; }
+  // Instance bytes sent to the GPU in the last frame.
+  size_t uploadedBytesLastFrame() const { return uploadedBytes_; }
 
  private:
   struct GpuMesh {
@@ -56,8 +60,17 @@ class GlRenderer {
     float localX, localY;
     float text, weight, fill, amount;
     float clip[4];
+    float slot;  // which of the draw's textures
   };
 
+  struct GpuInstances {
+    unsigned vbo = 0;
+    size_t capacity = 0;  // bytes
+    uint64_t frame = 0;   // the draw list's frame it was last brought up to
+  };
+
+  void UploadRetained(const DrawList& list);
+  void UploadRuns(const InstanceBuffer& buffer);
   const GpuMesh& MeshFor(const MeshLibrary& meshes, MeshId id);
   const GpuTexture& TextureFor(TextureStore& textures, TextureHandle handle);
   void DrawScene(Renderer& renderer);
@@ -72,15 +85,18 @@ class GlRenderer {
   size_t overlayQuadCapacity_ = 0;
   unsigned white_ = 0;
   std::vector<GpuMesh> meshes_;
+  std::unordered_map<uint32_t, GpuInstances> retained_;
+  std::vector<uint32_t> runs_;
   std::unordered_map<TextureHandle, GpuTexture> textures_;
   std::vector<OverlayVertex> overlayVertices_;
   int drawCalls_ = 0;
+  size_t uploadedBytes_ = 0;
   // Uniform locations.
   struct {
     int viewProj, mode, alphaTex, lightDir, lightColor, sky, ground, cameraPos, fog, fogColor, tex;
   } mu_{};
   struct {
-    int screen, alphaTex, tex;
+    int screen, alphaTextures, tex[kOverlayTexturesPerDraw];
   } ou_{};
 };
 

@@ -90,6 +90,7 @@ layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_local;
 layout(location = 4) in vec4 a_params;  // text, weight, fill mode, fill amount
 layout(location = 5) in vec4 a_clip;
+layout(location = 6) in float a_slot;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
@@ -97,7 +98,9 @@ out vec2 v_local;
 out vec4 v_params;
 out vec4 v_clip;
 out vec2 v_pixel;
+flat out int v_slot;
 void main() {
+  v_slot = int(a_slot + 0.5);
   v_uv = a_uv;
   v_color = a_color;
   v_local = a_local;
@@ -109,8 +112,13 @@ void main() {
 )";
 
 const char* const kOverlayFragment = TIDY_GLSL_FRAGMENT_HEAD R"(
-uniform sampler2D u_texture;
-uniform int u_alphaTexture;
+// One draw holds up to four textures; v_slot picks this quad's.
+uniform sampler2D u_texture0;
+uniform sampler2D u_texture1;
+uniform sampler2D u_texture2;
+uniform sampler2D u_texture3;
+uniform vec4 u_alphaTextures;  // 1 where that texture is alpha only
+flat in int v_slot;
 in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_local;
@@ -119,6 +127,8 @@ in vec4 v_clip;
 in vec2 v_pixel;
 out vec4 o_color;
 void main() {
+  // Gradients taken before any branch: sampling inside one has none of its own.
+  vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
   if (v_pixel.x < v_clip.x || v_pixel.y < v_clip.y || v_pixel.x > v_clip.z || v_pixel.y > v_clip.w) discard;
   float amount = v_params.w;
   if (v_params.z > 0.5 && v_params.z < 1.5 && v_local.x > amount) discard;
@@ -129,12 +139,17 @@ void main() {
     if (a < 0.0) a += 6.2831853;
     if (a / 6.2831853 > amount) discard;
   }
-  vec4 texel = texture(u_texture, v_uv);
+  vec4 texel;
+  float alphaOnly;
+  if (v_slot == 0) { texel = textureGrad(u_texture0, v_uv, dx, dy); alphaOnly = u_alphaTextures.x; }
+  else if (v_slot == 1) { texel = textureGrad(u_texture1, v_uv, dx, dy); alphaOnly = u_alphaTextures.y; }
+  else if (v_slot == 2) { texel = textureGrad(u_texture2, v_uv, dx, dy); alphaOnly = u_alphaTextures.z; }
+  else { texel = textureGrad(u_texture3, v_uv, dx, dy); alphaOnly = u_alphaTextures.w; }
   if (v_params.x > 0.5) {
     o_color = vec4(v_color.rgb, v_color.a * GlyphAlpha(texel.r, v_params.y));
     return;
   }
-  if (u_alphaTexture == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
+  if (alphaOnly > 0.5) texel = vec4(1.0, 1.0, 1.0, texel.r);
   o_color = v_color * texel;
 }
 )";

@@ -3,6 +3,9 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+
 using namespace rendertest;
 
 TEST_F(RenderFixture, TenThousandPiecesOfThreeKindsAreThreeDrawCalls) {
@@ -18,7 +21,7 @@ TEST_F(RenderFixture, TenThousandPiecesOfThreeKindsAreThreeDrawCalls) {
   EXPECT_EQ(s.instances, 10000);
   int64_t triangles = 0;
   for (const DrawBatch& b : renderer->drawList().batches)
-    triangles += static_cast<int64_t>(renderer->meshes().Get(b.mesh).triangleCount()) * b.instanceCount;
+    triangles += static_cast<int64_t>(renderer->meshes().Get(b.mesh).triangleCount()) * b.drawnInstances;
   EXPECT_EQ(s.triangles, triangles);
   EXPECT_GT(s.triangles, 10000);
 
@@ -26,9 +29,9 @@ TEST_F(RenderFixture, TenThousandPiecesOfThreeKindsAreThreeDrawCalls) {
   const DrawList& list = renderer->drawList();
   for (const DrawBatch& b : list.batches) {
     EXPECT_EQ(b.pass, DrawPass::Opaque);
-    EXPECT_GT(b.instanceCount, 3000u);
+    EXPECT_GT(b.drawnInstances, 3000u);
   }
-  EXPECT_EQ(list.instances.size(), 10000u);
+  EXPECT_EQ(Drawn().size(), 10000u);
 }
 
 TEST_F(RenderFixture, DisabledAndRemovedPiecesLeaveTheBatchesAndShadowsShareOneCall) {
@@ -53,22 +56,93 @@ TEST_F(RenderFixture, DisabledAndRemovedPiecesLeaveTheBatchesAndShadowsShareOneC
   EXPECT_EQ(s.sceneDrawCalls, 2) << "no empty batch for the boxes that all went away";
 }
 
-TEST_F(RenderFixture, ThingsOutsideTheViewAreLeftOut) {
+TEST_F(RenderFixture, ChunksOutsideTheViewAreLeftOutWhole) {
   AddPiece("box", {0, 0, 0});
-  AddPiece("box", {0, 20, -30});   // behind the camera
-  AddPiece("box", {40, 0, 0});     // far off to the side
-  MeshRenderer* edge = AddPiece("box", {0, 0, 0});
-  // Just past the left edge of the view at the origin's depth, but big enough to reach in.
-  Ray left = camera->ScreenPointToRay({0, 960});
-  float depth = glm::length(camera->transform().position());
-  edge->transform().SetPosition(left.GetPoint(depth) - camera->transform().right() * 0.6f);
+  AddPiece("box", {1, 0, 1});
+  MeshRenderer* away = AddPiece("box", {0, 20, -40});  // behind the camera
+  AddPiece("box", {60, 0, 0});                          // far off to the side
   RenderStats s = Frame();
   EXPECT_EQ(s.instances, 2);
   EXPECT_EQ(s.culled, 2);
-  edge->transform().SetLocalScale(Vec3(0.5f));
-  EXPECT_EQ(Frame().instances, 1) << "shrunk, it no longer reaches into view";
+  EXPECT_EQ(s.sceneDrawCalls, 1);
+  away->transform().SetPosition({2, 0, 0});
+  s = Frame();
+  EXPECT_EQ(s.instances, 3) << "moved into a chunk in view";
+  EXPECT_EQ(s.culled, 1);
   renderer->culling = false;
   EXPECT_EQ(Frame().instances, 4);
+}
+
+// What stays put is not written again; a change rewrites its own slot and no other.
+TEST_F(RenderFixture, OnlyChangedPiecesRewriteTheirSlots) {
+  std::vector<MeshRenderer*> pieces;
+  for (int i = 0; i < 1000; ++i)
+    pieces.push_back(AddPiece("box", {static_cast<float>(i % 40) * 0.2f - 4, 0, static_cast<float>(i / 40) * 0.2f - 2}));
+  Frame();
+  EXPECT_EQ(Frame().uploadedSlots, 0) << "nothing changed";
+
+  const DrawList& list = renderer->drawList();
+  ASSERT_EQ(list.batches.size(), 1u);
+  const DrawBatch batch = list.batches[0];
+  const std::vector<InstanceData> before(list.InstancesOf(batch), list.InstancesOf(batch) + batch.instanceCount);
+  auto changedSlots = [&] {
+    std::vector<size_t> changed;
+    const DrawBatch& now = renderer->drawList().batches.at(0);
+    for (size_t i = 0; i < before.size(); ++i)
+      if (std::memcmp(&before[i], &renderer->drawList().InstancesOf(now)[i], sizeof(InstanceData)) != 0)
+        changed.push_back(i);
+    return changed;
+  };
+
+  pieces[500]->transform().SetPosition({1, 0, 1});
+  RenderStats s = Frame();
+  EXPECT_EQ(s.uploadedSlots, 1);
+  ASSERT_EQ(changedSlots().size(), 1u);
+  EXPECT_EQ(Vec3(renderer->drawList().InstancesOf(renderer->drawList().batches[0])[changedSlots()[0]].model[3]),
+            Vec3(1, 0, 1));
+
+  pieces[500]->transform().SetPosition(Vec3(before[changedSlots()[0]].model[3]));  // back where it was
+  pieces[10]->material().SetColor("_BaseColor", Color(1, 0, 0));
+  s = Frame();
+  EXPECT_EQ(s.uploadedSlots, 2);
+  ASSERT_EQ(changedSlots().size(), 1u) << "only the recoloured one differs";
+  EXPECT_EQ(renderer->drawList().InstancesOf(renderer->drawList().batches[0])[changedSlots()[0]].color, Vec4(1, 0, 0, 1));
+
+  pieces[10]->material().SetColor("_BaseColor", Color::White());
+  pieces[20]->gameObject().SetActive(false);
+  s = Frame();
+  EXPECT_LE(s.uploadedSlots, 3) << "the hidden slot, the one moved into it, and the recoloured";
+  EXPECT_EQ(s.instances, 999);
+  EXPECT_LE(changedSlots().size(), 2u);
+  pieces[20]->gameObject().SetActive(true);
+  EXPECT_EQ(Frame().instances, 1000);
+}
+
+// A child's drawn matrix follows a parent that moves, turns or scales, however deep.
+TEST_F(RenderFixture, ChildrenFollowTheirParentsMoves) {
+  GameObject* root = scene().CreateObject("Root");
+  MeshRenderer* child = AddPiece("box", {0, 0, 0});
+  MeshRenderer* grandchild = AddPiece("sphere", {0, 0, 0});
+  child->transform().SetParent(&root->transform(), false);
+  grandchild->transform().SetParent(&child->transform(), false);
+  child->transform().SetLocalPosition({1, 0, 0});
+  grandchild->transform().SetLocalPosition({0, 1, 0});
+  Frame();
+  root->transform().SetPosition({2, 0, 3});
+  root->transform().SetLocalEulerAngles({0, 90, 0});
+  root->transform().SetLocalScale(Vec3(2));
+  Frame();
+  for (MeshRenderer* r : {child, grandchild}) {
+    bool found = false;
+    for (const InstanceData& inst : Drawn())
+      found = found || inst.model == r->transform().localToWorld();
+    EXPECT_TRUE(found) << r->gameObject().name();
+  }
+  const Mat4 expected = glm::translate(Mat4(1), Vec3(2, 0, 3)) * glm::mat4_cast(Euler({0, 90, 0})) *
+                        glm::scale(Mat4(1), Vec3(2)) * glm::translate(Mat4(1), Vec3(1, 0, 0)) *
+                        glm::translate(Mat4(1), Vec3(0, 1, 0));
+  const Mat4 got = grandchild->transform().localToWorld();
+  for (int c = 0; c < 4; ++c) EXPECT_LT(glm::length(got[c] - expected[c]), 1e-4f) << "column " << c;
 }
 
 TEST_F(RenderFixture, TexturesAndShadingSplitBatchesButColoursDoNot) {
@@ -107,7 +181,7 @@ TEST_F(RenderFixture, TransparentThingsAreSortedFarToNearAndNeighboursMerge) {
   }
 }
 
-TEST_F(RenderFixture, OverlayRunsOfOneTextureAreOneDrawCall) {
+TEST_F(RenderFixture, OverlayOfUpToFourTexturesIsOneDrawCall) {
   Overlay& ui = renderer->overlay();
   TextureHandle atlas = renderer->textures().Create(4, 4, TextureFormat::R8);
   ui.AddRect({0, 0}, {10, 10}, Color::White());
@@ -116,6 +190,18 @@ TEST_F(RenderFixture, OverlayRunsOfOneTextureAreOneDrawCall) {
   ui.AddRect({0, 0}, {1080, 1920}, Color(0, 0, 0, 0.5f));
   RenderStats s = Frame();
   EXPECT_EQ(s.overlayQuads, 23);
-  EXPECT_EQ(s.overlayDrawCalls, 3);
-  EXPECT_EQ(s.drawCalls, s.sceneDrawCalls + 3);
+  EXPECT_EQ(s.overlayDrawCalls, 1) << "white and one atlas, interleaved";
+  EXPECT_EQ(s.drawCalls, s.sceneDrawCalls + 1);
+
+  // A fifth texture starts a second draw; each quad finds its own texture in its batch.
+  std::vector<TextureHandle> more;
+  for (int i = 0; i < 3; ++i) more.push_back(renderer->textures().Create(2, 2, TextureFormat::RGBA8));
+  for (TextureHandle t : more) ui.AddRect({0, 0}, {1, 1}, Color::White(), t);
+  ui.AddRect({0, 0}, {1, 1}, Color::White(), atlas);
+  const auto batches = BatchOverlay(ui.quads());
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0].count, 25u);
+  EXPECT_EQ(batches[1].first, 25u);
+  for (const OverlayBatch& b : batches)
+    for (uint32_t i = b.first; i < b.first + b.count; ++i) EXPECT_GE(b.SlotOf(ui.quads()[i].texture), 0) << i;
 }

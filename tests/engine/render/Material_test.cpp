@@ -22,7 +22,7 @@ TEST_F(RenderFixture, EachRendererHasItsOwnMaterial) {
   EXPECT_EQ(r->material().GetColor("_BaseColor"), Color(0.2f, 0.6f, 0.2f)) << "the template is untouched";
 
   Frame();
-  const auto& inst = renderer->drawList().instances;
+  const auto inst = Drawn();
   ASSERT_EQ(inst.size(), 2u);
   bool sawRed = false, sawGreen = false;
   for (auto& i : inst) {
@@ -50,9 +50,9 @@ TEST_F(RenderFixture, ColourNamesAndTextureTransform) {
   ASSERT_EQ(list.batches.size(), 1u);
   EXPECT_NE(list.batches[0].texture, 0u);
   EXPECT_NE(renderer->textures().Get(list.batches[0].texture), nullptr);
-  EXPECT_EQ(list.instances[0].uvTransform, Vec4(3, 3, 0.25f, 0.5f));
+  EXPECT_EQ(list.InstancesOf(list.batches[0])[0].uvTransform, Vec4(3, 3, 0.25f, 0.5f));
 
-  m.color.a = 0.5f;
+  m.SetColor("_BaseColor", Color(1, 1, 1, 0.5f));
   Frame();
   EXPECT_EQ(renderer->drawList().batches[0].pass, DrawPass::Transparent) << "a faded colour draws as transparent";
 }

@@ -111,6 +111,7 @@ TEST_F(RenderFixture, ModelsComposeChildRenderers) {
   EXPECT_EQ(tree->transform().Find("Crown")->gameObject().GetComponent<MeshRenderer>()->material().color,
             Color(0.2f, 0.7f, 0.3f));
   EXPECT_EQ(Frame().instances, 2);
-  Vec3 crown(renderer->drawList().instances[1].model[3]);
-  EXPECT_TRUE(Near(crown, {5, 1.5f, 0}) || Near(Vec3(renderer->drawList().instances[0].model[3]), {5, 1.5f, 0}));
+  const auto drawn = Drawn();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_TRUE(Near(Vec3(drawn[1].model[3]), {5, 1.5f, 0}) || Near(Vec3(drawn[0].model[3]), {5, 1.5f, 0}));
 }

@@ -42,6 +42,18 @@ struct RenderFixture : ::testing::Test {
     r->material().color = color;
     return r;
   }
+  // The live instances of the last build in draw order, retained or not (empty
+  // retained slots, all zeros, left out).
+  std::vector<InstanceData> Drawn() const {
+    std::vector<InstanceData> out;
+    const DrawList& list = renderer->drawList();
+    for (const DrawBatch& b : list.batches)
+      for (uint32_t i = 0; i < b.instanceCount; ++i) {
+        const InstanceData& inst = list.InstancesOf(b)[i];
+        if (inst.model[3][3] != 0) out.push_back(inst);
+      }
+    return out;
+  }
   RenderStats Frame() {
     engine.Frame(1.0f / 60);
     return renderer->stats();

@@ -1,0 +1,206 @@
+#include "engine/render/InstanceBuckets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+constexpr uint32_t kFirstBlockSlots = 16;
+}
+
+int64_t InstanceBuckets::ChunkOf(Vec3 p) {
+  const auto x = static_cast<int64_t>(std::floor(p.x / kChunkSize));
+  const auto z = static_cast<int64_t>(std::floor(p.z / kChunkSize));
+  return (x << 32) ^ (z & 0xffffffff);
+}
+
+Vec4 InstanceBuckets::WorldSphere(Vec4 meshSphere, const Mat4& model) {
+  const float scale2 = std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                 glm::dot(Vec3(model[2]), Vec3(model[2]))});
+  return Vec4(Vec3(model * Vec4(Vec3(meshSphere), 1)), meshSphere.w * std::sqrt(scale2));
+}
+
+void InstanceBuckets::Enclose(Block& k, Vec4 sphere) {
+  k.min = glm::min(k.min, Vec3(sphere) - sphere.w);
+  k.max = glm::max(k.max, Vec3(sphere) + sphere.w);
+}
+
+bool InstanceBuckets::Move(const Place& place, const Mat4& model) {
+  if (place.bucket < 0) return false;
+  Bucket& b = *buckets_[static_cast<size_t>(place.bucket)];
+  Block& k = b.blocks[place.block];
+  const Vec4 sphere = WorldSphere(b.meshSphere, model);
+  if (ChunkOf(Vec3(sphere)) != k.chunk) return false;
+  Enclose(k, sphere);
+  b.buffer.slots[place.slot].model = model;
+  if (!b.buffer.rewritten) b.buffer.dirty.push_back(place.slot);
+  return true;
+}
+
+uint32_t InstanceBuckets::BucketFor(uint64_t key, const DrawBatch& prototype) {
+  auto [it, added] = bucketOf_.try_emplace(key, static_cast<uint32_t>(buckets_.size()));
+  if (added) {
+    auto b = std::make_unique<Bucket>();
+    b->prototype = prototype;
+    b->buffer.id = nextId_++;
+    buckets_.push_back(std::move(b));
+  }
+  return it->second;
+}
+
+uint32_t InstanceBuckets::BlockFor(Bucket& b, int64_t chunk) {
+  auto [it, added] = b.blockOf.try_emplace(chunk, static_cast<uint32_t>(b.blocks.size()));
+  if (added) {
+    Block block;
+    block.chunk = chunk;
+    block.offset = static_cast<uint32_t>(b.buffer.slots.size());
+    block.capacity = kFirstBlockSlots;
+    b.blocks.push_back(block);
+    b.buffer.slots.resize(block.offset + block.capacity, InstanceData{Mat4(0), Vec4(0), Vec4(0), Vec4(0)});
+    b.owners.resize(b.buffer.slots.size(), nullptr);
+  }
+  return it->second;
+}
+
+void InstanceBuckets::Write(Bucket& b, uint32_t slot, const InstanceData& instance) {
+  b.buffer.slots[slot] = instance;
+  if (!b.buffer.rewritten) b.buffer.dirty.push_back(slot);
+}
+
+void InstanceBuckets::Put(Place& place, uint64_t key, const DrawBatch& prototype, const InstanceData& instance,
+                          Vec4 meshSphere) {
+  const Vec4 bounds = WorldSphere(meshSphere, instance.model);
+  const int64_t chunk = ChunkOf(Vec3(bounds));
+  if (place.bucket >= 0) {
+    const auto it = bucketOf_.find(key);
+    const bool same = it != bucketOf_.end() && it->second == static_cast<uint32_t>(place.bucket) &&
+                      buckets_[it->second]->blocks[place.block].chunk == chunk;
+    if (!same) Remove(place);
+  }
+  if (place.bucket < 0) {
+    const uint32_t bucket = BucketFor(key, prototype);
+    Bucket& b = *buckets_[bucket];
+    b.meshSphere = meshSphere;  // a morphing mesh's changes with it
+    uint32_t block = BlockFor(b, chunk);
+    if (b.blocks[block].count == b.blocks[block].capacity) Grow(b, block);
+    Block& k = b.blocks[block];
+    place = {static_cast<int32_t>(bucket), block, k.offset + k.count++};
+    b.owners[place.slot] = &place;
+    ++b.live;
+  }
+  Bucket& b = *buckets_[static_cast<size_t>(place.bucket)];
+  Enclose(b.blocks[place.block], bounds);
+  Write(b, place.slot, instance);
+}
+
+void InstanceBuckets::Remove(Place& place) {
+  if (place.bucket < 0) return;
+  Bucket& b = *buckets_[static_cast<size_t>(place.bucket)];
+  Block& k = b.blocks[place.block];
+  const uint32_t last = k.offset + --k.count;
+  if (place.slot != last) {
+    Write(b, place.slot, b.buffer.slots[last]);
+    b.owners[place.slot] = b.owners[last];
+    b.owners[place.slot]->slot = place.slot;
+  }
+  Write(b, last, InstanceData{Mat4(0), Vec4(0), Vec4(0), Vec4(0)});
+  b.owners[last] = nullptr;
+  --b.live;
+  place = {};
+}
+
+void InstanceBuckets::Grow(Bucket& b, uint32_t block) {
+  Block& k = b.blocks[block];
+  const uint32_t end = static_cast<uint32_t>(b.buffer.slots.size());
+  const InstanceData empty{Mat4(0), Vec4(0), Vec4(0), Vec4(0)};
+  if (k.offset + k.capacity == end) {  // the last block grows in place
+    b.buffer.slots.resize(end + k.capacity, empty);
+    b.owners.resize(b.buffer.slots.size(), nullptr);
+    k.capacity *= 2;
+    return;
+  }
+  const uint32_t holes = end - b.live;
+  if (holes > b.live + 2 * k.capacity) return Relayout(b);  // also doubles this block
+  b.buffer.slots.resize(end + k.capacity * 2, empty);
+  b.owners.resize(b.buffer.slots.size(), nullptr);
+  for (uint32_t i = 0; i < k.count; ++i) {
+    const uint32_t from = k.offset + i, to = end + i;
+    Write(b, to, b.buffer.slots[from]);
+    Write(b, from, empty);
+    b.owners[to] = std::exchange(b.owners[from], nullptr);
+    b.owners[to]->slot = to;
+  }
+  k.offset = end;
+  k.capacity *= 2;
+}
+
+// Packs the blocks in chunk order (neighbouring chunks end up near each other, so the
+// span of a view stays short), each with room to grow, and rewrites the whole buffer.
+void InstanceBuckets::Relayout(Bucket& b) {
+  std::vector<uint32_t> order(b.blocks.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) { return b.blocks[x].chunk < b.blocks[y].chunk; });
+  std::vector<InstanceData> slots;
+  std::vector<Place*> owners;
+  const InstanceData empty{Mat4(0), Vec4(0), Vec4(0), Vec4(0)};
+  for (uint32_t i : order) {
+    Block& k = b.blocks[i];
+    const uint32_t offset = static_cast<uint32_t>(slots.size());
+    const uint32_t capacity = std::max(kFirstBlockSlots, k.count == k.capacity ? k.capacity * 2 : k.capacity);
+    slots.insert(slots.end(), b.buffer.slots.begin() + k.offset, b.buffer.slots.begin() + k.offset + k.count);
+    owners.insert(owners.end(), b.owners.begin() + k.offset, b.owners.begin() + k.offset + k.count);
+    slots.resize(offset + capacity, empty);
+    owners.resize(offset + capacity, nullptr);
+    for (uint32_t s = offset; s < offset + k.count; ++s) owners[s]->slot = s;
+    k.offset = offset;
+    k.capacity = capacity;
+  }
+  b.buffer.slots = std::move(slots);
+  b.owners = std::move(owners);
+  b.buffer.rewritten = true;
+  b.buffer.dirty.clear();
+}
+
+void InstanceBuckets::BeginFrame() {
+  for (auto& b : buckets_) {
+    b->buffer.dirty.clear();
+    b->buffer.rewritten = false;
+  }
+}
+
+void InstanceBuckets::AddBatches(DrawList& list, const Frustum* frustum, int& culled) const {
+  for (const auto& bp : buckets_) {
+    const Bucket& b = *bp;
+    list.buffers.push_back(&b.buffer);
+    uint32_t first = UINT32_MAX, end = 0, drawn = 0;
+    for (const Block& k : b.blocks) {
+      if (!k.count) continue;
+      if (frustum && !frustum->BoxVisible(k.min, k.max)) {
+        culled += static_cast<int>(k.count);
+        continue;
+      }
+      first = std::min(first, k.offset);
+      end = std::max(end, k.offset + k.count);
+      drawn += k.count;
+    }
+    if (!drawn) continue;
+    DrawBatch batch = b.prototype;
+    batch.pass = DrawPass::Opaque;
+    batch.retained = &b.buffer;
+    batch.firstInstance = first;
+    batch.instanceCount = end - first;
+    batch.drawnInstances = drawn;
+    list.batches.push_back(batch);
+  }
+}
+
+void InstanceBuckets::Clear() {
+  for (auto& b : buckets_)
+    for (Place* p : b->owners)
+      if (p) *p = {};
+  buckets_.clear();
+  bucketOf_.clear();
+}
+
+}  // namespace eng
