@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser version into build/web/apps/web and prints its size (gzipped).
+# Builds the browser version into build/web/apps/web, writes each file's brotli (.br)
+# and gzip (.gz) copies beside it for tools/serve-web.sh, and prints the sizes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs
@@ -8,11 +9,30 @@ unset EM_CACHE
 cmake --preset web >/dev/null
 cmake --build --preset web --target tidyisles_web -j "${JOBS:-$(nproc)}"
 out=build/web/apps/web
-total=0
 for f in tidyisles.wasm tidyisles.js tidyisles.data; do
   [ -f "$out/$f" ] || { echo "build-web: $out/$f is missing" >&2; exit 1; }
-  size=$(gzip -9 -c "$out/$f" | wc -c)
-  total=$((total + size))
-  printf '  %-16s %8d bytes gzipped\n' "$f" "$size"
 done
-printf '  %-16s %8d bytes gzipped\n' "total" "$total"
+node - "$out" <<'JS'
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const dir = process.argv[2];
+const names = ['tidyisles.wasm', 'tidyisles.js', 'tidyisles.data', 'index.html', 'page.js', 'style.css', 'sw.js',
+  'manifest.webmanifest', 'icon.svg'];
+let gz = 0, br = 0;
+for (const name of names) {
+  const file = path.join(dir, name);
+  if (!fs.existsSync(file)) continue;
+  const raw = fs.readFileSync(file);
+  const g = zlib.gzipSync(raw, { level: 9 });
+  const b = zlib.brotliCompressSync(raw, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+    [zlib.constants.BROTLI_PARAM_SIZE_HINT]: raw.length } });
+  fs.writeFileSync(file + '.gz', g);
+  fs.writeFileSync(file + '.br', b);
+  gz += g.length;
+  br += b.length;
+  if (name.startsWith('tidyisles.'))
+    console.log(`  ${name.padEnd(16)} ${String(g.length).padStart(8)} bytes gzipped ${String(b.length).padStart(8)} brotli`);
+}
+console.log(`  ${'total'.padEnd(16)} ${String(gz).padStart(8)} bytes gzipped ${String(br).padStart(8)} brotli (all files)`);
+JS

@@ -2,7 +2,10 @@
 # Serves the browser version: tools/serve-web.sh [--lan] [--port N] [--dir DIR] [--no-build]
 #   default: builds it, then serves build/web/apps/web on http://127.0.0.1:8080/
 #   --lan    listens on every interface, so a phone on the same network can open it
-# The server sends the cross-origin isolation headers the game's precise timers need.
+# The server sends the cross-origin isolation headers the game's precise timers need,
+# and each file compressed as the browser accepts it: brotli or gzip, from the .br/.gz
+# files tools/build-web.sh writes beside them (compressed here once if missing or
+# stale), with an ETag so a revalidation (the service worker's update) costs a 304.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host=127.0.0.1 port=8080 dir=build/web/apps/web build=1
@@ -24,6 +27,7 @@ const http = require('http');
 const fs = require('fs');
 const path = require('path');
 const os = require('os');
+const zlib = require('zlib');
 const [root, host, port] = process.argv.slice(2);
 const base = fs.realpathSync(root);
 const types = {
@@ -31,9 +35,37 @@ const types = {
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.svg': 'image/svg+xml',
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.json': 'application/json',
 };
+const compressible = new Set(['.html', '.js', '.css', '.wasm', '.data', '.svg', '.webmanifest', '.json']);
+const made = new Map();  // file + encoding -> {mtimeMs, bytes}: compressed here
 function send(res, status, text) {
   res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8' });
   res.end(text);
+}
+function accepted(req) {
+  const header = String(req.headers['accept-encoding'] || '');
+  const list = header.split(',').map((p) => p.trim().split(';'));
+  const ok = (name) => list.some(([n, q]) => n.trim() === name && !/q=0(\.0*)?$/.test((q || '').trim()));
+  return ['br', 'gzip'].filter(ok);
+}
+// The body for one encoding: the precompressed file when it is at least as new as the
+// original, else compressed now and kept.
+function compressed(file, stat, encoding) {
+  const side = file + (encoding === 'br' ? '.br' : '.gz');
+  try {
+    const s = fs.statSync(side);
+    if (s.mtimeMs >= stat.mtimeMs) return { path: side, size: s.size };
+  } catch (e) { /* none beside it */ }
+  const key = file + '|' + encoding;
+  let hit = made.get(key);
+  if (!hit || hit.mtimeMs !== stat.mtimeMs) {
+    const raw = fs.readFileSync(file);
+    const bytes = encoding === 'br'
+      ? zlib.brotliCompressSync(raw, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9 } })
+      : zlib.gzipSync(raw, { level: 9 });
+    hit = { mtimeMs: stat.mtimeMs, bytes };
+    made.set(key, hit);
+  }
+  return { bytes: hit.bytes, size: hit.bytes.length };
 }
 const server = http.createServer((req, res) => {
   if (req.method !== 'GET' && req.method !== 'HEAD') return send(res, 405, 'Method not allowed');
@@ -55,17 +87,37 @@ const server = http.createServer((req, res) => {
   if (real !== base && !real.startsWith(base + path.sep)) return send(res, 404, 'Not found');
   fs.stat(real, (err, stat) => {
     if (err || !stat.isFile()) return send(res, 404, 'Not found');
-    res.writeHead(200, {
-      'Content-Type': types[path.extname(real)] || 'application/octet-stream',
-      'Content-Length': stat.size,
+    const ext = path.extname(real);
+    const encoding = compressible.has(ext) ? accepted(req)[0] : undefined;
+    const etag = `"${stat.size.toString(36)}-${Math.floor(stat.mtimeMs).toString(36)}${encoding ? '-' + encoding : ''}"`;
+    const headers = {
+      'Content-Type': types[ext] || 'application/octet-stream',
       'Cross-Origin-Opener-Policy': 'same-origin',
       'Cross-Origin-Embedder-Policy': 'require-corp',
       'Cross-Origin-Resource-Policy': 'same-origin',
       'Cache-Control': 'no-cache',
+      'ETag': etag,
+      'Last-Modified': stat.mtime.toUTCString(),
       'X-Content-Type-Options': 'nosniff',
-    });
+    };
+    if (compressible.has(ext)) headers['Vary'] = 'Accept-Encoding';
+    const match = String(req.headers['if-none-match'] || '').split(',').map((t) => t.trim().replace(/^W\//, ''));
+    if (match.includes(etag)) {
+      res.writeHead(304, headers);
+      return res.end();
+    }
+    let body;
+    try {
+      body = encoding ? compressed(real, stat, encoding) : { path: real, size: stat.size };
+    } catch (e) {
+      return send(res, 500, 'Could not read the file');
+    }
+    if (encoding) headers['Content-Encoding'] = encoding;
+    headers['Content-Length'] = body.size;
+    res.writeHead(200, headers);
     if (req.method === 'HEAD') return res.end();
-    fs.createReadStream(real).pipe(res);
+    if (body.bytes) return res.end(body.bytes);
+    fs.createReadStream(body.path).pipe(res);
   });
 });
 server.on('error', (e) => {

@@ -17,6 +17,7 @@
   }
 
   function firstFrame() {
+    startWorker();
     progress(1);
     loading.classList.add('done');
     setTimeout(function () { loading.hidden = true; }, 400);
@@ -70,11 +71,15 @@
     onAbort: function () { showError('The game stopped unexpectedly. Reload to play on; your progress is saved.'); },
   };
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
-        console.warn('Offline play is not available: ' + e);
-      });
+  // The worker caches the whole game for offline play. It starts after the first frame,
+  // so on a slow first visit its downloads (revalidations of what the page just loaded)
+  // don't compete with the game's own.
+  let workerStarted = false;
+  function startWorker() {
+    if (workerStarted || !('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    workerStarted = true;
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('Offline play is not available: ' + e);
     });
   }
 

@@ -8,11 +8,29 @@
 
 namespace {
 
-std::optional<eng::Vec3> PlayerPosition(eng::Engine& engine) {
-  eng::GameObject* player = engine.activeScene().FindWithTag("Player");
-  if (!player) return std::nullopt;
-  return player->transform().position();
-}
+// The player for the test interface, kept between frames: looked up only when the
+// active scene changes or the kept object is gone, never scene-wide each frame.
+class PlayerTracker {
+ public:
+  std::optional<eng::Vec3> operator()(eng::Engine& engine) {
+    eng::Scene& scene = engine.activeScene();
+    const bool sceneChanged = &scene != scene_ || engine.activeSceneIndex() != sceneIndex_;
+    if (sceneChanged || (player_ && alive_.expired())) {
+      scene_ = &scene;
+      sceneIndex_ = engine.activeSceneIndex();
+      player_ = scene.FindWithTag("Player");
+      alive_ = player_ ? std::weak_ptr<char>(player_->LifetimeToken()) : std::weak_ptr<char>();
+    }
+    if (!player_ || alive_.expired()) return std::nullopt;
+    return player_->transform().position();
+  }
+
+ private:
+  eng::Scene* scene_ = nullptr;
+  int sceneIndex_ = -1;
+  eng::GameObject* player_ = nullptr;
+  std::weak_ptr<char> alive_;
+};
 
 void LoadFirstScene(eng::Engine& engine) {
   // ?bench=N: N instanced pieces instead of the game, for frame-time figures.
@@ -34,7 +52,7 @@ int main() {
   eng::RunWeb({
       .setup = [config](eng::Engine& engine) { tidy::SetUpGame(engine, config); },
       .start = LoadFirstScene,
-      .playerPosition = PlayerPosition,
+      .playerPosition = PlayerTracker{},
       .autoplay = eng::PageParameter("autoplay", 0, 0, 1) ? std::function<void(eng::Engine&, eng::InputFrame&)>(
                                                                  tidy::Autoplay{})
                                                            : nullptr,

@@ -47,6 +47,8 @@ class InstanceBuckets {
   void Clear();
 
   size_t bucketCount() const { return buckets_.size(); }
+  // How many live instances share a placed thing's bucket.
+  uint32_t SharedBy(const Place& place) const { return place.bucket < 0 ? 0 : buckets_[place.bucket]->live; }
   const InstanceBuffer& buffer(size_t bucket) const { return buckets_[bucket]->buffer; }
 
  private:

@@ -34,9 +34,10 @@ Renderer::~Renderer() {
     r->transform().RemoveWatcher(r);
     r->material_.SetListener(nullptr, nullptr);
     r->renderer_ = nullptr;
-    r->changedSlot_ = r->transparentSlot_ = r->untoldSlot_ = -1;
+    r->changedSlot_ = r->transparentSlot_ = r->untoldSlot_ = r->quietSlot_ = -1;
   }
   opaque_.Clear();
+  merger_.Clear(nullptr);
   meshRenderers_.Clear();
   sprites_.Clear();
   labels_.Clear();
@@ -61,7 +62,7 @@ Light* Renderer::mainLight() const { return lights_.size() ? lights_[0] : nullpt
 RenderStats Renderer::stats() const {
   RenderStats s;
   for (const DrawBatch& b : list_.batches) {
-    const uint32_t drawn = b.retained ? b.drawnInstances : b.instanceCount;
+    const uint32_t drawn = b.drawnInstances ? b.drawnInstances : b.instanceCount;  // merged: their members
     s.instances += static_cast<int>(drawn);
     s.triangles += static_cast<int64_t>(meshes_.Get(b.mesh).triangleCount()) * drawn;
   }
@@ -121,6 +122,10 @@ void Renderer::Changed(MeshRenderer& r, bool onlyMoved) {
 
 void Renderer::Forget(MeshRenderer& r) {
   opaque_.Remove(r.place_);
+  merger_.Remove(r);
+  if (r.quietSlot_ >= 0) quiet_[static_cast<size_t>(r.quietSlot_)].renderer = nullptr;
+  r.quietSlot_ = -1;
+  r.lastChange_ = 0;
   auto drop = [](std::vector<MeshRenderer*>& list, int MeshRenderer::*slot, MeshRenderer& item) {
     const int i = item.*slot;
     if (i < 0) return;
@@ -141,6 +146,7 @@ static InstanceData MeshInstance(const MeshRenderer& r) {
 }
 
 void Renderer::Refresh(MeshRenderer& r) {
+  merger_.Remove(r);
   if (r.MeshChangesUntold() && r.untoldSlot_ < 0) {
     r.untoldSlot_ = static_cast<int>(untold_.size());
     untold_.push_back(&r);
@@ -172,29 +178,89 @@ void Renderer::Refresh(MeshRenderer& r) {
   const InstanceData instance = MeshInstance(r);
   const MeshData& mesh = meshes_.Get(proto.mesh);
   const Vec4 meshSphere((mesh.boundsMin + mesh.boundsMax) * 0.5f, glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f);
+  const bool firstSight = r.lastChange_ == 0;
   opaque_.Put(r.place_, key, proto, instance, meshSphere);
+  NoteChange(r);
+  if (firstSight) firstSight_.push_back(&r);
+}
+
+void Renderer::NoteChange(MeshRenderer& r) {
+  r.lastChange_ = builds_;
+  if (r.quietSlot_ >= 0 || !Mergeable(r)) return;
+  r.quietSlot_ = static_cast<int>(quiet_.size());
+  quiet_.push_back({&r, builds_});
+}
+
+bool Renderer::Mergeable(const MeshRenderer& r) const {
+  const uint32_t sharers = opaque_.SharedBy(r.place_);
+  if (!mergeProps || sharers == 0 || sharers > kMostSharersToMerge) return false;
+  const Material& m = r.material();
+  return !r.MeshChangesUntold() && m.texture.empty() && !m.textureHandle() && m.emission.r == 0 &&
+         m.emission.g == 0 && m.emission.b == 0 && m.textureScale == Vec2(1) && m.textureOffset == Vec2(0);
+}
+
+void Renderer::MergeNow(MeshRenderer& r) {
+  const Material& m = std::as_const(r).material();
+  const DrawShading shading = m.shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
+  if (merger_.Add(r, r.ResolveMesh(meshes_), shading, r.doubleSided, r.transform().localToWorld(), m.color))
+    opaque_.Remove(r.place_);
+}
+
+// Props that have rested long enough leave their instanced slot for a merged mesh.
+void Renderer::MergeSettled() {
+  while (quietHead_ < quiet_.size() && quiet_[quietHead_].since + kSettleBuilds <= builds_) {
+    const Quiet q = quiet_[quietHead_++];
+    if (!q.renderer) continue;
+    MeshRenderer& r = *q.renderer;
+    r.quietSlot_ = -1;
+    if (r.lastChange_ + kSettleBuilds > builds_) {  // moved since: wait again
+      r.quietSlot_ = static_cast<int>(quiet_.size());
+      quiet_.push_back({&r, r.lastChange_});
+      continue;
+    }
+    if (Mergeable(r)) MergeNow(r);
+  }
+  if (quietHead_ > 256 && quietHead_ * 2 > quiet_.size()) {
+    quiet_.erase(quiet_.begin(), quiet_.begin() + static_cast<std::ptrdiff_t>(quietHead_));
+    quietHead_ = 0;
+    for (size_t i = 0; i < quiet_.size(); ++i)
+      if (quiet_[i].renderer) quiet_[i].renderer->quietSlot_ = static_cast<int>(i);
+  }
+  merger_.Rebake(meshes_, textures_);
 }
 
 void Renderer::RefreshChanged() {
   for (MeshRenderer* r : changed_) {
     r->changedSlot_ = -1;
     // A move alone rewrites the matrix in place unless it crossed into another chunk.
-    if (!r->onlyMoved_ || !opaque_.Move(r->place_, r->transform().localToWorld())) Refresh(*r);
+    if (r->onlyMoved_ && opaque_.Move(r->place_, r->transform().localToWorld()))
+      NoteChange(*r);
+    else
+      Refresh(*r);
   }
   changed_.clear();
   // Morphing meshes may change without a word; there are few of them.
   for (MeshRenderer* r : untold_) Refresh(*r);
+  // What a level starts with is merged at once, once the build knows how many share
+  // each shape; a prop that then moves leaves again.
+  for (MeshRenderer* r : firstSight_)
+    if (r->place_.bucket >= 0 && Mergeable(*r)) MergeNow(*r);
+  firstSight_.clear();
 }
 
 void Renderer::AddOpaque() {
+  ++builds_;
   opaque_.BeginFrame();
   RefreshChanged();
+  MergeSettled();
   uploadedSlots_ = 0;
   for (size_t b = 0; b < opaque_.bucketCount(); ++b) {
     const InstanceBuffer& buffer = opaque_.buffer(b);
     uploadedSlots_ += static_cast<int>(buffer.rewritten ? buffer.slots.size() : buffer.dirty.size());
   }
-  opaque_.AddBatches(list_, culling && list_.hasCamera ? &frustum_ : nullptr, culled_);
+  const Frustum* view = culling && list_.hasCamera ? &frustum_ : nullptr;
+  opaque_.AddBatches(list_, view, culled_);
+  merger_.AddBatches(list_, view, culled_);
 }
 
 void Renderer::AddShadows() {

@@ -33,6 +33,7 @@
 #include "engine/render/InstanceBuckets.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/StaticMerger.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -99,6 +100,8 @@ class Renderer : public EngineSystem {
 
   // Leave out what lies outside the main camera's view (on by default).
   bool culling = true;
+  // Merge resting props into a few meshes (on by default; off, everything instanced).
+  bool mergeProps = true;
 
   const DrawList& drawList() const { return list_; }
   RenderStats stats() const;
@@ -154,6 +157,10 @@ class Renderer : public EngineSystem {
   void AddGlyphs(TextLabel& label, const Font& font);
   void RefreshChanged();
   void Refresh(MeshRenderer& r);
+  void NoteChange(MeshRenderer& r);
+  bool Mergeable(const MeshRenderer& r) const;
+  void MergeSettled();
+  void MergeNow(MeshRenderer& r);
   bool Visible(MeshId mesh, const Mat4& model);
 
   Engine& engine_;
@@ -174,6 +181,18 @@ class Renderer : public EngineSystem {
   std::vector<MeshRenderer*> changed_;        // since the last build
   std::vector<MeshRenderer*> transparentMeshes_;
   std::vector<MeshRenderer*> untold_;  // morphing meshes, refreshed every build
+  // Props that rest this many builds are merged; a mesh shared by more stays instanced.
+  static constexpr uint64_t kSettleBuilds = 30;
+  static constexpr uint32_t kMostSharersToMerge = 8;
+  struct Quiet {
+    MeshRenderer* renderer;  // null once it left
+    uint64_t since;
+  };
+  StaticMerger merger_;
+  std::vector<MeshRenderer*> firstSight_;  // placed for the first time in this build
+  std::vector<Quiet> quiet_;  // props waiting to be merged, oldest first from quietHead_
+  size_t quietHead_ = 0;
+  uint64_t builds_ = 0;
   int uploadedSlots_ = 0;
   std::vector<InstanceData> scratch_;   // transparent instances before sorting
   std::vector<Transparent> transparent_;

@@ -284,3 +284,44 @@ test('the browser vibrates while the bot collects and sells, after a touch', asy
   assert.ok(later > atSale, `no vibration while selling (${atSale} calls before the sale, ${later} during it)`);
   await other.close();
 });
+
+// A first visit over a phone's slow link (1.6 Mbit/s, 150 ms): everything comes
+// compressed, and what the first frame needs fits the link's five seconds. The time
+// itself is printed, not checked: timings never fail the tests.
+test('a first visit over a slow link gets compressed files', async () => {
+  const fresh = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs });
+  try {
+    const context = await fresh.newContext({ viewport: { width: 390, height: 844 } });
+    const other = await context.newPage();
+    const client = await context.newCDPSession(other);
+    await client.send('Network.enable');
+    const bytesPerSecond = 1.6e6 / 8;
+    await client.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 150, downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond });
+    const responses = new Map();
+    client.on('Network.responseReceived', (e) => responses.set(e.requestId, { url: e.response.url, headers: e.response.headers }));
+    let wire = 0;
+    client.on('Network.loadingFinished', (e) => {
+      const r = responses.get(e.requestId);
+      if (r) r.wire = e.encodedDataLength;
+      wire += e.encodedDataLength;
+    });
+    const started = Date.now();
+    await other.goto(url);
+    await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 1, null, { timeout: 90000 });
+    const firstFrame = Date.now() - started;
+    const wireAtFirstFrame = wire;
+    const big = [...responses.values()].filter((r) => /tidyisles\.(wasm|js|data)$/.test(r.url));
+    console.log(`slow link: first frame after ${(firstFrame / 1000).toFixed(2)} s, ${wireAtFirstFrame} bytes on the wire`);
+    assert.equal(big.length, 3, 'the code, the engine and the assets were all fetched');
+    for (const r of big) {
+      const encoding = Object.entries(r.headers).find(([k]) => k.toLowerCase() === 'content-encoding');
+      assert.ok(encoding && /^(br|gzip)$/.test(encoding[1]), `${r.url} came uncompressed`);
+    }
+    // What fits in 5 s at this rate, less a round trip per file.
+    const budget = bytesPerSecond * (5 - 0.15 * (responses.size + 1));
+    assert.ok(wireAtFirstFrame < budget, `${wireAtFirstFrame} bytes before the first frame do not fit ${Math.round(budget)}`);
+  } finally {
+    await fresh.close();
+  }
+});

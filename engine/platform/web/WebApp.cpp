@@ -14,6 +14,7 @@
 #include "engine/platform/web/WebInput.h"
 #include "engine/platform/web/WebPrefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneScaler.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace eng {
@@ -28,7 +29,8 @@ EM_JS(void, tidy_console, (int level, const char* text), {
 });
 
 EM_JS(void, tidy_test_install, (), {
-  const state = { frameCount: 0, player: null, trace: [], drawCalls: 0, frameCpuMs: 0, drawCpuMs: 0 };
+  const state = { frameCount: 0, player: null, trace: [], drawCalls: 0, frameCpuMs: 0, drawCpuMs: 0, renderScale: 1,
+                  cpuTotalMs: 0, drawTotalMs: 0 };
   Module.tidyState = state;
   window.tidyTest = Object.freeze({
     get frameCount() { return state.frameCount; },
@@ -37,6 +39,9 @@ EM_JS(void, tidy_test_install, (), {
     get frameCpuMs() { return state.frameCpuMs; },
     get drawCpuMs() { return state.drawCpuMs; },
     get audioState() { return Module.tidyAudio && Module.tidyAudio.ctx ? Module.tidyAudio.ctx.state : 'none'; },
+    get renderScale() { return state.renderScale; },
+    get cpuTotalMs() { return state.cpuTotalMs; },
+    get drawTotalMs() { return state.drawTotalMs; },
     traceLines: function() { return state.trace.slice(); },
   });
 });
@@ -48,8 +53,12 @@ EM_JS(void, tidy_test_trace, (const char* text), {
 });
 
 EM_JS(void, tidy_test_frame,
-      (double frame, int hasPlayer, double x, double y, double z, int drawCalls, double cpuMs, double drawMs), {
+      (double frame, int hasPlayer, double x, double y, double z, int drawCalls, double cpuMs, double drawMs,
+       double scale, double cpuTotalMs, double drawTotalMs), {
   const s = Module.tidyState;
+  s.renderScale = scale;
+  s.cpuTotalMs = cpuTotalMs;
+  s.drawTotalMs = drawTotalMs;
   s.frameCount = frame;
   s.player = hasPlayer ? { x: x, y: y, z: z } : null;
   s.drawCalls = drawCalls;
@@ -135,7 +144,10 @@ class WebRun {
     if (!pacer_.FrameDue(nowMs / 1000.0, engine_.time().targetFrameRate)) return true;
     const float dt = lastMs_ < 0 ? 1.0f / 60.0f : float((nowMs - lastMs_) / 1000.0);
     lastMs_ = nowMs;
+    const double targetMs = 1000.0 / (engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60);
     if (!canvas_.FitToScreen()) return true;
+    gl_.SetSceneScale(scaler_.Update(dt * 1000.0, targetMs, canvas_.width(), canvas_.height(),
+                                     emscripten_get_device_pixel_ratio()));
     Screen& screen = engine_.screen();
     screen.width = canvas_.width();
     screen.height = canvas_.height();
@@ -175,15 +187,18 @@ class WebRun {
     return false;
   }
 
-  // Frame times are averaged over the last few dozen frames.
+  // Frame times are averaged over the last few dozen frames, leaving out the first
+  // ones (the scene load, shader compiles); the totals let a script time any window.
   void Publish(double cpuMs, double drawMs) {
-    cpuMs_ = frames_ == 0 ? cpuMs : cpuMs_ * 0.95 + cpuMs * 0.05;
-    drawMs_ = frames_ == 0 ? drawMs : drawMs_ * 0.95 + drawMs * 0.05;
+    constexpr int64_t kSettling = 10;
+    cpuMs_ = frames_ <= kSettling ? cpuMs : cpuMs_ * 0.95 + cpuMs * 0.05;
+    drawMs_ = frames_ <= kSettling ? drawMs : drawMs_ * 0.95 + drawMs * 0.05;
+    cpuTotalMs_ += cpuMs;
+    drawTotalMs_ += drawMs;
     const std::optional<Vec3> player = game_.playerPosition ? game_.playerPosition(engine_) : std::nullopt;
-    const auto* renderer = engine_.Get<Renderer>();
     const Vec3 p = player.value_or(Vec3(0));
-    tidy_test_frame(double(++frames_), player.has_value(), p.x, p.y, p.z, renderer ? renderer->stats().drawCalls : 0,
-                    cpuMs_, drawMs_);
+    tidy_test_frame(double(++frames_), player.has_value(), p.x, p.y, p.z, gl_.drawCallsLastFrame(), cpuMs_, drawMs_,
+                    gl_.sceneScale(), cpuTotalMs_, drawTotalMs_);
     if (frames_ == 1) tidy_page_first_frame();
   }
 
@@ -204,6 +219,7 @@ class WebRun {
   Engine engine_;
   WebCanvas canvas_;
   GlRenderer gl_;
+  SceneScaler scaler_;
   PrimaryPointer pointer_;
   WebInput input_;
   FramePacer pacer_;
@@ -211,6 +227,7 @@ class WebRun {
   int64_t frames_ = 0;
   double cpuMs_ = 0;
   double drawMs_ = 0;
+  double cpuTotalMs_ = 0, drawTotalMs_ = 0;
   bool failed_ = false;
 };
 

@@ -6,8 +6,12 @@
 //   tidyPage (the page's own): progress(fraction), firstFrame(), showError(text)
 //   tidyTest (made here, read-only, for scripts and browser tests):
 //     frameCount, playerPosition ({x, y, z} or null), traceLines() (the last 50),
-//     drawCalls, frameCpuMs (main-thread time of the whole frame, averaged) and
-//     drawCpuMs (the part of it spent handing the frame to WebGL)
+//     drawCalls (WebGL draw calls of the last frame), frameCpuMs (main-thread time of
+//     the whole frame, averaged), drawCpuMs (the part of it spent handing the frame
+//     to WebGL) and renderScale (the 3D scene's resolution as a fraction of the
+//     canvas's, which follows the device pixel ratio; the interface is always sharp),
+//     cpuTotalMs and drawTotalMs (the same times summed over every frame, to time a
+//     window of frames exactly)
 #pragma once
 #include <functional>
 #include <optional>

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/render/gl/GlShaders.h"
@@ -67,11 +68,14 @@ GlRenderer::~GlRenderer() = default;  // GL objects need a context: Shutdown fre
 bool GlRenderer::Init(std::string* error) {
   meshProgram_ = Link(glshaders::kMeshVertex, glshaders::kMeshFragment, error);
   overlayProgram_ = meshProgram_ ? Link(glshaders::kOverlayVertex, glshaders::kOverlayFragment, error) : 0;
-  if (!overlayProgram_) {
+  stretchProgram_ = overlayProgram_ ? Link(glshaders::kStretchVertex, glshaders::kStretchFragment, error) : 0;
+  if (!stretchProgram_) {
     if (meshProgram_) glDeleteProgram(meshProgram_);
-    meshProgram_ = 0;
+    if (overlayProgram_) glDeleteProgram(overlayProgram_);
+    meshProgram_ = overlayProgram_ = 0;
     return false;
   }
+  glGenVertexArrays(1, &emptyVao_);
   auto mesh = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
   mu_ = {mesh("u_viewProj"), mesh("u_mode"),      mesh("u_alphaTexture"), mesh("u_lightDir"),
          mesh("u_lightColor"), mesh("u_sky"),     mesh("u_ground"),       mesh("u_cameraPos"),
@@ -117,6 +121,9 @@ void GlRenderer::Shutdown() {
   for (auto& [id, g] : retained_) glDeleteBuffers(1, &g.vbo);
   if (meshProgram_) glDeleteProgram(meshProgram_);
   if (overlayProgram_) glDeleteProgram(overlayProgram_);
+  if (stretchProgram_) glDeleteProgram(stretchProgram_);
+  FreeSceneTarget();
+  glDeleteVertexArrays(1, &emptyVao_);
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteVertexArrays(1, &overlayVao_);
   glDeleteBuffers(1, &overlayVbo_);
@@ -129,7 +136,9 @@ void GlRenderer::ContextLost() {
   meshes_.clear();
   textures_.clear();
   retained_.clear();
-  meshProgram_ = overlayProgram_ = 0;
+  meshProgram_ = overlayProgram_ = stretchProgram_ = 0;
+  sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveTexture_ = emptyVao_ = 0;
+  sceneWidth_ = sceneHeight_ = 0;
   instanceBuffer_ = overlayVao_ = overlayVbo_ = overlayIbo_ = white_ = 0;
   instanceCapacity_ = overlayQuadCapacity_ = 0;
 }
@@ -252,12 +261,93 @@ void GlRenderer::Draw(Renderer& renderer, int width, int height) {
       textures_.erase(it);
     }
   const DrawList& list = renderer.drawList();
-  glViewport(0, 0, width, height);
+  const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * sceneScale_)));
+  const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * sceneScale_)));
+  const bool offscreen = list.hasCamera && sceneScale_ < 0.999f && FitSceneTarget(sceneWidth, sceneHeight);
+  if (offscreen) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneWidth, sceneHeight);
+  } else {
+    glViewport(0, 0, width, height);
+  }
   glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (list.hasCamera) DrawScene(renderer);
+  if (offscreen) StretchScene(width, height);
   DrawOverlay(renderer);
+}
+
+// ---- the scene at a lower resolution -------------------------------------------------
+
+bool GlRenderer::FitSceneTarget(int width, int height) {
+  if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return true;
+  FreeSceneTarget();
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  const GLsizei samples = std::min(4, static_cast<int>(most));
+  glGenRenderbuffers(1, &sceneColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glGenTextures(1, &resolveTexture_);
+  glBindTexture(GL_TEXTURE_2D, resolveTexture_);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &resolveFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTexture_, 0);
+  ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    FreeSceneTarget();
+    return false;
+  }
+  sceneWidth_ = width;
+  sceneHeight_ = height;
+  return true;
+}
+
+// Resolves the samples and stretches the picture over the screen.
+void GlRenderer::StretchScene(int width, int height) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(stretchProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, resolveTexture_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++drawCalls_;
+}
+
+void GlRenderer::FreeSceneTarget() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (resolveTexture_) glDeleteTextures(1, &resolveTexture_);
+  sceneFbo_ = resolveFbo_ = sceneColor_ = sceneDepth_ = resolveTexture_ = 0;
+  sceneWidth_ = sceneHeight_ = 0;
 }
 
 void GlRenderer::SetPassState(DrawPass pass, bool doubleSided) {

@@ -34,6 +34,10 @@ class GlRenderer {
   // Draws the scene and then the overlay into the bound framebuffer. The overlay's
   // pixels are the engine's screen; they are stretched to the framebuffer.
   void Draw(Renderer& renderer, int framebufferWidth, int framebufferHeight);
+  // Draws the scene at this fraction of the framebuffer's size (offscreen, then
+  // stretched over it) under an overlay at full size; 1 draws it straight in.
+  void SetSceneScale(float scale) { sceneScale_ = scale; }
+  float sceneScale() const { return sceneScale_; }
   // Frees every GL object (needs the context current).
   void Shutdown();
   // Forgets GL objects without freeing them: the context that owned them is gone.
@@ -69,6 +73,9 @@ class GlRenderer {
     uint64_t frame = 0;   // the draw list's frame it was last brought up to
   };
 
+  bool FitSceneTarget(int width, int height);
+  void StretchScene(int width, int height);
+  void FreeSceneTarget();
   void UploadRetained(const DrawList& list);
   void UploadRuns(const InstanceBuffer& buffer);
   const GpuMesh& MeshFor(const MeshLibrary& meshes, MeshId id);
@@ -78,7 +85,11 @@ class GlRenderer {
   void SetPassState(DrawPass pass, bool doubleSided);
   void BindTexture(TextureStore& textures, TextureHandle handle, int alphaLocation);
 
-  unsigned meshProgram_ = 0, overlayProgram_ = 0;
+  unsigned meshProgram_ = 0, overlayProgram_ = 0, stretchProgram_ = 0;
+  // The scene at a lower resolution: multisampled target, resolved into a texture.
+  float sceneScale_ = 1;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, resolveFbo_ = 0, resolveTexture_ = 0, emptyVao_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;

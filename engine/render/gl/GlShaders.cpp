@@ -154,4 +154,23 @@ void main() {
 }
 )";
 
+// The scene drawn at a lower resolution, stretched over the screen: one triangle that
+// covers it, no vertex data.
+const char* const kStretchVertex = R"(#version 300 es
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_scene;
+in vec2 v_uv;
+out vec4 o_color;
+void main() { o_color = texture(u_scene, v_uv); }
+)";
+
 }  // namespace eng::glshaders

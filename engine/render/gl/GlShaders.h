@@ -11,5 +11,7 @@ extern const char* const kMeshFragment;
 // Overlay quads in screen pixels.
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
+extern const char* const kStretchVertex;
+extern const char* const kStretchFragment;
 
 }  // namespace eng::glshaders

@@ -205,3 +205,44 @@ TEST_F(RenderFixture, OverlayOfUpToFourTexturesIsOneDrawCall) {
   for (const OverlayBatch& b : batches)
     for (uint32_t i = b.first; i < b.first + b.count; ++i) EXPECT_GE(b.SlotOf(ui.quads()[i].texture), 0) << i;
 }
+
+// Props of shapes few others share merge into one draw; a prop that moves leaves the
+// merged mesh at once and comes back once it has rested.
+TEST_F(RenderFixture, RestingPropsMergeAndAMovedOneLeavesThem) {
+  renderer->mergeProps = true;
+  const char* shapes[] = {"box", "sphere", "cylinder", "cone", "capsule", "roundedBox"};
+  std::vector<MeshRenderer*> props;
+  for (int i = 0; i < 6; ++i) props.push_back(AddPiece(shapes[i], {static_cast<float>(i) - 3, 0, 0}, Color(0.1f * i, 0.5f, 0.2f)));
+  std::vector<MeshRenderer*> pieces;  // a shape many share stays instanced
+  for (int i = 0; i < 50; ++i) pieces.push_back(AddPiece("ring", {static_cast<float>(i % 10) * 0.3f, 0, 2}));
+  RenderStats s = Frame();
+  EXPECT_EQ(s.sceneDrawCalls, 2) << "the merged props and the rings";
+  EXPECT_EQ(s.instances, 56);
+  const MeshData* merged = nullptr;
+  for (const DrawBatch& b : renderer->drawList().batches)
+    if (b.drawnInstances == 6) merged = &renderer->meshes().Get(b.mesh);
+  ASSERT_NE(merged, nullptr);
+  int64_t triangles = 0;
+  for (MeshRenderer* p : props) triangles += static_cast<int64_t>(renderer->meshes().Get(p->ResolveMesh(renderer->meshes())).triangleCount());
+  EXPECT_EQ(static_cast<int64_t>(merged->triangleCount()), triangles);
+  // The baked vertices sit where the props are: the sphere's bounds are around x = -2.
+  EXPECT_NEAR(merged->boundsMin.x, -3.5f, 0.05f);
+  EXPECT_NEAR(merged->boundsMax.x, 2.5f, 0.05f);
+
+  props[1]->transform().SetPosition({-2, 3, 0});
+  s = Frame();
+  EXPECT_EQ(s.sceneDrawCalls, 3) << "the moved sphere is drawn on its own";
+  EXPECT_EQ(s.instances, 56);
+  bool sphereAtNewPlace = false;
+  for (const InstanceData& inst : Drawn()) sphereAtNewPlace = sphereAtNewPlace || Vec3(inst.model[3]) == Vec3(-2, 3, 0);
+  EXPECT_TRUE(sphereAtNewPlace);
+  for (int i = 0; i < 40; ++i) s = Frame();
+  EXPECT_EQ(s.sceneDrawCalls, 2) << "rested, it is merged again";
+  EXPECT_GT(renderer->meshes().Get(renderer->drawList().batches.back().mesh).boundsMax.y, 3.3f);
+
+  props[2]->material().SetColor("_BaseColor", Color(1, 0, 0));
+  EXPECT_EQ(Frame().sceneDrawCalls, 3) << "recoloured, it leaves too";
+  props[3]->gameObject().SetActive(false);
+  s = Frame();
+  EXPECT_EQ(s.instances, 55);
+}

@@ -21,6 +21,7 @@ struct RenderFixture : ::testing::Test {
   void SetUp() override {
     InstallRender(engine);
     renderer = engine.Get<Renderer>();
+    renderer->mergeProps = false;  // instancing is what most of these look at; merging has its own tests
     engine.screen().width = 1080;
     engine.screen().height = 1920;
     GameObject* cam = scene().CreateObject("Main Camera");
