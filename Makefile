@@ -2,7 +2,7 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test play web clean bench
+.PHONY: deps build test play web clean bench fuzz
 
 deps:
 	@bash tools/install-deps.sh
@@ -17,6 +17,10 @@ test: build
 
 play: build
 	@bash tools/play.sh $(ARGS)
+
+# Fuzzing (FUZZ_SECONDS per target, default 60) and the kill -9 save trials.
+fuzz: deps
+	@bash tools/fuzz.sh
 
 bench: build
 	@for b in build/$(PRESET)/bench/*_bench; do [ -x $$b ] && $$b; done
