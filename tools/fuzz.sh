@@ -18,8 +18,8 @@ cmake --build --preset release -j "$jobs" --target save_trial
 
 seeds_of() {
   case "$1" in
-    scene) echo fuzz/corpus/scene assets/scenes assets/prefabs assets/samples/sample.json ;;
-    input) echo fuzz/corpus/input assets/samples/sample-input.json ;;
+    scene) echo fuzz/corpus/scene assets/scenes assets/prefabs assets/samples ;;
+    input) echo fuzz/corpus/input assets/samples ;;
     prefs) echo fuzz/corpus/prefs ;;
   esac
 }
