@@ -123,12 +123,12 @@ bool DirtCleaner::Blade::Near(Vec3 at) const {
   return glm::dot(d, d) < reach * reach;
 }
 
+// Only the pieces the spawner files within the blade's reach are looked at, in list order.
 void DirtCleaner::SweepSpawner(Spawner& spawner, const Blade& blade) {
-  std::vector<Piece*>& pieces = spawner.Pieces();
-  // A swept piece may be copied into the same spawner; the index stays valid.
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    Piece* piece = pieces[i];
-    if (!piece || !piece->gameObject().activeSelf()) continue;
+  nearby.clear();
+  spawner.Near(blade.centre, blade.reach, nearby);
+  for (Piece* piece : nearby) {
+    if (!piece->gameObject().activeSelf()) continue;
     const Vec3 at = piece->transform().position();
     if (!blade.Near(at)) continue;
     for (const eng::Ref<eng::Transform>& point : brushPoints) {

@@ -81,6 +81,7 @@ class DirtCleaner : public eng::Component {
   eng::RoutineHandle cleanRoutine;
   std::vector<eng::Ref<eng::Transform>> brushPoints;
   std::vector<eng::Ref<Spawner>> spawners;
+  std::vector<Piece*> nearby;  // one spawner's candidates, kept to spare allocations
   eng::Ref<PlayerSystem::Player> player;
   bool withTool = false;
   eng::Ref<CurrencyManager> currencyManager;

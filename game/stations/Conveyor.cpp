@@ -38,6 +38,7 @@ void Conveyor::Update() {
     const float across = std::abs(offset.x * axis.z - offset.z * axis.x);
     if (along < 0 || along >= length || across > width * 0.5f) continue;
     tr.SetPosition(p + axis * std::min(step, length - along));
+    spawner->Moved(*piece);  // the spawner finds its pieces by where they lie
   }
 }
 

@@ -1,5 +1,7 @@
 #include "game/stations/Vacume.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
@@ -27,20 +29,21 @@ void Vacume::Start() {
 
 Vec3 Vacume::Nozzle() const { return headOfVacume ? headOfVacume->position() : transform().position(); }
 
-// A piece taken out of the list leaves its place to the next one, which is looked at in
-// the next frame.
+// Only the pieces the spawner files near the nozzle are looked at. A piece taken out of
+// the list leaves its place to the next one, which is looked at in the next frame.
 void Vacume::Update() {
   if (!spawner || spawner->Creating()) return;
-  std::vector<Piece*>& pieces = spawner->Pieces();
   const Vec3 nozzle = Nozzle();
   const float range2 = range * range;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    Piece* piece = pieces[i];
-    if (!piece) continue;
+  nearby.clear();
+  spawner->Near(nozzle, range, nearby);
+  Piece* slid = nullptr;  // moved into the place of the one taken just before
+  for (Piece* piece : nearby) {
+    if (piece == std::exchange(slid, nullptr)) continue;
     const Vec3 d = piece->transform().position() - nozzle;
     if (glm::dot(d, d) >= range2) continue;
     StartRoutine(Suck(piece));
-    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i));
+    slid = spawner->Take(*piece);
   }
 }
 

@@ -3,6 +3,8 @@
 // (if it has one) a count for each piece swallowed. Swallowed pieces are gone for the
 // rest of the level.
 #pragma once
+#include <vector>
+
 #include "engine/core/Reflect.h"
 
 namespace game {
@@ -32,6 +34,7 @@ class Vacume : public eng::Component {
   eng::Vec3 Nozzle() const;
 
   int swallowed = 0;
+  std::vector<Piece*> nearby;  // a frame's candidates, kept to spare allocations
 };
 
 }  // namespace game

@@ -199,6 +199,22 @@ TEST_F(Plant, TheBeltCarriesItsPiecesToTheEndAndLeavesOthersAlone) {
   EXPECT_NEAR(riding.transform().position().x, 0, 0.01f) << "waits at the end";
 }
 
+// The machine finds pieces by where the spawner filed them, so the belt must refile
+// what it carries: a piece that rides in from beyond the range is still swallowed.
+TEST_F(Plant, TheBeltFeedsTheMachinePiecesThatStartedOutOfRange) {
+  Load(SpawnerJson("Litter") + ", " + kPlant + R"(, {"name": "Belt", "components": [{"type": "Conveyor",
+      "spawner": {"ref": "Litter"}, "from": {"ref": "Belt/From"}, "to": {"ref": "Belt/To"}, "width": 2, "speed": 4}],
+    "children": [{"name": "From", "transform": {"position": [-12, 0, 0]}},
+                 {"name": "To", "transform": {"position": [0, 0, 0]}}]})");
+  game::Piece& riding = Place({-10, 1, 0});
+  Run(0.5f);
+  EXPECT_TRUE(Listed(riding)) << "still out of range";
+  Run(2.5f);
+  EXPECT_FALSE(Listed(riding));
+  Run(1);
+  EXPECT_EQ(Machine().Swallowed(), 1);
+}
+
 }  // namespace machines_test
 
 namespace machines_test {
