@@ -2,7 +2,7 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test play web clean bench fuzz
+.PHONY: deps build test test-asan play web clean bench fuzz
 
 deps:
 	@bash tools/install-deps.sh
@@ -14,6 +14,14 @@ build: deps
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 	@if [ -x tools/test-extra.sh ]; then bash tools/test-extra.sh; fi
+	@if [ "$(PRESET)" != asan ]; then $(MAKE) --no-print-directory test-asan; fi
+
+# The bot through the whole game under AddressSanitizer and UBSan: only the program
+# that holds it is built.
+test-asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan-whole-game -j $(JOBS)
+	ctest --preset asan-whole-game -j $(JOBS)
 
 play: build
 	@bash tools/play.sh $(ARGS)
