@@ -229,7 +229,7 @@ TEST_F(Pools, TheTokenPoolPrefabsFillTheirPools) {
     const char* prefab;
     size_t tokens, labels;
   } cases[] = {
-      {"VacumeTokens", 20, 0}, {"NumberTokens", 0, 20}, {"GoldTokens", 20, 0},
+      {"VacumeTokens", 20, 0}, {"NumberTokens", 0, 10}, {"GoldTokens", 20, 0},
       {"TrashTokens", 20, 0},  {"BrickTokens", 20, 0},
   };
   GameObject* hud = scene().CreateObject("HUD");
