@@ -137,7 +137,8 @@ game::Station* StationOf(const View& v, game::StationMode mode, Vec3 near) {
 int PriceOf(const View& v, game::ParameterMode mode, eng::Engine& engine) {
   if (!v.settings) return std::numeric_limits<int>::max();
   const auto* p = v.settings->Parameter(mode);
-  return p ? p->Price(Quillfern::Utilities::SaveSystem(engine)) : std::numeric_limits<int>::max();
+  const Quillfern::Utilities::SaveSystem save(engine);
+  return p && !p->AtMaxLevel(save) ? p->Price(save) : std::numeric_limits<int>::max();  // at the top: not for sale
 }
 
 // Whether the level holds pieces heavier than the tool pulls in at once, here or past a

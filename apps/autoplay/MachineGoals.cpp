@@ -54,7 +54,8 @@ int PriceOf(eng::Engine& engine, game::ParameterMode mode) {
   const auto* manager = Quillfern::Managers::GameManager::instance.get();
   const auto* settings = manager ? manager->GameSettings() : nullptr;
   const auto* p = settings ? settings->Parameter(mode) : nullptr;
-  return p ? p->Price(Quillfern::Utilities::SaveSystem(engine)) : std::numeric_limits<int>::max();
+  const Quillfern::Utilities::SaveSystem save(engine);
+  return p && !p->AtMaxLevel(save) ? p->Price(save) : std::numeric_limits<int>::max();  // at the top: not for sale
 }
 
 }  // namespace

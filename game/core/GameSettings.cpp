@@ -30,6 +30,8 @@ int Parameters::Price(const SaveSystem& save) const { return static_cast<int>(pr
 
 bool Parameters::ReachedMaxLevel(const SaveSystem& save) const { return Level(save) > static_cast<float>(maxLevel); }
 
+bool Parameters::AtMaxLevel(const SaveSystem& save) const { return Level(save) >= static_cast<float>(maxLevel); }
+
 void GameSettings::Fields(eng::FieldList<GameSettings>& f) {
   f("goldsPerCoin", &GameSettings::goldsPerCoin)("growTrashDelay", &GameSettings::growTrashDelay)(
       "parameters", &GameSettings::parameters);

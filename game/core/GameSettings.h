@@ -39,8 +39,11 @@ struct Parameters {
   // The curve read backwards, for parameters that shrink when upgraded.
   float AmountFloatNegative(const SaveSystem& save) const;
   int Price(const SaveSystem& save) const;
-  // Past the top level; buying goes on regardless.
+  // Past the top level.
   bool ReachedMaxLevel(const SaveSystem& save) const;
+  // At the top level or past it: the curves end here, so a further purchase would
+  // take gold for nothing and is not offered.
+  bool AtMaxLevel(const SaveSystem& save) const;
 
  private:
   float Level(const SaveSystem& save) const { return save.GetParameterLevel(mode); }

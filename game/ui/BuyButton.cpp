@@ -91,10 +91,31 @@ eng::Routine BuyButton::GetSettings() {
   SetLabel(levelText, std::to_string(level));
   SetLabel(nameText, p->Name());
   SetLabel(priceText, std::to_string(price));
+  if (maxMark) maxMark->SetActive(false);  // another machine's card may have shown it
   CanBuy();
 }
 
+bool BuyButton::AtMaxLevel() const {
+  const auto* p = Parameter();
+  return p && p->AtMaxLevel(SaveSystem(engine()));
+}
+
+// The card stays pressable, so a press still answers with the refused sound.
+void BuyButton::ShowMaxMark() {
+  if (maxMark) maxMark->SetActive(true);
+  SetLabel(priceText, kMaxText);
+  SetLabel(amountText, "");
+  if (priceText) {
+    priceText->SetColor(UiManager::kBlack);
+    priceText->SetStrikethrough(false);
+  }
+}
+
 bool BuyButton::CanBuy() {
+  if (AtMaxLevel()) {
+    ShowMaxMark();
+    return false;
+  }
   const int golds = currencyManager ? currencyManager->Golds() : 0;
   const bool short_ = golds < price;
   if (priceText) {

@@ -1,7 +1,8 @@
 // One upgrade on the upgrade or idle-machine panel: the parameter's name, its current
 // value, the gain of the next purchase and the price, read from the settings asset at
 // every refresh. The price is struck through while the gold falls short; a press asks
-// the HUD to carry out the purchase.
+// the HUD to carry out the purchase. At the parameter's top level the card shows its
+// max mark and "MAX" for the price, and a press is refused like one short of gold.
 #pragma once
 #include <memory>
 
@@ -42,12 +43,16 @@ class BuyButton : public eng::Component {
   void OnEnable() override;
   void Start() override;
 
-  // Whether the gold covers the price; recolours the price either way.
+  static constexpr const char* kMaxText = "MAX";
+
+  // Whether the gold covers the price and the top level is not reached; recolours the
+  // price either way.
   bool CanBuy();
   void OnClick();
   void OnOver();
   void ShowInfos();
-  void ShowMaxMark() {}
+  void ShowMaxMark();
+  bool AtMaxLevel() const;
   static int Convert(float value, int power) { return static_cast<int>(value * static_cast<float>(power)); }
 
  private:

@@ -325,12 +325,14 @@ void UiManager::OnUnlockStation() {
 
 // The button has checked the gold; it is checked again so no caller can buy on credit.
 // A machine upgrade needs a machine at the current station: without one nothing is
-// bought and nothing is paid.
+// bought and nothing is paid, and neither is an upgrade at its top level.
 void UiManager::OnBuy(int price, BuyButton* buyButton, ParameterMode upgradeMode) {
   if (!currencyManager || currencyManager->Golds() < price) return GameSounds::Play(sounds::Refused);
   IdleMachine* machine = currentStation ? currentStation->idleMachine.get() : nullptr;
   const bool machineUpgrade = upgradeMode == ParameterMode::MachineCapacity || upgradeMode == ParameterMode::MachineSpeed;
   if (machineUpgrade && !machine) return GameSounds::Play(sounds::Refused);
+  const auto* parameter = gamesetting ? gamesetting->Parameter(upgradeMode) : nullptr;
+  if (parameter && parameter->AtMaxLevel(Save())) return GameSounds::Play(sounds::Refused);
   currencyManager->UseGolds(static_cast<float>(price));
   GameSounds::Play(sounds::Upgrade);
   switch (upgradeMode) {
@@ -355,8 +357,7 @@ void UiManager::OnBuy(int price, BuyButton* buyButton, ParameterMode upgradeMode
       machine->UpgradeSpeed();
       break;
   }
-  const auto* parameter = gamesetting ? gamesetting->Parameter(upgradeMode) : nullptr;
-  if (buyButton && parameter && parameter->ReachedMaxLevel(Save())) buyButton->ShowMaxMark();
+  if (buyButton && parameter && parameter->AtMaxLevel(Save())) buyButton->ShowMaxMark();
   RefreshAllButtons();
   if (buyButton) buyButton->ShowInfos();
   StartShow();

@@ -108,6 +108,55 @@ TEST_F(Buy, TheHudRefusesAPurchaseTheGoldDoesNotCover) {
   EXPECT_EQ(prefs.GetInt("CapacityLevel"), 0);
 }
 
+// The curves end at the top level: a purchase there would take gold for nothing.
+TEST_F(Buy, AtTheTopLevelTheCardShowsMaxAndAPressBuysNothing) {
+  settings->parameters[0].maxLevel = 3;
+  prefs.SetInt("CapacityLevel", 2);
+  Open(500);
+  BuyButton* b = Of(ParameterMode::Capacity);
+  b->maxMark = Element("Max", &b->gameObject(), false);
+  b->OnClick();  // the last level there is: 70 gold
+  ASSERT_EQ(prefs.GetInt("CapacityLevel"), 3);
+  ASSERT_EQ(currency->Golds(), 430);
+  EXPECT_TRUE(b->maxMark->activeSelf()) << "shown at once by the purchase that reached the top";
+  Frames(4);
+  EXPECT_EQ(b->priceText->text, BuyButton::kMaxText);
+  EXPECT_EQ(b->amountText->text, "");
+  EXPECT_EQ(b->priceText->fontStyle, FontStyle::Normal) << "not too dear: finished";
+  EXPECT_FALSE(b->CanBuy());
+
+  for (int i = 0; i < 3; ++i) b->OnClick();
+  hud->OnBuy(80, b, ParameterMode::Capacity);  // the HUD refuses too, whoever asks
+  EXPECT_EQ(prefs.GetInt("CapacityLevel"), 3);
+  EXPECT_EQ(currency->Golds(), 430);
+  EXPECT_EQ(prefs.GetInt("Gold"), 430);
+  Frames(4);
+  EXPECT_EQ(b->priceText->text, BuyButton::kMaxText) << "a refused press leaves the max state";
+  EXPECT_TRUE(b->maxMark->activeSelf());
+}
+
+// The machine counters follow the machine at hand: one at its top, the next not.
+TEST_F(Buy, TheMaxStateGoesWhenTheCardsLevelIsBelowTheTopAgain) {
+  settings->parameters[3].maxLevel = 2;
+  prefs.SetInt("MachineCapacity", 2);
+  Begin(500);
+  GameObject* idle = scene().Find("HUD/Idle");
+  BuyButton* b = Button(ParameterMode::MachineCapacity, idle);
+  b->maxMark = Element("Max", &b->gameObject(), false);
+  hud->ShowIdlePanel(true);
+  Frames(2);
+  ASSERT_EQ(b->priceText->text, BuyButton::kMaxText);
+  ASSERT_TRUE(b->maxMark->activeSelf());
+  prefs.SetInt("MachineCapacity", 1);  // another machine's station entered
+  hud->ShowIdlePanel(false);
+  hud->ShowIdlePanel(true);
+  Frames(2);
+  EXPECT_EQ(b->priceText->text, "60");
+  EXPECT_EQ(b->amountText->text.substr(0, 1), "+") << "the gain is offered again";
+  EXPECT_FALSE(b->maxMark->activeSelf());
+  EXPECT_TRUE(b->CanBuy());
+}
+
 TEST_F(Buy, MachineUpgradesGoToTheCurrentStationsMachine) {
   Begin(120);
   GameObject* o = scene().CreateObject("IdleStation");

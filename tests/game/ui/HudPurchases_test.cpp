@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/anim/AnimModule.h"
+#include "engine/audio/Audio.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/PlatformInfo.h"
 #include "engine/physics/PhysicsModule.h"
@@ -28,6 +30,7 @@
 #include "game/progression/GateSystem.h"
 #include "game/stations/IdleMachine.h"
 #include "game/stations/Station.h"
+#include "game/ui/BuyButton.h"
 #include "game/ui/PoolTweens.h"
 #include "game/ui/UiManager.h"
 #include "tests/game/ui/HudLevel.h"
@@ -159,6 +162,39 @@ TEST_F(HudLevel, PressesShortOfThePriceSpendNothing) {
   EXPECT_EQ(currency->Trashes(), 299);
   EXPECT_FALSE(gate->Exploded());
   EXPECT_EQ(prefs.GetInt("StationUnlocked"), 0);
+}
+
+// At the top level the card answers a press as it does one short of gold: the refused
+// sound, nothing spent, nothing raised.
+TEST_F(HudLevel, PressesAtTheTopLevelAreRefusedAndSpendNothing) {
+  engine.Provide(std::make_shared<eng::Audio>(engine));
+  std::vector<std::string> sounds;
+  engine.trace = [&](const std::string& line) {
+    if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(0, line.find('(')));
+  };
+  Load(5000);
+  const auto* parameter =
+      Quillfern::Managers::GameManager::instance->GameSettings()->Parameter(game::ParameterMode::Capacity);
+  prefs.SetInt("CapacityLevel", parameter->MaxLevel());
+  EventManager::OnStationPosition({0, 0, 0}, true, Find<game::Station>("UpgradeStation"));
+  Run(2);
+  sounds.clear();
+  Run(40, Presses("Capacity", 1, 1) + ", " + Presses("Capacity", 10, 2));
+  EXPECT_EQ(prefs.GetInt("CapacityLevel"), parameter->MaxLevel());
+  EXPECT_EQ(currency->Golds(), 5000);
+  EXPECT_EQ(prefs.GetInt("Gold"), 5000);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound Refused"), 3);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound Upgrade"), 0);
+  auto* price = engine.activeScene().Find("Hud/Safe/Dock/Upgrade/Capacity/Price/Value")->GetComponent<eng::Text>();
+  EXPECT_EQ(price->text, game::BuyButton::kMaxText);
+  EXPECT_TRUE(engine.activeScene().Find("Hud/Safe/Dock/Upgrade/Capacity/Max")->activeInHierarchy());
+
+  prefs.SetInt("CapacityLevel", parameter->MaxLevel() - 1);  // one level short of the top: for sale
+  EventManager::OnStationPosition({0, 0, 0}, false, Find<game::Station>("UpgradeStation"));
+  EventManager::OnStationPosition({0, 0, 0}, true, Find<game::Station>("UpgradeStation"));
+  Run(40, Presses("Capacity", 2, 1));
+  EXPECT_EQ(prefs.GetInt("CapacityLevel"), parameter->MaxLevel());
+  EXPECT_LT(currency->Golds(), 5000);
 }
 
 // A machine upgrade is paid only where there is a machine to upgrade.
