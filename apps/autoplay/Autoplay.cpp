@@ -192,6 +192,9 @@ bool NearestPickup(const View& v, Vec3 at, int skip, const Vec3* kept, Vec3& fou
 }  // namespace
 
 void Autoplay::operator()(eng::Engine& engine, eng::InputFrame& input) {
+  // The bot's thumb is the only pointer while it plays. A real touch mixed in would
+  // re-anchor the joystick under the held thumb, or lift it, and leave it steering nowhere.
+  input.pointer = {};
   const Goal goal = Decide(engine);
   if (goal.tap) {
     Tap(engine, input, goal.tapAt);

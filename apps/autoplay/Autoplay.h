@@ -22,7 +22,8 @@ class Autoplay {
   float anchorY = 0.56f;  // above the dock and the gate panels, below the counters
   bool continueAfterSuccess = true;
 
-  // The headless loop's hook: adds this frame's pointer and presses to input.
+  // The platform's hook: sets this frame's pointer (the platform's own is dropped) and
+  // adds its presses to input.
   void operator()(eng::Engine& engine, eng::InputFrame& input);
 
  private:

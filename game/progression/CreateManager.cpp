@@ -6,6 +6,7 @@
 #include "game/frame/GameManager.h"
 #include "game/progression/CreateComplementary.h"
 #include "game/progression/CreateZone.h"
+#include "game/services/GameSounds.h"
 
 namespace CreateSystem {
 
@@ -39,6 +40,7 @@ void CreateManager::Start() {
 
 void CreateManager::OnCompleteZone(int) {
   totalComplete += 1;
+  game::GameSounds::ZoneCompleted(totalComplete);
   if (totalComplete >= static_cast<int>(createZones.size()) && complementary) complementary->Complete();
 }
 

@@ -1,7 +1,7 @@
 // The build area of a level: finds its build zones and starts them, keeps each zone's
 // completion fraction and publishes their average (StarsPresetnChanged) after every
-// brick; the HUD's stars and the end gate follow it. When the last zone completes it
-// starts the completion show.
+// brick; the HUD's stars and the end gate follow it. Each zone completed chimes; when
+// the last one completes it starts the completion show.
 #pragma once
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "game/services/GameSounds.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -32,9 +33,7 @@ constexpr NamedCue kNamedCues[] = {
     {"UnloadTrash", sounds::TrashDelivered, 0.5f},
     {"OnBoat", sounds::Horn, 0.8f},
     {"Success", sounds::Fanfare, 0.8f},
-    {"ZoneCompleted", sounds::ZoneComplete, 0.8f},
 };
-constexpr std::string_view kZoneCompleted = "ZoneCompleted";
 constexpr float kCascadeGap = 0.6f;  // seconds without a coin that end a cascade
 
 }  // namespace
@@ -72,7 +71,6 @@ void GameSounds::Listen(bool on) {
   link(EventManager::CurrencyChanged, &GameSounds::CurrencyChanged);
   link(EventManager::CountainerFull, &GameSounds::CountainerFull);
   link(EventManager::ItemCollected, &GameSounds::ItemCollected);
-  link(EventManager::StarsPresetnChanged, &GameSounds::StarsPresentChanged);
   ListenByName(on);
 }
 
@@ -206,11 +204,8 @@ void GameSounds::ItemCollected(CollectedMode mode) {
   if (mode == CollectedMode::Trash) Cue(sounds::TrashPickup, 0.6f, 0.9f + 0.2f * Jitter());
 }
 
-// The whole build area done; each zone has its own cue where the bus names one.
-void GameSounds::StarsPresentChanged(float present) {
-  if (present < 1 || buildAreaDone) return;
-  buildAreaDone = true;
-  if (!eng::EventBase::Find(kZoneCompleted)) Cue(sounds::ZoneComplete, 0.8f);
+void GameSounds::ZoneCompleted(int completed) {
+  Play(sounds::ZoneComplete, 0.8f, std::pow(2.0f, 2.0f * float(std::clamp(completed - 1, 0, 6)) / 12.0f));
 }
 
 }  // namespace game

@@ -55,6 +55,9 @@ class GameSounds : public eng::Component {
   static void Play(std::string_view name, float volume = 1, float pitch = 1) {
     if (GameSounds* sounds = instance.get()) sounds->Cue(name, volume, pitch);
   }
+  // A build zone finished, the completed-th of the area's zones: a chime, a tone
+  // higher for each one before it.
+  static void ZoneCompleted(int completed);
   // Rereads the sound and music settings (the settings panel changed them).
   void RefreshSettings();
   // The mood whose music plays.
@@ -63,7 +66,6 @@ class GameSounds : public eng::Component {
   void CurrencyChanged(GameplayMode mode, int amount);
   void CountainerFull(bool full);
   void ItemCollected(CollectedMode mode);
-  void StarsPresentChanged(float present);
 
  private:
   void Listen(bool on);
@@ -88,7 +90,6 @@ class GameSounds : public eng::Component {
   int cascade = 0;       // coins landed in the current cascade
   float cascadeQuiet = 0;  // seconds since the last coin landed
   int64_t clicksSeen = 0;
-  bool buildAreaDone = false;
   uint32_t jitter = 0x9e3779b9u;
 };
 

@@ -10,11 +10,14 @@
 #include <regex>
 #include <sstream>
 
+#include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/CommandLine.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/headless/AudioRecorder.h"
 #include "game/core/EventManager.h"
+#include "game/progression/CreateManager.h"
+#include "game/progression/CreateZone.h"
 #include "game/services/GameSoundBank.h"
 
 namespace fs = std::filesystem;
@@ -172,7 +175,6 @@ TEST(GameSounds, EachMomentOnTheBusHasItsSound) {
       {"trash delivered", [] { EventManager::OnUnloadTrash(); }, game::sounds::TrashDelivered},
       {"boat reached", [] { EventManager::OnEnterBoat(nullptr); }, game::sounds::Horn},
       {"level finished", [] { EventManager::OnSuccess(); }, game::sounds::Fanfare},
-      {"build area complete", [] { EventManager::OnStarsPresentChanged(1); }, game::sounds::ZoneComplete},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,6 +185,54 @@ TEST(GameSounds, EachMomentOnTheBusHasItsSound) {
       return l.starts_with("sound " + std::string(c.sound) + "(");
     });
     EXPECT_EQ(played, 1);
+  }
+}
+
+// Level 4 played by the bot: each landmark chimes once, in the frame it is finished, a
+// tone higher than the one before; the area's completion adds no chime of its own.
+TEST(GameSounds, EachBuildZoneChimesOnceInTheFrameItIsFinished) {
+  tidy::GameConfig config;
+  config.assetsDir = kSource / "assets";
+  auto engine = tidy::MakeGameEngine(config);
+  struct Chime {
+    int64_t frame;
+    float pitch;
+  };
+  std::vector<Chime> chimes;
+  engine->trace = [&](const std::string& line) {
+    std::smatch m;
+    if (std::regex_match(line, m, std::regex(R"(sound ZoneComplete\(([0-9.]+), ([0-9.]+)\))")))
+      chimes.push_back({engine->time().frameCount, std::stof(m[2])});
+  };
+  tidy::LoadSceneFileNow(*engine, kSource / "assets/scenes/Level4.json");
+  engine->Frame(1.0f / 30);  // the area finds its zones as it starts
+  auto* area = engine->activeScene().FindObjectOfType<CreateSystem::CreateManager>();
+  ASSERT_NE(area, nullptr);
+  const size_t zones = area->Zones().size();
+  ASSERT_GE(zones, 2u);
+  std::vector<int64_t> finished;  // the frame of each zone's completion, in order
+  std::vector<bool> building(zones, true);
+  tidy::Autoplay bot;
+  bot.continueAfterSuccess = false;
+  for (double until = 600; engine->time().time < until;) {
+    eng::InputFrame input;
+    bot(*engine, input);
+    engine->Frame(1.0f / 30, input);
+    for (size_t i = 0; i < zones; ++i) {
+      if (building[i] && !area->Zones()[i]->CanCreate()) {
+        building[i] = false;
+        finished.push_back(engine->time().frameCount);
+      }
+    }
+    if (finished.size() == zones && until == 600) until = engine->time().time + 3;  // and a little after
+  }
+  ASSERT_EQ(finished.size(), zones) << "the bot left landmarks unbuilt";
+  ASSERT_EQ(chimes.size(), zones);
+  for (size_t i = 0; i < zones; ++i) {
+    EXPECT_EQ(chimes[i].frame, finished[i]) << "zone " << i + 1;
+    if (i > 0) {
+      EXPECT_GT(chimes[i].pitch, chimes[i - 1].pitch) << "zone " << i + 1;
+    }
   }
 }
 

@@ -271,6 +271,28 @@ TEST(Autoplay, WaitsOnEverySuccessPanelBeforeGoingOn) {
   for (size_t i = 0; i < waits.size(); ++i) EXPECT_GT(waits[i], 2.0) << "Continue after level " << i + 1;
 }
 
+// The player's own touches while the bot holds the joystick (in the browser, the touch
+// that lets the page vibrate): a tap and a short hold. The bot plays on through them.
+TEST(Autoplay, PlaysOnThroughTouchesOfThePlayersOwn) {
+  auto engine = FreshGame(1);
+  Heard heard;
+  engine->LoadSceneNow(1);
+  tidy::Autoplay bot;
+  bot.continueAfterSuccess = false;
+  const eng::Vec2 corner{60, 1840};
+  while (!heard.success && engine->time().time < kLimit) {
+    const int64_t frame = engine->time().frameCount;
+    eng::InputFrame input;
+    if (frame == 150) input.pointer = {.down = true, .up = true, .held = false, .position = corner};
+    if (frame == 400) input.pointer = {.down = true, .up = false, .held = true, .position = corner};
+    if (frame > 400 && frame < 420) input.pointer = {.down = false, .up = false, .held = true, .position = corner};
+    if (frame == 420) input.pointer = {.down = false, .up = true, .held = false, .position = corner};
+    bot(*engine, input);
+    engine->Frame(kFrame, input);
+  }
+  EXPECT_TRUE(heard.success) << Describe(*engine);
+}
+
 // The runner's --autoplay plugs the bot into the headless loop.
 TEST(Autoplay, RunsInTheHeadlessRunner) {
   const tidy::Options options = tidy::ParseOptions(

@@ -266,22 +266,59 @@ test('sound starts with the first touch and is suspended while the page is hidde
   await other.close();
 });
 
-test('the browser vibrates while the bot plays, after a touch', async () => {
+// The bot plays level 1 after a touch of the player's own (which lets the page vibrate):
+// it fills the tank, then sells it at the station. Each step of pieces leaving the tank
+// (a "sound Unload" line) is one pulse, and so is each piece popping in meanwhile.
+test('the browser vibrates through a sale, once for each step of pieces leaving the tank', async () => {
   const other = await browser.newPage();
   await other.addInitScript(() => {
-    window.vibrateCalls = 0;
-    Object.defineProperty(navigator, 'vibrate', { value: () => { window.vibrateCalls++; return true; }, configurable: true });
+    // Every pulse and trace line, with the frame it came in: a pulse comes while a frame
+    // runs, before that frame's count is published.
+    window.heard = [];
+    Object.defineProperty(navigator, 'vibrate', {
+      value: () => {
+        window.heard.push({ frame: (window.tidyTest ? window.tidyTest.frameCount : 0) + 1, line: 'vibrate' });
+        return true;
+      },
+      configurable: true,
+    });
+    let seen = 0;
+    const collect = () => {
+      const t = window.tidyTest;
+      if (t) {
+        const lines = t.traceLines();
+        const fresh = Math.min(t.traceTotal - seen, lines.length);
+        for (const line of lines.slice(lines.length - fresh)) window.heard.push({ frame: t.frameCount, line });
+        seen = t.traceTotal;
+      }
+      requestAnimationFrame(collect);
+    };
+    requestAnimationFrame(collect);
   });
   await other.goto(url + '?autoplay=1');
   await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 90000 });
-  await tap(other, 30, 830);  // a corner, clear of the buttons: the page may now vibrate
-  // The browser's trace has no sound lines: the haptic impulses of the bot's play are
-  // what reach navigator.vibrate.
-  const calls = (n) => window.vibrateCalls >= n;
-  await other.waitForFunction(calls, 1, { timeout: 120000, polling: 'raf' }).catch(() => {});
-  const count = await other.evaluate(() => window.vibrateCalls);
-  assert.ok(count > 0, 'navigator.vibrate was never called while the bot played');
+  await tap(other, 30, 830);  // a corner, clear of the buttons
+  // The sale is over once pieces pop into the tank again after it.
+  await other.waitForFunction(() => {
+    const lines = window.heard.map((h) => h.line);
+    const sale = lines.findIndex((l) => l.startsWith('sound Unload'));
+    return sale >= 0 && lines.slice(sale).some((l) => l.startsWith('sound Pop'));
+  }, null, { timeout: 120000, polling: 500 }).catch(() => {});
+  const heard = await other.evaluate(() => window.heard);
   await other.close();
+  const lines = heard.filter((h) => h.line !== 'vibrate');
+  const first = lines.findIndex((h) => h.line.startsWith('sound Unload'));
+  assert.ok(first >= 0, 'the bot never sold at the station; it heard:\n' + lines.map((h) => h.line).join('\n'));
+  const resumed = lines.findIndex((h, i) => i > first && h.line.startsWith('sound Pop'));
+  const sale = lines.slice(first, resumed < 0 ? lines.length : resumed);
+  const from = sale[0].frame;
+  const to = sale.filter((h) => h.line.startsWith('sound Unload')).at(-1).frame;
+  const within = (h) => h.frame >= from && h.frame <= to;
+  const steps = sale.filter((h) => within(h) && h.line.startsWith('sound Unload')).length;
+  const popped = lines.filter((h) => within(h) && h.line.startsWith('sound Pop')).length;
+  const pulses = heard.filter((h) => within(h) && h.line === 'vibrate').length;
+  assert.ok(steps >= 5, `a full tank left in only ${steps} steps`);
+  assert.equal(pulses, steps + popped, `${pulses} pulses for ${steps} steps of the sale and ${popped} pieces popping in`);
 });
 
 // A first visit over a phone's slow link (1.6 Mbit/s, 150 ms): everything comes

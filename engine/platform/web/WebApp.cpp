@@ -29,7 +29,7 @@ EM_JS(void, tidy_console, (int level, const char* text), {
 });
 
 EM_JS(void, tidy_test_install, (), {
-  const state = { frameCount: 0, player: null, trace: [], drawCalls: 0, frameCpuMs: 0, drawCpuMs: 0, renderScale: 1,
+  const state = { frameCount: 0, player: null, trace: [], traceTotal: 0, drawCalls: 0, frameCpuMs: 0, drawCpuMs: 0, renderScale: 1,
                   cpuTotalMs: 0, drawTotalMs: 0 };
   Module.tidyState = state;
   window.tidyTest = Object.freeze({
@@ -42,13 +42,17 @@ EM_JS(void, tidy_test_install, (), {
     get renderScale() { return state.renderScale; },
     get cpuTotalMs() { return state.cpuTotalMs; },
     get drawTotalMs() { return state.drawTotalMs; },
+    // The last lines of the trace, and how many there have been: a script reading every
+    // frame takes the newest traceTotal - (the total it saw) lines.
     traceLines: function() { return state.trace.slice(); },
+    get traceTotal() { return state.traceTotal; },
   });
 });
 
 EM_JS(void, tidy_test_trace, (const char* text), {
   const trace = Module.tidyState.trace;
   trace.push(UTF8ToString(text));
+  Module.tidyState.traceTotal++;
   if (trace.length > 50) trace.shift();
 });
 
