@@ -1,6 +1,6 @@
 // Loads the web build in headless Chromium: the first frames come, the canvas shows the
 // scene, the loading screen goes, and touch drags and pinches move neither the page nor
-// its zoom; sound starts on a touch and the browser's vibration is used. Run by
+// its zoom; sound starts on a touch and a sale vibrates the phone. Run by
 // tools/test-extra.sh after the web build.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -297,28 +297,45 @@ test('the browser vibrates through a sale, once for each step of pieces leaving 
   });
   await other.goto(url + '?autoplay=1');
   await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 90000 });
+  // The touch comes while the bot holds the joystick: once the character walks.
+  const start = await other.waitForFunction(() => window.tidyTest.playerPosition, null, { timeout: 30000 }).then((h) => h.jsonValue());
+  await other.waitForFunction(([x, z]) => {
+    const p = window.tidyTest.playerPosition;
+    return p && Math.hypot(p.x - x, p.z - z) > 0.5;
+  }, [start.x, start.z], { timeout: 30000 });
   await tap(other, 30, 830);  // a corner, clear of the buttons
-  // The sale is over once pieces pop into the tank again after it.
+  // The sale is over when no piece has left the tank for ten frames.
   await other.waitForFunction(() => {
-    const lines = window.heard.map((h) => h.line);
-    const sale = lines.findIndex((l) => l.startsWith('sound Unload'));
-    return sale >= 0 && lines.slice(sale).some((l) => l.startsWith('sound Pop'));
+    const unloads = window.heard.filter((h) => h.line.startsWith('sound Unload'));
+    return unloads.length > 0 && window.tidyTest.frameCount - unloads.at(-1).frame > 10;
   }, null, { timeout: 120000, polling: 500 }).catch(() => {});
   const heard = await other.evaluate(() => window.heard);
   await other.close();
   const lines = heard.filter((h) => h.line !== 'vibrate');
-  const first = lines.findIndex((h) => h.line.startsWith('sound Unload'));
-  assert.ok(first >= 0, 'the bot never sold at the station; it heard:\n' + lines.map((h) => h.line).join('\n'));
-  const resumed = lines.findIndex((h, i) => i > first && h.line.startsWith('sound Pop'));
-  const sale = lines.slice(first, resumed < 0 ? lines.length : resumed);
-  const from = sale[0].frame;
-  const to = sale.filter((h) => h.line.startsWith('sound Unload')).at(-1).frame;
-  const within = (h) => h.frame >= from && h.frame <= to;
-  const steps = sale.filter((h) => within(h) && h.line.startsWith('sound Unload')).length;
-  const popped = lines.filter((h) => within(h) && h.line.startsWith('sound Pop')).length;
-  const pulses = heard.filter((h) => within(h) && h.line === 'vibrate').length;
-  assert.ok(steps >= 5, `a full tank left in only ${steps} steps`);
-  assert.equal(pulses, steps + popped, `${pulses} pulses for ${steps} steps of the sale and ${popped} pieces popping in`);
+  const first = lines.find((h) => h.line.startsWith('sound Unload'));
+  assert.ok(first, 'the bot never sold at the station; it heard:\n' + lines.map((h) => h.line).join('\n'));
+  // Frame by frame through the sale: each step and each piece picked up pulses once. The
+  // game voices at most three pops a frame, so a frame that pops may pulse more.
+  const frames = new Map();
+  let last = first.frame;
+  for (const h of heard) {
+    if (h.frame < first.frame || h.frame > last + 10) continue;
+    if (!frames.has(h.frame)) frames.set(h.frame, { steps: 0, pickups: 0, pulses: 0 });
+    const f = frames.get(h.frame);
+    if (h.line === 'vibrate') f.pulses++;
+    else if (h.line.startsWith('sound Unload')) f.steps++, last = h.frame;
+    else if (/^sound (Pop|CoinPickup|TrashPickup)\(/.test(h.line)) f.pickups++;
+  }
+  let steps = 0, pulses = 0;
+  for (const [frame, f] of frames) {
+    if (frame > last) continue;
+    steps += f.steps;
+    pulses += f.pulses;
+    if (f.pickups === 0) assert.equal(f.pulses, f.steps, `frame ${frame}: ${f.pulses} pulses for ${f.steps} steps of the sale`);
+    else assert.ok(f.pulses >= f.steps + f.pickups, `frame ${frame}: ${f.pulses} pulses for ${f.steps} steps and ${f.pickups} pickups`);
+  }
+  console.log(`sale: ${steps} steps over ${frames.size} frames, ${pulses} pulses`);
+  assert.ok(steps >= 5, `the tank emptied in only ${steps} steps`);
 });
 
 // A first visit over a phone's slow link (1.6 Mbit/s, 150 ms): everything comes
