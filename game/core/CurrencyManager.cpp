@@ -30,6 +30,10 @@ eng::Routine CurrencyManager::Begin() {
   toolPower = save.GetToolPower();
   toolRangeLevel = save.GetToolRange();
   trashes = save.GetTrashes();
+  // The progress text from the first frame: spawners that report later refresh it.
+  progressShown = true;
+  UpdateProgress();
+  if (auto* hud = uimanager.get()) hud->ShowProgress();
   // Spawners and the HUD finish their own start-up first.
   co_await eng::EndOfFrame();
   co_await eng::EndOfFrame();

@@ -121,7 +121,7 @@ eng::Routine Spawner::CreateCrowdRoutine() {
   eng::Transform& probe = brush->transform();
   probe.SetPosition(spawnCornerStart->position());
   int total = 0;
-  while (!ended) {
+  for (;;) {
     for (int i = 0; i < amount; ++i) {
       if (brush->CanSpawn()) total += PlaceAtProbe(i);
       float step = spaceFixed + random().Range(0.0f, spaceRandom);
@@ -133,10 +133,14 @@ eng::Routine Spawner::CreateCrowdRoutine() {
         break;
       }
     }
+    if (ended) break;
     co_await eng::NextFrame();
   }
-  creating = false;
+  // The need is told the moment the last row is laid, so a field laid out in one step
+  // counts from the level's first frame.
   if (!optional) ReportTotal(total);
+  co_await eng::NextFrame();
+  creating = false;
 }
 
 int Spawner::PlaceAtProbe(int step) {

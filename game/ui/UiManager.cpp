@@ -86,8 +86,9 @@ void UiManager::Start() {
   // A level opened straight from the list (--level N) before the saved run reached it is
   // called by its place in the list.
   SetLabel(levelText, "Level " + std::to_string(std::max(level + 1, engine().activeSceneIndex())));
-  if (level <= 2)
-    for (size_t i = 0; i < 4 && i < stars.size(); ++i) SetShown(stars[i], true);
+  // The stars show what is built, which at the start is nothing: not four stars that
+  // vanish at the first brick.
+  StarsPresentChanged(0);
   SetShown(presentHolder, engine().activeSceneIndex() != 1);
   SetShown(presentPanel, true);
   SetShown(starsPanel, false);

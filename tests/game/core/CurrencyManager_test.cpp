@@ -161,14 +161,15 @@ TEST_F(Currency, WithNothingNeededOnlyADeliveryCountsAsReached) {
   EXPECT_EQ(probe.reports, 1);
 }
 
-TEST_F(Currency, TheFirstProgressTextWaitsForTheSpawnersAndUpgradesLoadFromTheSave) {
+TEST_F(Currency, TheProgressTextFollowsEverySpawnerFromTheStartAndUpgradesLoadFromTheSave) {
   prefs.SetInt("ToolPower", 2);
   prefs.SetInt("CapacityLevel", 1);
   Begin();
   EXPECT_EQ(currency->ToolPower(), 2);
   EXPECT_EQ(currency->CapacityLevel(), 1);
+  EXPECT_EQ(currency->LevelTargetPresentMessage(), "0 / 0") << "written when the manager starts";
   currency->SetTotal(40);  // a spawner finishing in the first frames
-  EXPECT_EQ(currency->LevelTargetPresentMessage(), "");
+  EXPECT_EQ(currency->LevelTargetPresentMessage(), "0 / 40");
   engine.Frame(0.02f);
   EXPECT_EQ(currency->LevelTargetPresentMessage(), "0 / 40");
   currency->DoProgress(10);

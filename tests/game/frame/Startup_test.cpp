@@ -104,15 +104,29 @@ TEST_F(Game, AsksForConsentOnceAndReportsTheFirstLevelOnPhones) {
   EXPECT_TRUE(prefs.values().find("AnalyticsConsent") == prefs.values().end()) << "kept apart from the save";
 }
 
-// A level opened straight from the list on a fresh save is called by its place in the
-// list, and its progress shows the level's whole need once the fields are laid out.
-TEST_F(Game, ALevelOpenedDirectlyShowsItsOwnTitleAndWholeNeed) {
-  engine.LoadSceneNow(3);
-  Run(1);
-  auto* title = engine.activeScene().Find("Hud/Safe/Info/LevelTitle")->GetComponent<eng::Text>();
-  EXPECT_EQ(title->text, "Level 3");
-  auto* currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>();
-  ASSERT_GT(currency->Need(), 0);
-  auto* info = engine.activeScene().Find("Hud/Safe/Info/Present/Text")->GetComponent<eng::Text>();
-  EXPECT_EQ(info->text, "0 / " + std::to_string(currency->Need()));
+// Every level opened straight from the list on a fresh save shows true values from its
+// first frame: its place in the list as its title, the whole need (not "0 / 0", nor the
+// part of it laid out so far), and no star before anything is built.
+TEST_F(Game, EveryLevelShowsItsTitleNeedAndStarsFromItsFirstFrame) {
+  ASSERT_GT(engine.sceneCount(), 2);
+  for (int level = 1; level < engine.sceneCount(); ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    engine.LoadSceneNow(level);
+    loop.frames = 1;
+    loop.Run(engine);
+    eng::Scene& scene = engine.activeScene();
+    auto text = [&](const char* path) { return scene.Find(path)->GetComponent<eng::Text>()->text; };
+    EXPECT_EQ(text("Hud/Safe/Info/LevelTitle"), "Level " + std::to_string(level));
+    const std::string firstProgress = text("Hud/Safe/Info/Present/Text");
+    int starsShown = 0;
+    for (const char* star : {"Star0", "Star1", "Star2", "Star3"})
+      starsShown += scene.Find(std::string("Hud/Safe/Info/StarsPanel/") + star)->activeSelf() ? 1 : 0;
+    EXPECT_EQ(starsShown, 0);
+
+    Run(1);  // every field laid out long since, nothing delivered
+    auto* currency = scene.FindObjectOfType<game::CurrencyManager>();
+    ASSERT_GT(currency->Need(), 0);
+    EXPECT_EQ(firstProgress, "0 / " + std::to_string(currency->Need()));
+    EXPECT_EQ(text("Hud/Safe/Info/Present/Text"), firstProgress);
+  }
 }

@@ -29,14 +29,14 @@ int ShownStars(Hud& h) {
 TEST_F(Hud, TitleAndStarsOnAFreshSaveAndAfterThreeLevels) {
   Begin(0, 0);
   EXPECT_EQ(hud->levelText->text, "Level 1");
-  EXPECT_EQ(ShownStars(*this), 4) << "the first levels show every star";
+  EXPECT_EQ(ShownStars(*this), 0) << "nothing built yet";
   EXPECT_TRUE(Shown("HUD/Present"));
   EXPECT_FALSE(Shown("HUD/StarsPanel"));
   EXPECT_FALSE(Shown("HUD/Upgrade"));
   EXPECT_FALSE(Shown("HUD/Idle"));
 }
 
-TEST_F(Hud, AfterThreeLevelsTheStarsStayAsLaidOut) {
+TEST_F(Hud, AfterThreeLevelsTheTitleCountsOn) {
   Begin(0, 3);
   EXPECT_EQ(hud->levelText->text, "Level 4");
   EXPECT_EQ(ShownStars(*this), 0);
