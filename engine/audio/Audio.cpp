@@ -22,6 +22,10 @@ void Audio::AddSound(std::string name, SoundClip clip) {
 
 bool Audio::HasSound(std::string_view name) const { return sounds_.find(name) != sounds_.end(); }
 
+void Audio::RemoveSound(std::string_view name) {
+  if (auto it = sounds_.find(name); it != sounds_.end()) sounds_.erase(it);
+}
+
 VoiceId Audio::Play(std::string_view name, float volume, float pitch) {
   return Start(name, {volume, pitch, false, Mixer::Bus::Effects}, Record(name, volume, pitch, false));
 }

@@ -33,6 +33,8 @@ class Audio : public EngineSystem {
 
   void AddSound(std::string name, SoundClip clip);
   bool HasSound(std::string_view name) const;
+  // Forgets the sound; voices playing it play on to their end.
+  void RemoveSound(std::string_view name);
 
   // 0 when the sound is unknown (a warning in the log, once per name) or while paused.
   VoiceId Play(std::string_view name, float volume = 1, float pitch = 1);

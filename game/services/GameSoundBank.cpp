@@ -1,5 +1,7 @@
 #include "game/services/GameSoundBank.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -172,28 +174,65 @@ SoundClip Tap() {
 
 constexpr int kMusicRate = 22050;
 
-// A loop of bars of four beats: each bar has a chord (root note and a minor flag), a
-// bass on beats 1 and 3 and an arpeggio of eighth notes in the mood's instrument.
+// A loop of bars: each bar has a chord (root note and a minor flag), a bass on its
+// strong beats and an arpeggio of eighth notes in the island's instrument, over an
+// optional soft pad. Key, tempo, metre and instrument give each island its own tune.
 struct Mood {
+  std::string_view name;
   float bpm;
+  int beats;  // per bar: 4, or 3 for a waltz
   std::vector<std::pair<int, bool>> chords;  // MIDI root, minor
   Wave lead;
+  int leadShift;  // semitones the arpeggio sits above the chords
   float leadDecay;
   float leadGain;
   bool offbeat;  // the arpeggio plays between the beats only
   float padGain;
-  int pattern[8];  // chord tones by index (0 root, 1 third, 2 fifth, 3 octave), -1 rest
+  std::array<int, 8> pattern;  // chord tones by index (0 root, 1 third, 2 fifth, 3 octave), -1 rest
+  float brightness;            // low-pass cut-off, Hz
 };
 
-Mood MoodOf(std::string_view mood) {
-  if (mood == "Tropical")
-    return {108, {{65, false}, {62, true}, {70, false}, {72, false}}, Wave::Sine, 0.16f, 0.5f, true, 0.0f,
-            {0, 2, 3, 2, 1, 2, 3, 1}};
-  if (mood == "Autumn")
-    return {80, {{69, true}, {65, false}, {72, false}, {67, false}}, Wave::Triangle, 0.35f, 0.4f, false, 0.12f,
-            {0, -1, 2, 1, 3, -1, 2, -1}};
-  return {96, {{60, false}, {69, true}, {65, false}, {67, false}}, Wave::Sine, 0.12f, 0.55f, false, 0.05f,
-          {0, 1, 2, 3, 2, 1, 2, 1}};
+constexpr bool kMinor = true, kMajor = false;
+
+// One per island, in the order of the islands.
+const std::vector<Mood>& Moods() {
+  static const std::vector<Mood> moods = {
+      {"Meadow", 96, 4, {{60, kMajor}, {69, kMinor}, {65, kMajor}, {67, kMajor}}, Wave::Sine, 0, 0.12f, 0.55f, false,
+       0.05f, {0, 1, 2, 3, 2, 1, 2, 1}, 4500},
+      {"Tropical", 108, 4, {{65, kMajor}, {62, kMinor}, {70, kMajor}, {72, kMajor}}, Wave::Sine, 0, 0.16f, 0.5f, true,
+       0.0f, {0, 2, 3, 2, 1, 2, 3, 1}, 4500},
+      {"Autumn", 80, 4, {{69, kMinor}, {65, kMajor}, {72, kMajor}, {67, kMajor}}, Wave::Triangle, 0, 0.35f, 0.4f,
+       false, 0.12f, {0, -1, 2, 1, 3, -1, 2, -1}, 4500},
+      // Bricks: a plucked square, the root struck again and again like a trowel.
+      {"Brickworks", 100, 4, {{62, kMajor}, {59, kMinor}, {67, kMajor}, {69, kMajor}}, Wave::Square, 0, 0.08f, 0.3f,
+       false, 0.0f, {0, 0, 2, 0, 3, 0, 2, 1}, 3000},
+      // Robots: a music box, an octave up, ticking along.
+      {"Clockwork", 112, 4, {{67, kMajor}, {64, kMinor}, {72, kMajor}, {74, kMajor}}, Wave::Sine, 12, 0.1f, 0.4f,
+       false, 0.04f, {0, 2, 1, 2, 3, 2, 1, 2}, 6000},
+      // The factory: a steady off-beat triangle in B flat.
+      {"Quarry", 90, 4, {{58, kMajor}, {65, kMajor}, {63, kMajor}, {65, kMajor}}, Wave::Triangle, 0, 0.2f, 0.45f, true,
+       0.08f, {0, 1, 2, 3, 2, 3, 1, 2}, 4000},
+      // The mud: slow, sparse and murky, in E minor.
+      {"Marsh", 72, 4, {{64, kMinor}, {60, kMajor}, {67, kMajor}, {62, kMajor}}, Wave::Triangle, 0, 0.45f, 0.35f,
+       false, 0.14f, {0, -1, -1, 2, -1, 1, -1, -1}, 3000},
+      // The garden: a waltz on a flute-like sine.
+      {"Garden", 126, 3,
+       {{67, kMajor}, {72, kMajor}, {74, kMajor}, {67, kMajor}, {64, kMinor}, {72, kMajor}, {74, kMajor}, {67, kMajor}},
+       Wave::Sine, 12, 0.25f, 0.4f, false, 0.06f, {0, -1, 2, -1, 1, 2}, 5000},
+      // The land grid: a dusky, softened saw in D minor.
+      {"Dunes", 88, 4, {{62, kMinor}, {70, kMajor}, {65, kMajor}, {72, kMajor}}, Wave::Saw, 0, 0.15f, 0.22f, false,
+       0.06f, {0, 2, -1, 2, 3, -1, 2, 1}, 2500},
+      // The finale: every colour at once, brighter and quicker, in E flat.
+      {"Lantern", 116, 4, {{63, kMajor}, {60, kMinor}, {68, kMajor}, {70, kMajor}}, Wave::Sine, 0, 0.14f, 0.5f, false,
+       0.08f, {0, 1, 2, 3, 3, 2, 1, 2}, 5500},
+  };
+  return moods;
+}
+
+const Mood& MoodOf(std::string_view name) {
+  for (const Mood& m : Moods())
+    if (m.name == name) return m;
+  return Moods().front();
 }
 
 int ChordTone(int root, bool minor, int index) {
@@ -207,30 +246,34 @@ void AddNote(SoundClip& c, float at, Wave wave, int note, float gain, float deca
   synth::AddTone(c, at, Wave::Sine, Hz(note) * 4, Hz(note) * 4, gain * 0.12f, {0.001f, 0, decay * 0.25f});
 }
 
-SoundClip Music(std::string_view name) {
-  const Mood m = MoodOf(name);
+SoundClip Music(const Mood& m) {
   const float beat = 60 / m.bpm;
-  const float length = beat * 4 * float(m.chords.size());
+  const float bar = beat * float(m.beats);
+  const float length = bar * float(m.chords.size());
   // Room for the last notes' tails, folded back onto the start so the loop is seamless.
   SoundClip c = synth::Silence(length + 2.5f, kMusicRate);
-  for (size_t bar = 0; bar < m.chords.size(); ++bar) {
-    const auto [root, minor] = m.chords[bar];
-    const float start = beat * 4 * float(bar);
-    for (int b : {0, 2})
-      synth::AddTone(c, start + beat * b, Wave::Triangle, Hz(root - 24), Hz(root - 24), 0.5f, {0.01f, beat * 0.8f, 0.2f});
-    for (int i = 0; i < 8; ++i) {
-      if (m.pattern[i] < 0 || (m.offbeat && i % 2 == 0)) continue;
-      AddNote(c, start + beat * 0.5f * i, m.lead, ChordTone(root, minor, m.pattern[i]), m.leadGain, m.leadDecay);
+  for (size_t i = 0; i < m.chords.size(); ++i) {
+    const auto [root, minor] = m.chords[i];
+    const float start = bar * float(i);
+    for (int b = 0; b < m.beats; b += 2)  // the strong beats: 1 and 3, or 1 of a waltz
+      synth::AddTone(c, start + beat * float(b), Wave::Triangle, Hz(root - 24), Hz(root - 24), 0.5f,
+                     {0.01f, beat * 0.8f, 0.2f});
+    for (int e = 0; e < 2 * m.beats; ++e) {
+      const int tone = m.pattern[size_t(e)];
+      if (tone < 0 || (m.offbeat && e % 2 == 0)) continue;
+      AddNote(c, start + beat * 0.5f * float(e), m.lead, ChordTone(root, minor, tone) + m.leadShift, m.leadGain,
+              m.leadDecay);
     }
     if (m.padGain > 0)
-      for (int k = 0; k < 3; ++k)
-        synth::AddTone(c, start, Wave::Sine, Hz(ChordTone(root, minor, k) - 12), Hz(ChordTone(root, minor, k) - 12),
-                       m.padGain, {beat, beat * 2, beat * 0.5f});
+      for (int k = 0; k < 3; ++k) {
+        const float hz = Hz(ChordTone(root, minor, k) - 12);
+        synth::AddTone(c, start, Wave::Sine, hz, hz, m.padGain, {beat, beat * float(m.beats - 2), beat * 0.5f});
+      }
   }
   const size_t loop = size_t(length * kMusicRate);
   for (size_t i = loop; i < c.samples.size(); ++i) c.samples[i - loop] += c.samples[i];
   c.samples.resize(loop);
-  synth::LowPass(c, 4500);
+  synth::LowPass(c, m.brightness);
   return Finish(c, 0.5f);
 }
 
@@ -238,8 +281,12 @@ SoundClip Music(std::string_view name) {
 
 std::string MusicOf(std::string_view mood) { return "Music" + std::string(mood); }
 
+bool IsMood(std::string_view mood) {
+  return std::find(kMoods.begin(), kMoods.end(), mood) != kMoods.end();
+}
+
 void AddGameSounds(eng::Audio& audio) {
-  if (audio.HasSound(MusicOf(kMoods.back()))) return;  // the last one added
+  if (audio.HasSound(sounds::Tap)) return;  // the last one added
   const std::pair<std::string_view, SoundClip (*)()> effects[] = {
       {sounds::Suction, Suction},         {sounds::Pop, Pop},
       {sounds::Full, Full},               {sounds::Unload, Unload},
@@ -252,7 +299,16 @@ void AddGameSounds(eng::Audio& audio) {
       {sounds::Fanfare, Fanfare},         {sounds::Tap, Tap},
   };
   for (const auto& [name, make] : effects) audio.AddSound(std::string(name), make());
-  for (std::string_view mood : kMoods) audio.AddSound(MusicOf(mood), Music(mood));
+}
+
+SoundClip MakeMusic(std::string_view mood) { return Music(MoodOf(mood)); }
+
+std::string AddMusic(eng::Audio& audio, std::string_view mood) {
+  std::string name = MusicOf(mood);
+  for (std::string_view other : kMoods)
+    if (other != mood) audio.RemoveSound(MusicOf(other));
+  if (!audio.HasSound(name)) audio.AddSound(name, MakeMusic(mood));
+  return name;
 }
 
 }  // namespace game

@@ -1,11 +1,15 @@
-// The game's sounds, made in code when the game starts: short effects for what the
-// player does and one gentle music loop per island mood. Nothing is read from files.
+// The game's sounds, made in code: short effects for what the player does, made when
+// the game starts, and a gentle music loop for each island, made when it is first
+// played. Nothing is read from files.
 //
-//   game::AddGameSounds(audio);   // once; the names below then play
+//   game::AddGameSounds(audio);                  // once; the names below then play
+//   audio.PlayMusic(game::AddMusic(audio, "Marsh"));
 #pragma once
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "engine/audio/SoundClip.h"
 
 namespace eng {
 class Audio;
@@ -33,11 +37,19 @@ inline constexpr std::string_view Fanfare = "Fanfare";
 inline constexpr std::string_view Tap = "Tap";
 }  // namespace sounds
 
-// Island moods, each with its music loop "Music" + mood.
-inline constexpr std::array<std::string_view, 3> kMoods = {"Meadow", "Tropical", "Autumn"};
+// The islands' moods, one for each island in order, each with its music loop
+// "Music" + mood: its own key, tempo, metre and instrument.
+inline constexpr std::array<std::string_view, 10> kMoods = {"Meadow", "Tropical", "Autumn", "Brickworks", "Clockwork",
+                                                            "Quarry",  "Marsh",    "Garden", "Dunes",      "Lantern"};
 std::string MusicOf(std::string_view mood);
+bool IsMood(std::string_view mood);
 
-// Adds every sound unless the bank has them already.
+// Adds every effect unless the bank has them already.
 void AddGameSounds(eng::Audio& audio);
+// The mood's music loop (the first mood's for a name that is none).
+eng::SoundClip MakeMusic(std::string_view mood);
+// Adds the mood's music, if it is not there yet, and lets the other moods' loops go (a
+// playing one plays on), so one island's music at a time takes memory. Returns its name.
+std::string AddMusic(eng::Audio& audio, std::string_view mood);
 
 }  // namespace game

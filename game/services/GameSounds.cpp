@@ -42,6 +42,8 @@ void GameSounds::Awake() {
   instance = this;
   audio = engine().Get<eng::Audio>();
   if (audio) AddGameSounds(*audio);
+  if (!mood.empty() && !IsMood(mood))
+    engine().log().Warning("No island music \"" + mood + "\": the level's place in the list chooses it");
 }
 
 void GameSounds::Start() {
@@ -97,14 +99,14 @@ void GameSounds::RefreshSettings() {
 }
 
 std::string_view GameSounds::Mood() const {
-  if (!mood.empty()) return mood;
+  if (IsMood(mood)) return mood;
   const int index = engine().activeSceneIndex();
   return kMoods[index >= 1 ? size_t(index - 1) % kMoods.size() : 0];
 }
 
 void GameSounds::StartMusic() {
   if (!audio || !musicOn || music) return;
-  music = audio->PlayMusic(MusicOf(Mood()), musicVolume);
+  music = audio->PlayMusic(AddMusic(*audio, Mood()), musicVolume);
 }
 
 void GameSounds::StopLoops() {

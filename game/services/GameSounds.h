@@ -37,7 +37,7 @@ class GameSounds : public eng::Component {
   // The sounds of the running level.
   static inline eng::Ref<GameSounds> instance;
 
-  std::string mood;  // "Meadow", "Tropical" or "Autumn"; empty: by the level's place in the list
+  std::string mood;  // one of kMoods; empty: by the level's place in the list
   float musicVolume = 0.3f;
   float suctionVolume = 0.3f;
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "apps/autoplay/Autoplay.h"
@@ -103,6 +104,32 @@ TEST_F(SoundTest, ALevelOneRunPlaysWhatThePlayerDoesAndItsFileNeitherClipsNorIsS
   EXPECT_LT(stat.maximum, 0.95);
   EXPECT_GT(stat.minimum, -0.95);
   EXPECT_GT(stat.rms, 0.01) << "not silent";
+}
+
+// Every island has music of its own, and each island's first seconds, music and all,
+// are heard without clipping.
+TEST_F(SoundTest, EachIslandPlaysItsOwnMusicNeitherSilentNorClipping) {
+  std::set<std::string> tunes;
+  const int levels = 10;
+  for (int level = 1; level <= levels; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const fs::path wav = dir_ / ("level" + std::to_string(level) + ".wav");
+    std::ostringstream out, err;
+    ASSERT_EQ(tidy::RunCommandLine({"--headless", "--level", std::to_string(level), "--seconds", "3", "--trace",
+                                    "--audio-out", wav.string()},
+                                   kSource, out, err),
+              0)
+        << err.str();
+    std::smatch m;
+    const std::string trace = out.str();
+    ASSERT_TRUE(std::regex_search(trace, m, std::regex(R"(\] music (\w+))")));
+    tunes.insert(m[1]);
+    const SoxStat stat = MeasureWithSox(wav);
+    EXPECT_LT(stat.maximum, 0.9);
+    EXPECT_GT(stat.minimum, -0.9);
+    EXPECT_GT(stat.rms, 0.005) << "not silent";
+  }
+  EXPECT_EQ(int(tunes.size()), levels) << "islands share a tune";
 }
 
 TEST_F(SoundTest, SwitchedOffSoundsAndMusicAreNeverAskedFor) {
