@@ -1,5 +1,6 @@
 #include "game/Game.h"
 #include "game/ui/BuyButton.h"
+#include "game/ui/KeepOnScreen.h"
 #include "game/ui/PlayerUpgradeUi.h"
 #include "game/ui/PoolTweens.h"
 #include "game/ui/SettingsPanel.h"
@@ -12,5 +13,6 @@ void RegisterUiComponents(eng::ComponentRegistry& registry) {
   registry.Register<PlayerUpgradeUi>("PlayerUpgradeUi");
   registry.Register<PoolTweens>("PoolTweens");
   registry.Register<SettingsPanel>("SettingsPanel");
+  registry.Register<KeepOnScreen>("KeepOnScreen");
 }
 }  // namespace game

@@ -292,6 +292,7 @@ void UiManager::OnClickPayGate() {
   gate->Explode(gate);
   SetShown(gatePanel, false);
   SetShown(wayGatePanel, false);
+  SetShown(gateTipPanel, false);  // the opened gate sends no leave to hide it
   StartShow();
 }
 

@@ -193,6 +193,7 @@ TEST_F(Hud, ATargetGateIsPaidWithGold) {
   EXPECT_EQ(currency->Golds(), 0);
   EXPECT_EQ(prefs.GetInt("Gold"), 0);
   EXPECT_FALSE(Shown("HUD/Gate"));
+  EXPECT_FALSE(Shown("HUD/GateTip")) << "the tip goes with the panel";
   EXPECT_EQ(hud->gatePrice->color, UiManager::kWhite) << "recoloured white at the payment";
 
   EventManager::OnGate(false, gate);

@@ -1,0 +1,49 @@
+#include "game/ui/KeepOnScreen.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+
+namespace game {
+
+void KeepOnScreen::Fields(eng::FieldList<KeepOnScreen>& f) {
+  f("halfWidth", &KeepOnScreen::halfWidth)("margin", &KeepOnScreen::margin)("cam", &KeepOnScreen::cam)(
+      "home", &KeepOnScreen::home);
+}
+
+void KeepOnScreen::Start() {
+  cam = eng::MainCamera(engine());
+  home = transform().localPosition();
+}
+
+float KeepOnScreen::Shift(const eng::Camera& camera, eng::Vec3 world) const {
+  const eng::Vec3 right = camera.transform().right();
+  const float half = halfWidth * transform().lossyScale().x;
+  const eng::Vec3 left = camera.WorldToScreenPoint(world - right * half);
+  const eng::Vec3 rightEdge = camera.WorldToScreenPoint(world + right * half);
+  const float span = rightEdge.x - left.x;
+  if (left.z <= 0 || rightEdge.z <= 0 || span <= 0) return 0;  // behind the camera or edge on
+  const float width = camera.screenSize().x;
+  const float low = margin * width, high = width - margin * width;
+  float pixels = 0;
+  if (span >= high - low)
+    pixels = (low + high) / 2 - (left.x + rightEdge.x) / 2;  // wider than the screen: centred
+  else if (left.x < low)
+    pixels = low - left.x;
+  else if (rightEdge.x > high)
+    pixels = high - rightEdge.x;
+  return pixels * (2 * half) / span;
+}
+
+// After the camera rig has moved this frame, from the sign's own place each time, so it
+// never drifts.
+void KeepOnScreen::LateUpdate() {
+  if (!cam) cam = eng::MainCamera(engine());
+  eng::Transform* parent = transform().parent();
+  const eng::Vec3 world = parent ? parent->TransformPoint(home) : home;
+  const float shift = cam ? Shift(*cam, world) : 0;
+  transform().SetPosition(world + (cam ? cam->transform().right() : eng::Vec3(0)) * shift);
+}
+
+}  // namespace game

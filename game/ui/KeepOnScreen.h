@@ -1,0 +1,35 @@
+// A sign in the world that the camera would cut at a side of the screen slides in along
+// the camera's right axis just far enough to be read whole, and goes back to its place
+// as the camera comes round. Stations stand near the island's edges, and a phone held
+// upright sees little across.
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
+
+namespace eng {
+class Camera;
+}
+
+namespace game {
+
+class KeepOnScreen : public eng::Component {
+ public:
+  // Level data.
+  float halfWidth = 1.6f;  // the sign's half width, in its own units
+  float margin = 0.02f;    // kept clear at each side, a fraction of the screen's width
+
+  // State.
+  eng::Ref<eng::Camera> cam;
+  eng::Vec3 home{0};  // the local position it was placed at
+
+  static void Fields(eng::FieldList<KeepOnScreen>& f);
+
+  void Start() override;
+  void LateUpdate() override;
+
+  // How far along the camera's right axis a sign centred at `world` must move to be
+  // inside the screen; 0 when it is.
+  float Shift(const eng::Camera& camera, eng::Vec3 world) const;
+};
+
+}  // namespace game

@@ -1,0 +1,92 @@
+// Station signs near the side of a portrait screen slide in to be read whole, and back
+// home when the camera comes round.
+#include "game/ui/KeepOnScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneLoader.h"
+#include "tests/support/GameModules.h"
+
+namespace {
+
+using eng::Vec3;
+
+struct Signs : ::testing::Test {
+  eng::Engine engine;
+  std::unique_ptr<eng::AssetLibrary> assets;
+
+  Signs() {
+    test_support::InstallGameModules(engine);
+    assets = std::make_unique<eng::AssetLibrary>(engine, "assets");
+    engine.screen().width = 1080;
+    engine.screen().height = 1920;
+  }
+  eng::Scene& scene() { return engine.activeScene(); }
+  void Frame() { engine.Frame(1.0f / 60, eng::InputFrame{}); }
+
+  // A camera at the origin looking along +z and a station at `x`, 10 ahead, its sign
+  // 1.6 either side of its centre: at 9:16 the view is about 3.25 either side there.
+  eng::Transform& Station(float x) {
+    eng::LoadSceneText(scene(), R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "isMain": true}]},
+        {"name": "Station", "transform": {"position": [)" + std::to_string(x) + R"(, 0, 10]}, "children": [
+          {"name": "Sign", "transform": {"position": [0, 1, 0]}, "components": [{"type": "KeepOnScreen"}]}]}]})",
+                       "signs level", *assets);
+    Frame();
+    return scene().Find("Station/Sign")->transform();
+  }
+  // The sign's edges on screen, in pixels.
+  std::pair<float, float> Edges(eng::Transform& sign) {
+    const auto* cam = eng::MainCamera(engine);
+    return {cam->WorldToScreenPoint(sign.position() - Vec3(1.6f, 0, 0)).x,
+            cam->WorldToScreenPoint(sign.position() + Vec3(1.6f, 0, 0)).x};
+  }
+};
+
+TEST_F(Signs, ASignCutAtEitherSideSlidesInWholeAndOneInViewStays) {
+  const struct {
+    float station;
+    bool moves;
+  } cases[] = {{-2.5f, true}, {0, false}, {1.0f, false}, {2.5f, true}, {3.5f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("station at x " + std::to_string(c.station));
+    eng::Transform& sign = Station(c.station);
+    const auto [left, right] = Edges(sign);
+    EXPECT_GE(left, 1080 * 0.02f - 0.5f);
+    EXPECT_LE(right, 1080 * 0.98f + 0.5f);
+    EXPECT_NEAR(sign.position().y, 1, 1e-4f) << "only across";
+    EXPECT_NEAR(sign.position().z, 10, 1e-4f);
+    if (c.moves) {
+      EXPECT_NEAR(c.station < 0 ? left : right, c.station < 0 ? 1080 * 0.02f : 1080 * 0.98f, 0.5f)
+          << "just far enough";
+    } else {
+      EXPECT_NEAR(sign.position().x, c.station, 1e-4f);
+    }
+    EXPECT_EQ(sign.localPosition().z, 0) << "its place under the station is kept";
+    scene().Destroy(scene().Find("Station"));
+    scene().Destroy(scene().Find("Camera"));
+    Frame();
+  }
+}
+
+TEST_F(Signs, GoesHomeAsTheCameraComesRound) {
+  eng::Transform& sign = Station(2.5f);
+  ASSERT_LT(sign.position().x, 2.4f);
+  auto& camera = scene().Find("Camera")->transform();
+  for (int i = 1; i <= 4; ++i) {
+    camera.SetPosition({0.5f * i, 0, 0});
+    Frame();
+  }
+  EXPECT_NEAR(sign.position().x, 2.5f, 1e-4f) << "in view from there";
+  camera.SetPosition({0, 0, 0});
+  Frame();
+  EXPECT_LT(sign.position().x, 2.4f) << "and in again, without drifting";
+  EXPECT_NEAR(Edges(sign).second, 1080 * 0.98f, 0.5f);
+}
+
+}  // namespace
