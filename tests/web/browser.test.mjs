@@ -4,42 +4,19 @@
 // tools/test-extra.sh after the web build.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { repo, startServer, chromiumArgs, chromiumPath } from './harness.mjs';
 
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const webDir = process.env.TIDY_WEB_DIR || path.join(repo, 'build/web/apps/web');
 let server, browser, page, url, profile;
 
-function startServer() {
-  return new Promise((resolve, reject) => {
-    server = spawn('bash', [path.join(repo, 'tools/serve-web.sh'), '--no-build', '--port', '0', '--dir', webDir]);
-    let out = '';
-    const timer = setTimeout(() => reject(new Error('the server did not start:\n' + out)), 10000);
-    const read = (chunk) => {
-      out += chunk;
-      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        resolve(m[0]);
-      }
-    };
-    server.stdout.on('data', read);
-    server.stderr.on('data', read);
-    server.on('exit', (code) => reject(new Error(`the server stopped (${code}):\n${out}`)));
-  });
-}
-
-const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-if (process.getuid && process.getuid() === 0) chromiumArgs.push('--no-sandbox');
-
-function chromiumPath() {
-  return execFileSync('bash', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+async function serve() {
+  ({ server, url } = await startServer(webDir));
+  return url;
 }
 
 // Colours in a PNG and how much they vary, by ImageMagick.
@@ -54,7 +31,7 @@ async function touch(client, type, points) {
 }
 
 before(async () => {
-  url = await startServer();
+  url = await serve();
   profile = mkdtempSync(path.join(tmpdir(), 'tidy-chromium-'));
   browser = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(), headless: true, args: chromiumArgs,
