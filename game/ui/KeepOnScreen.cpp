@@ -25,10 +25,14 @@ float KeepOnScreen::Shift(const eng::Camera& camera, eng::Vec3 world) const {
   const float span = rightEdge.x - left.x;
   if (left.z <= 0 || rightEdge.z <= 0 || span <= 0) return 0;  // behind the camera or edge on
   const float width = camera.screenSize().x;
+  // A sign whose middle is off the screen stays there: it belongs to a station out of
+  // view and would only cover another sign.
+  const float middle = (left.x + rightEdge.x) / 2;
+  if (middle < 0 || middle > width) return 0;
   const float low = margin * width, high = width - margin * width;
   float pixels = 0;
   if (span >= high - low)
-    pixels = (low + high) / 2 - (left.x + rightEdge.x) / 2;  // wider than the screen: centred
+    pixels = (low + high) / 2 - middle;  // wider than the screen: centred
   else if (left.x < low)
     pixels = low - left.x;
   else if (rightEdge.x > high)

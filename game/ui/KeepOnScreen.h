@@ -1,7 +1,7 @@
 // A sign in the world that the camera would cut at a side of the screen slides in along
 // the camera's right axis just far enough to be read whole, and goes back to its place
 // as the camera comes round. Stations stand near the island's edges, and a phone held
-// upright sees little across.
+// upright sees little across. Only a sign whose middle is on the screen moves.
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
@@ -28,7 +28,7 @@ class KeepOnScreen : public eng::Component {
   void LateUpdate() override;
 
   // How far along the camera's right axis a sign centred at `world` must move to be
-  // inside the screen; 0 when it is.
+  // inside the screen; 0 when it is, or when its middle is off the screen.
   float Shift(const eng::Camera& camera, eng::Vec3 world) const;
 };
 

@@ -52,7 +52,7 @@ TEST_F(Signs, ASignCutAtEitherSideSlidesInWholeAndOneInViewStays) {
   const struct {
     float station;
     bool moves;
-  } cases[] = {{-2.5f, true}, {0, false}, {1.0f, false}, {2.5f, true}, {3.5f, true}};
+  } cases[] = {{-2.5f, true}, {0, false}, {1.0f, false}, {2.5f, true}, {3.0f, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE("station at x " + std::to_string(c.station));
     eng::Transform& sign = Station(c.station);
@@ -68,6 +68,17 @@ TEST_F(Signs, ASignCutAtEitherSideSlidesInWholeAndOneInViewStays) {
       EXPECT_NEAR(sign.position().x, c.station, 1e-4f);
     }
     EXPECT_EQ(sign.localPosition().z, 0) << "its place under the station is kept";
+    scene().Destroy(scene().Find("Station"));
+    scene().Destroy(scene().Find("Camera"));
+    Frame();
+  }
+}
+
+// Its station is out of view: pulled in, it would lie over the signs that are in view.
+TEST_F(Signs, ASignWhoseMiddleIsOffTheScreenStaysPut) {
+  for (float x : {-4.5f, 4.5f, 9.0f}) {
+    eng::Transform& sign = Station(x);
+    EXPECT_NEAR(sign.position().x, x, 1e-4f) << "station at x " << x;
     scene().Destroy(scene().Find("Station"));
     scene().Destroy(scene().Find("Camera"));
     Frame();
