@@ -1,5 +1,6 @@
 #include "game/Game.h"
 #include "game/ui/BuyButton.h"
+#include "game/ui/HudClearance.h"
 #include "game/ui/KeepOnScreen.h"
 #include "game/ui/PlayerUpgradeUi.h"
 #include "game/ui/PoolTweens.h"
@@ -14,5 +15,6 @@ void RegisterUiComponents(eng::ComponentRegistry& registry) {
   registry.Register<PoolTweens>("PoolTweens");
   registry.Register<SettingsPanel>("SettingsPanel");
   registry.Register<KeepOnScreen>("KeepOnScreen");
+  registry.Register<HudClearance>("HudClearance");
 }
 }  // namespace game

@@ -1,0 +1,55 @@
+#include "game/ui/HudClearance.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UiManager.h"
+
+namespace game {
+
+namespace {
+
+float Bottom(const eng::GameObject* o) {
+  if (!o || !o->activeInHierarchy()) return 0;
+  const auto* rect = o->GetComponent<eng::RectTransform>();
+  return rect ? rect->pixelRect().max.y : 0;
+}
+
+}  // namespace
+
+float HudClearance::BandBottom(const UiManager& hud) {
+  float bottom = 0;
+  for (const eng::Ref<eng::Text>& counter : {hud.goldsText, hud.trashesText, hud.bricksText}) {
+    const eng::Transform* pill = counter ? counter->transform().parent() : nullptr;  // the counter's backing
+    if (pill) bottom = std::max(bottom, Bottom(&pill->gameObject()));
+  }
+  if (hud.levelText) bottom = std::max(bottom, Bottom(&hud.levelText->gameObject()));
+  bottom = std::max(bottom, Bottom(hud.presentPanel.get()));
+  bottom = std::max(bottom, Bottom(hud.starsPanel.get()));
+  return bottom;
+}
+
+void HudClearance::LateUpdate() {
+  if (!hud_) hud_ = gameObject().scene().FindObjectOfType<UiManager>();
+  const eng::Camera* camera = eng::MainCamera(engine());
+  if (!hud_ || !camera) return;
+  float top = 1e9f;
+  for (float x : {-halfSize.x, halfSize.x})
+    top = std::min(top, camera->WorldToScreenPoint(transform().TransformPoint({x, halfSize.y, 0})).y);
+  Show(top >= BandBottom(*hud_));
+}
+
+// The renderers go off, not the objects: the gate shows and hides its icons itself.
+void HudClearance::Show(bool shown) {
+  if (covered_ == !shown) return;
+  covered_ = !shown;
+  for (eng::Component* c : gameObject().GetComponentsInChildren<eng::Component>(true))
+    if (dynamic_cast<eng::SpriteRenderer*>(c) || dynamic_cast<eng::TextLabel*>(c)) c->SetEnabled(shown);
+}
+
+}  // namespace game
