@@ -57,7 +57,8 @@ last=$(tail -1 "$work/levels" | awk '{ print $4 }')
 
 # 3. The saved gold and upgrades at each success: the run stopped there, with a save file.
 while read -r n name load success yield; do echo "$n $success"; done <"$work/levels" |
-  xargs -P 4 -n 2 sh -c '"$0" '"${run[*]}"' --frames "$2" --prefs "'"$work"'/prefs-$1.json" >/dev/null 2>&1' "$game"
+  xargs -P 4 -n 2 sh -c '"$0" '"${run[*]}"' --frames "$2" --prefs "'"$work"'/prefs-$1.json" >/dev/null 2>&1' "$game" ||
+  echo "tuning-table: a run to a success panel failed; its gold and upgrades read ?" >&2
 
 node - "$work" <<'EOF'
 const fs = require("fs");
@@ -87,9 +88,9 @@ for (const [n, name, load, success, yieldGold] of levels) {
   }
   const text = dumps.find(d => d.frame === +success && d.path.endsWith("Present/Text"));
   const need = text ? (fieldsOf(text.object, "Text").text.split(" / ")[1] || "?") : "?";
-  let save = {};
+  let save = null;
   try { save = JSON.parse(fs.readFileSync(`${work}/prefs-${n}.json`, "utf8")); } catch (e) {}
-  const get = k => save[k] || 0;
+  const get = k => save ? save[k] || 0 : "?";
   rows.push([`${n} ${name}`, pieces.join(" + "), need, prices.join(", "), yieldGold,
              ((success - load) / 30 / 60).toFixed(1), `${get("Gold")}`,
              `${get("CapacityLevel")}/${get("ToolPower")}/${get("ToolRange")} ${get("MachineCapacity")}/${get("MachineSpeed")}`]);

@@ -13,7 +13,11 @@
 #include "apps/tidyisles/GameSetup.h"
 #include "engine/core/Log.h"
 #include "game/core/CurrencyManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameSettings.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/GameManager.h"
+#include "game/progression/GateSystem.h"
 #include "tests/autoplay/LevelRun.h"
 
 namespace {
@@ -30,6 +34,37 @@ struct Visit {
   double finished = -1;  // game time of the success panel, if it came
   size_t routines;       // running routines on the first frame there
   std::string note;      // the level's figures when finished, for the tuning notes
+  int earned = 0;        // gold the level paid until its success panel
+  int payNow = -1;       // gold the target gate asks to open at once, if there is one
+};
+
+// The gold the target gate asks to be opened at once, or -1.
+int PayNowPrice(eng::Engine& engine) {
+  for (const game::GateSystem* gate : engine.activeScene().FindObjectsOfType<game::GateSystem>())
+    if (gate->TargetMode()) return gate->Price();
+  return -1;
+}
+
+// The gold the levels pay, in tenths: sales (a tenth a unit) and coins. Robots' pay is
+// left out, so the figure never flatters a level.
+struct Earnings {
+  using Events = Quillfern::Managers::EventManager;
+  int tenths = 0;
+  int perCoin = 0;
+  Earnings() {
+    Events::CurrencyChanged.Subscribe(this, &Earnings::Changed);
+    Events::ItemCollected.Subscribe(this, &Earnings::Collected);
+  }
+  ~Earnings() {
+    Events::CurrencyChanged.Unsubscribe(this, &Earnings::Changed);
+    Events::ItemCollected.Unsubscribe(this, &Earnings::Collected);
+  }
+  void Changed(game::GameplayMode mode, int amount) {
+    if ((mode == game::GameplayMode::Vacume || mode == game::GameplayMode::Dirt) && amount < 0) tenths -= amount;
+  }
+  void Collected(game::CollectedMode mode) {
+    if (mode == game::CollectedMode::Coin) tenths += 10 * perCoin;
+  }
 };
 
 // What the level asked and what the player had when it was finished.
@@ -66,16 +101,23 @@ WholeRun PlayTheWholeGame(uint64_t seed) {
   tidy::Autoplay bot;
   engine.LoadSceneNow(0);
   run.visits.push_back({0, 0, -1, engine.routines().Count(), ""});
+  Earnings earnings;
   while (engine.time().time < limit) {
     eng::InputFrame input;
     bot(engine, input);
     engine.Frame(kFrame, input);
+    Visit& here = run.visits.back();
+    if (here.payNow < 0) here.payNow = PayNowPrice(engine);
+    if (auto* manager = Quillfern::Managers::GameManager::instance.get())
+      if (manager->GameSettings()) earnings.perCoin = manager->GameSettings()->GoldsPerCoin();
+    if (here.finished < 0) here.earned = earnings.tenths / 10;
     if (heard.success && run.visits.back().finished < 0) {
       run.visits.back().finished = engine.time().time;
       run.visits.back().note = Figures(engine);
     }
     heard.success = false;
     if (engine.activeSceneIndex() == run.visits.back().scene) continue;
+    earnings.tenths = 0;
     if (run.visits.size() == visits) break;
     run.visits.push_back({engine.activeSceneIndex(), engine.time().time, -1, engine.routines().Count(), ""});
   }
@@ -113,7 +155,12 @@ TEST_P(WholeGame, PlaysEveryLevelInOrderThenRandomOnesWithACleanLog) {
     }
     ASSERT_GE(v.finished, 0) << "scene " << v.scene << " not finished; route: " << route;
     EXPECT_LT(v.finished - v.arrived, kLimit) << "scene " << v.scene;
-    std::cout << "[ scene " << v.scene << " ] " << v.finished - v.arrived << " s, " << v.note << "\n";
+    // Opening the target gate at once is a price a player can meet with what the level pays.
+    if (v.payNow >= 0) {
+      EXPECT_LE(v.payNow, v.earned) << "scene " << v.scene << "'s target gate";
+    }
+    std::cout << "[ scene " << v.scene << " ] " << v.finished - v.arrived << " s, " << v.note << ", earned " << v.earned
+              << ", pay now " << v.payNow << "\n";
   }
 
   // A level met again starts with as many routines as the first time: nothing of the
