@@ -27,6 +27,8 @@ using eng::Vec3;
 constexpr float kArrived = 0.9f;
 constexpr float kWorthAVisit = 0.5f;  // share of the idle machine's capacity worth walking for
 constexpr int kSpareFactor = 1;       // machine upgrades while the gold covers the price beyond what pads need
+constexpr double kStalled = 3;        // seconds at the machine without a piece handed over
+constexpr double kStepOut = 1.5;      // seconds spent away before going back in
 
 float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -106,9 +108,20 @@ bool Planner::AtIdleMachine(eng::Engine& engine, eng::Scene& scene, const game::
     if (station->StationMode() != game::StationMode::Idle || !machine) continue;
     const Vec3 pad = station->transform().position();
     if (!reachable(pad)) continue;
+    const double now = engine.time().time;
+    if (now < retryAt_) continue;
     const bool visiting = machine_ == machine;
     const bool there = FlatDistance(at, pad) <= kArrived;
     if (!visiting) arrived_ = false;
+    if (!there || machine->Stock() != lastStock_) {
+      lastStock_ = machine->Stock();
+      stockSince_ = now;
+    } else if (lastStock_ > 0 && now - stockSince_ > kStalled) {
+      machine_ = nullptr;
+      retryAt_ = now + kStepOut;
+      lastStock_ = -1;
+      continue;
+    }
     const bool full = machine->Stock() >= machine->MachineCapacity();
     if (there && !arrived_) {
       arrived_ = true;

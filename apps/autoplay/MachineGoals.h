@@ -51,6 +51,11 @@ class Planner {
   const void* machine_ = nullptr;  // the idle machine being visited
   bool arrived_ = false;           // the bot has reached its pad on this visit
   bool stoodFull_ = false;         // it was full when the bot arrived
+  // A robot leaving the machine's volume stops its hand-over while the bot still
+  // stands in it: a stock that stays put this long sends the bot off to step back in.
+  int lastStock_ = -1;
+  double stockSince_ = 0;
+  double retryAt_ = 0;  // the machine is left alone until then
 };
 
 }  // namespace tidy::machines
