@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Desktop smoke test: the program opens its window under Xvfb, renders a scene, saves a
-# screenshot and exits; the picture must be a real scene, not one flat colour.
+# screenshot and exits; the picture must be a real scene, not one flat colour. Its sound
+# comes out through SDL.
 #   tests/desktop/smoke.sh [PROGRAM] [extra tidyisles options...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -10,6 +11,7 @@ fail() { echo "desktop smoke test FAILED: $*" >&2; exit 1; }
 [ -x "$program" ] || fail "no program at $program (build it first)"
 command -v xvfb-run >/dev/null || fail "xvfb-run is missing (tools/install-deps.sh installs it)"
 command -v identify >/dev/null || fail "ImageMagick is missing (tools/install-deps.sh installs it)"
+command -v sox >/dev/null || fail "sox is missing (tools/install-deps.sh installs it)"
 
 # Under the sanitizer presets the GL driver's own allocations would read as our leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
@@ -42,4 +44,15 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --screenshot "$shot" --frames
 grep -q "broken.json" "$log" || { cat "$log" >&2; fail "the level file error was not logged"; }
 read -r colors < <(identify -format '%k\n' "$shot")
 [ "$colors" -ge 2 ] || fail "the level file error was not shown in the window"
+# Sound through SDL: what the window plays, caught by SDL's disk driver, is the island's
+# music, neither silent nor clipping.
+raw="$work/sound.raw"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  timeout -s TERM 5 "$program" --level 1 --prefs "$work/prefs.json" >"$log" 2>&1 || true
+[ -s "$raw" ] || { cat "$log" >&2; fail "the desktop played no sound through SDL"; }
+read -r seconds peak rms < <(sox -t f32 -r 44100 -c 1 "$raw" -n stat 2>&1 |
+  awk '/^Length/ {l=$NF} /^Maximum amplitude/ {p=$NF} /^RMS +amplitude/ {r=$NF} END {print l, p, r}')
+echo "sound: $seconds s through SDL, peak $peak, rms $rms"
+awk -v s="$seconds" -v p="$peak" -v r="$rms" 'BEGIN { exit !(s > 1 && p < 0.9 && r > 0.005) }' ||
+  fail "the desktop's sound is silent, short or clipping ($seconds s, peak $peak, rms $rms)"
 echo "desktop smoke test passed"
