@@ -11,8 +11,10 @@
 #include "engine/core/ReportStore.h"
 #include "engine/prefs/FilePrefs.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
+#include "game/guidance/Tutorial.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AnalyticsSdk.h"
 #include "game/services/Vibration.h"
@@ -29,7 +31,7 @@ struct Game {
   std::unique_ptr<eng::Engine> engine;
   std::vector<std::string> trace;
 
-  explicit Game(int scene, bool phone = false, const std::string& savedPrefs = "{}") {
+  explicit Game(int scene, bool phone = false, const std::string& savedPrefs = "{}", eng::Screen screen = {}) {
     prefsFile = fs::temp_directory_path() / ("tidy-settings-" + std::to_string(getpid()) + ".json");
     std::ofstream(prefsFile) << savedPrefs;
     tidy::GameConfig config;
@@ -39,6 +41,7 @@ struct Game {
     config.platform.isPhone = phone;
     engine = tidy::MakeGameEngine(config);
     engine->trace = [this](const std::string& line) { trace.push_back(line); };
+    engine->screen() = screen;
     engine->LoadSceneNow(scene);
     Frames(30);
   }
@@ -79,6 +82,36 @@ TEST(Settings, TheGearOpensThePanelOverTheGameAndCloseHidesIt) {
   EXPECT_EQ(game.Label("MusicSwitch"), "On");
   game.Press("CloseSettings");
   EXPECT_FALSE(game.Find("Hud/Settings/Panel")->activeSelf());
+}
+
+bool Overlap(const eng::UiRect& a, const eng::UiRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// On every island, on a plain and on a tall notched phone, the gear stays inside the
+// safe area and clear of the HUD's other controls and of every hint the island shows.
+TEST(Settings, TheGearIsInTheSafeAreaClearOfTheOtherControlsAndTheHints) {
+  const eng::Screen shapes[] = {{.width = 1080, .height = 1920}, {.width = 1080, .height = 2340, .safeTop = 110, .safeBottom = 60}};
+  for (int level = 1; level <= 10; ++level) {
+    for (const eng::Screen& shape : shapes) {
+      SCOPED_TRACE("level " + std::to_string(level) + " at " + std::to_string(shape.height));
+      Game game(level, false, "{}", shape);
+      const eng::UiRect gear = game.Find("Hud/Safe/Info/Gear")->GetComponent<eng::RectTransform>()->pixelRect();
+      EXPECT_GE(gear.min.y, shape.safeTop);
+      EXPECT_LE(gear.max.x, float(shape.width - shape.safeRight));
+      std::vector<eng::GameObject*> others;
+      for (const char* path : {"Hud/Safe/Counters/Gold", "Hud/Safe/Counters/Trashes", "Hud/Safe/Counters/Bricks",
+                               "Hud/Safe/Info/Home", "Hud/Safe/Info/Vibration", "Hud/Safe/Info/TitleHolder",
+                               "Hud/Safe/Info/Present"})
+        others.push_back(game.Find(path));
+      for (auto* hint : game.engine->activeScene().FindObjectsOfType<TutorialSystem::Tutorial>(true))
+        if (hint->GetComponent<eng::RectTransform>()) others.push_back(&hint->gameObject());  // not the marks in the world
+      for (eng::GameObject* other : others) {
+        ASSERT_TRUE(other && other->GetComponent<eng::RectTransform>());
+        EXPECT_FALSE(Overlap(gear, other->GetComponent<eng::RectTransform>()->pixelRect())) << other->name();
+      }
+    }
+  }
 }
 
 TEST(Settings, EachSwitchFlipsAndSavesItsOwnKey) {
