@@ -2,7 +2,7 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test test-asan play web clean bench fuzz
+.PHONY: deps build test test-asan play web clean bench bench-web fuzz
 
 deps:
 	@bash tools/install-deps.sh
@@ -32,6 +32,10 @@ fuzz: deps
 
 bench: build
 	@for b in build/$(PRESET)/bench/*_bench; do [ -x $$b ] && $$b; done
+
+# The browser: this engine beside three.js and a raw WebGL2 loop (ARGS go to the driver).
+bench-web: deps
+	@bash tools/bench-web.sh $(ARGS)
 
 clean:
 	rm -rf build

@@ -22,7 +22,9 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Browser tests drive Debian's chromium through playwright-core (no browser download).
-if [ -f tests/web/package.json ] && [ ! -d tests/web/node_modules/playwright-core ]; then
+# Browser tests drive Debian's chromium through playwright-core (no browser download);
+# make bench-web also runs three.js.
+if [ -f tests/web/package.json ] && { [ ! -d tests/web/node_modules/playwright-core ] ||
+  [ ! -d tests/web/node_modules/three ]; }; then
   (cd tests/web && npm install --no-audit --no-fund --silent)
 fi

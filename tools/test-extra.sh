@@ -15,8 +15,10 @@ bash tests/desktop/smoke.sh "build/$preset/apps/tidyisles/tidyisles" || failed+=
 section "web build"
 if bash tools/build-web.sh; then
   section "browser test"
-  [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm install --no-audit --no-fund --silent)
+  [ -d tests/web/node_modules/playwright-core ] && [ -d tests/web/node_modules/three ] || (cd tests/web && npm install --no-audit --no-fund --silent)
   (cd tests/web && node --test browser.test.mjs) || failed+=("browser test")
+  section "browser benchmark smoke test (tiny scenes, no timing checked)"
+  bash tools/bench-web.sh --smoke || failed+=("browser benchmark smoke test")
 else
   failed+=("web build")
 fi

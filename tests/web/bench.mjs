@@ -1,8 +1,11 @@
 // Frame CPU time in the browser for 1,000, 10,000 and 50,000 instanced pieces:
 //   node tests/web/bench.mjs [counts...]      (after tools/build-web.sh)
-// Main-thread time of the game's frame (engine frame plus WebGL submission), averaged
-// by the page, with vsync and the frame-rate limit off. SwiftShader draws on the CPU in
-// another process, so its time is not in these figures.
+// Main-thread time of the game's frame (engine frame plus WebGL submission), with vsync
+// and the frame-rate limit off: the mean over a window of frames that starts after a
+// warm-up, timed from the page's running totals, so the load frame, the first uploads
+// and the shader compiles are never in it. SwiftShader draws on the CPU in another
+// process, so its time is not in these figures. (make bench-web compares the engine
+// with three.js.)
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -38,9 +41,15 @@ try {
     const page = await browser.newPage();
     await page.goto(`${url}?bench=${n}`);
     await page.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount > 30, null, { timeout: 180000 });
+    await page.waitForTimeout(1000);
+    const totals = () => page.evaluate(() => ({ cpu: tidyTest.cpuTotalMs, gl: tidyTest.drawTotalMs, calls: tidyTest.drawCalls,
+      frames: tidyTest.frameCount }));
+    const a = await totals();
     await page.waitForTimeout(3000);
-    const r = await page.evaluate(() => ({ cpu: tidyTest.frameCpuMs, gl: tidyTest.drawCpuMs, calls: tidyTest.drawCalls, frames: tidyTest.frameCount }));
-    console.log(`${String(n).padStart(6)}   ${r.cpu.toFixed(2).padStart(14)}   ${r.gl.toFixed(2).padStart(16)}   ${String(r.calls).padStart(10)}   ${r.frames}`);
+    const b = await totals();
+    const frames = b.frames - a.frames;
+    const cpu = (b.cpu - a.cpu) / frames, gl = (b.gl - a.gl) / frames;
+    console.log(`${String(n).padStart(6)}   ${cpu.toFixed(2).padStart(14)}   ${gl.toFixed(2).padStart(16)}   ${String(b.calls).padStart(10)}   ${frames}`);
     await page.close();
   }
 } finally {
