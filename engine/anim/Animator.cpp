@@ -235,12 +235,16 @@ void Animator::Step(float dt) {
   Apply();
 }
 
+float Animator::LocalTime(const AnimState& s, float time) const {
+  if (s.length <= 0) return time;
+  return s.loop ? std::fmod(time, s.length) : std::min(time, s.length);
+}
+
 void Animator::SamplePose(int state, float time, std::vector<Vec4>& pose, std::vector<char>& has) const {
   pose.assign(bindings_.size(), Vec4(0));
   has.assign(bindings_.size(), 0);
   const AnimState& s = bound_->states[static_cast<size_t>(state)];
-  float t = time;
-  if (s.length > 0) t = s.loop ? std::fmod(time, s.length) : std::min(time, s.length);
+  const float t = LocalTime(s, time);
   for (size_t i = 0; i < s.tracks.size(); ++i) {
     int b = trackBinding_[static_cast<size_t>(state)][i];
     pose[static_cast<size_t>(b)] = s.tracks[i].Sample(t);
@@ -248,24 +252,34 @@ void Animator::SamplePose(int state, float time, std::vector<Vec4>& pose, std::v
   }
 }
 
+// Outside a cross-fade each channel takes its track's sample or its rest value straight.
+void Animator::ApplyState() {
+  const AnimState& s = bound_->states[static_cast<size_t>(state_)];
+  const float t = LocalTime(s, time_);
+  const int* track = bindingTrack_.data() + static_cast<size_t>(state_) * bindings_.size();
+  for (size_t i = 0; i < bindings_.size(); ++i) {
+    Binding& b = bindings_[i];
+    if (b.resolved) Write(b, track[i] >= 0 ? s.tracks[static_cast<size_t>(track[i])].Sample(t) : b.rest);
+  }
+}
+
 void Animator::Apply() {
-  SamplePose(state_, time_, pose_, has_);
   const bool fading = previous_ >= 0 && fadeDuration_ > 0;
-  if (fading) SamplePose(previous_, previousTime_, previousPose_, previousHas_);
-  const float w = fading ? std::clamp(fade_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
+  if (!fading) return ApplyState();
+  SamplePose(state_, time_, pose_, has_);
+  SamplePose(previous_, previousTime_, previousPose_, previousHas_);
+  const float w = std::clamp(fade_ / fadeDuration_, 0.0f, 1.0f);
   for (size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = bindings_[i];
     if (!b.resolved) continue;
     Vec4 to = has_[i] ? pose_[i] : b.rest;
-    if (fading) {
-      Vec4 from = previousHas_[i] ? previousPose_[i] : b.rest;
-      if (b.shape.boolean)
-        to = w < 0.5f ? from : to;
-      else if (b.shape.property == TrackProperty::Rotation)
-        to = PackRotation(Slerp(UnpackRotation(from), UnpackRotation(to), w));
-      else
-        to = from + (to - from) * w;
-    }
+    const Vec4 from = previousHas_[i] ? previousPose_[i] : b.rest;
+    if (b.shape.boolean)
+      to = w < 0.5f ? from : to;
+    else if (b.shape.property == TrackProperty::Rotation)
+      to = PackRotation(Slerp(UnpackRotation(from), UnpackRotation(to), w));
+    else
+      to = from + (to - from) * w;
     Write(b, to);
   }
 }
@@ -289,6 +303,11 @@ void Animator::Bind() {
       }
       trackBinding_[s].push_back(found);
     }
+  // The inverse; of two tracks on one channel the later one counts, as in SamplePose.
+  bindingTrack_.assign(bound_->states.size() * bindings_.size(), -1);
+  for (size_t s = 0; s < trackBinding_.size(); ++s)
+    for (size_t t = 0; t < trackBinding_[s].size(); ++t)
+      bindingTrack_[s * bindings_.size() + static_cast<size_t>(trackBinding_[s][t])] = static_cast<int>(t);
   for (Binding& b : bindings_) {
     const AnimTrack& t = b.shape;
     Transform* target = t.path.empty() ? &transform() : transform().Find(t.path);

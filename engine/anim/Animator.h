@@ -74,13 +74,16 @@ class Animator : public Component {
   void EnterState(int state, float time, float fade);
   float StateSpeed(int state) const;
   float StateLength(int state) const;
+  float LocalTime(const AnimState& s, float time) const;
   void SamplePose(int state, float time, std::vector<Vec4>& pose, std::vector<char>& has) const;
   void Apply();
+  void ApplyState();
 
   std::shared_ptr<AnimatorController> bound_;  // the controller the state below belongs to
   std::vector<float> values_;
   std::vector<Binding> bindings_;
   std::vector<std::vector<int>> trackBinding_;  // per state, per track
+  std::vector<int> bindingTrack_;  // per state, per binding: its track in the state, or -1
   int state_ = -1;
   float time_ = 0;
   int previous_ = -1;

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -23,6 +24,24 @@ Quat UnpackRotation(Vec4 v) { return Quat(v.w, v.x, v.y, v.z); }
 
 static float Ease(float s, Interpolation mode) { return mode == Interpolation::Smooth ? s * s * (3 - 2 * s) : s; }
 
+void AnimTrack::Prepare() {
+  arcs.clear();
+  if (property != TrackProperty::Rotation) return;
+  for (size_t i = 0; i + 1 < keys.size(); ++i) {
+    // The steps of Slerp, short of the blend itself.
+    const Quat a = UnpackRotation(keys[i].value), b = UnpackRotation(keys[i + 1].value);
+    Arc arc;
+    arc.to = glm::dot(a, b) < 0 ? -b : b;
+    const float cosine = glm::dot(a, arc.to);
+    arc.straight = cosine > 1 - glm::epsilon<float>();
+    if (!arc.straight) {
+      arc.angle = std::acos(cosine);
+      arc.sinAngle = std::sin(arc.angle);
+    }
+    arcs.push_back(arc);
+  }
+}
+
 Vec4 AnimTrack::Sample(float time) const {
   if (keys.empty()) return Vec4(0);
   if (time <= keys.front().time) return keys.front().value;
@@ -33,8 +52,17 @@ Vec4 AnimTrack::Sample(float time) const {
   if (boolean || interpolation == Interpolation::Step) return a.value;
   float span = b.time - a.time;
   float s = Ease(span > 0 ? (time - a.time) / span : 1.0f, interpolation);
-  if (property == TrackProperty::Rotation) return PackRotation(Slerp(UnpackRotation(a.value), UnpackRotation(b.value), s));
-  return a.value + (b.value - a.value) * s;
+  if (property != TrackProperty::Rotation) return a.value + (b.value - a.value) * s;
+  const Quat from = UnpackRotation(a.value);
+  if (arcs.size() + 1 != keys.size()) return PackRotation(Slerp(from, UnpackRotation(b.value), s));
+  // Slerp's own arithmetic, with the arc's angle worked out beforehand.
+  s = Clamp01(s);
+  const Arc& arc = arcs[static_cast<size_t>(next - keys.begin()) - 1];
+  if (arc.straight)
+    return PackRotation(glm::normalize(Quat(glm::mix(from.w, arc.to.w, s), glm::mix(from.x, arc.to.x, s),
+                                            glm::mix(from.y, arc.to.y, s), glm::mix(from.z, arc.to.z, s))));
+  return PackRotation(
+      glm::normalize((std::sin((1.0f - s) * arc.angle) * from + std::sin(s * arc.angle) * arc.to) / arc.sinAngle));
 }
 
 // ---- parsing -------------------------------------------------------------------------
@@ -155,6 +183,7 @@ AnimTrack ParseTrack(const Json& j, const Fail& fail, const std::string& where) 
     t.keys.push_back(key);
   }
   std::stable_sort(t.keys.begin(), t.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
+  t.Prepare();
   return t;
 }
 

@@ -86,11 +86,24 @@ struct AnimTrack {
   std::vector<AnimKey> keys;  // sorted by time
 
   Vec4 Sample(float time) const;
+  // Works out once what every sample of a rotation track would between each pair of
+  // keys (the parser does it); samples come out the same, for less.
+  void Prepare();
   // Tracks bound to the same thing share a binding.
   bool SameTarget(const AnimTrack& o) const {
     return path == o.path && property == o.property && component == o.component && field == o.field &&
            index == o.index;
   }
+
+ private:
+  // Between key i and i + 1 of a rotation track: the far end on the near side of the
+  // sphere, and the arc's angle and its sine.
+  struct Arc {
+    Quat to;
+    float angle = 0, sinAngle = 0;
+    bool straight = false;  // so short that the ends are blended linearly
+  };
+  std::vector<Arc> arcs;
 };
 
 struct AnimState {

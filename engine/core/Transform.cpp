@@ -49,9 +49,19 @@ void Transform::SetLocalScale(Vec3 s) {
   MarkDirty();
 }
 
+// Translation x rotation x scale, written out: the rotation's columns scaled, then the
+// position. (Adding zero keeps the zeros positive, as the two matrix products did.)
+static Mat4 Compose(Vec3 position, Quat rotation, Vec3 scale) {
+  const glm::mat3 r = glm::mat3_cast(rotation);
+  Mat4 m;
+  for (int c = 0; c < 3; ++c) m[c] = Vec4(r[c] * scale[c] + 0.0f, 0);
+  m[3] = Vec4(position + 0.0f, 1);
+  return m;
+}
+
 const Mat4& Transform::localToWorld() const {
   if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    const Mat4 local = Compose(localPosition_, localRotation_, localScale_);
     world_ = parent_ ? parent_->localToWorld() * local : local;
     dirty_ = false;
   }
