@@ -1,10 +1,13 @@
 // Frame CPU time of keeping the draw list: N instanced pieces of three kinds, each with
-// its own colour, with a renderer and a main camera, at 1k, 10k and 50k pieces.
+// its own colour, with a renderer and a main camera, at 1k, 10k, 20k and 50k pieces.
 //   Static:  nobody touches them; the draw-list build alone.
-//   Idle:    a whole engine frame of them, minus nothing (compare BM_EmptyFrame).
+//   Idle:    a whole engine frame of them, renderer included; "aboveEmpty" is the cost
+//            per piece over BM_EmptyFrame's frame of the same engine with no pieces.
 //   Moving:  every piece turned each frame, so every slot is rewritten.
 // items_per_second gives the cost per piece; it should stay flat as N grows.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -62,16 +65,26 @@ void BM_DrawListStatic(benchmark::State& state) {
   }
   Report(state, field);
 }
-BENCHMARK(BM_DrawListStatic)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListStatic)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // A whole engine frame, renderer included, of pieces nobody touches, as the game runs
 // with culling; above BM_EmptyFrame it is what the pieces cost.
+// Seconds per frame of a field's engine, timed over many frames.
+double SecondsPerFrame(PieceField& field, int frames) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) field.engine.Frame(1.0f / 60);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
 void BM_FrameIdlePieces(benchmark::State& state) {
   PieceField field(static_cast<int>(state.range(0)));
   for (auto _ : state) field.engine.Frame(1.0f / 60);
   Report(state, field);
+  PieceField empty(0);
+  const double above = SecondsPerFrame(field, 2000) - SecondsPerFrame(empty, 2000);
+  state.counters["aboveEmpty_ns_per_piece"] = above * 1e9 / static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_FrameIdlePieces)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameIdlePieces)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
   PieceField field(0);

@@ -318,6 +318,7 @@ void Animator::Bind() {
     }
     GameObject& o = target->gameObject();
     b.object = &o;
+    b.own = &o == &gameObject();
     switch (t.property) {
       case TrackProperty::Color:
         if (auto* m = o.GetComponent<MeshRenderer>())
@@ -379,13 +380,20 @@ Vec4 Animator::Read(const Binding& b) const {
 }
 
 void Animator::Write(Binding& b, Vec4 v) {
-  GameObject* o = b.object.get();
-  Component* c = b.component.get();
+  GameObject* o = b.own ? &gameObject() : b.object.get();
   if (!o) return;
   switch (b.shape.property) {
-    case TrackProperty::Position: o->transform().SetLocalPosition(Vec3(v)); break;
-    case TrackProperty::Rotation: o->transform().SetLocalRotation(UnpackRotation(v)); break;
-    case TrackProperty::Scale: o->transform().SetLocalScale(Vec3(v)); break;
+    // The transform's channels, every frame of most animations, need no component.
+    case TrackProperty::Position: return o->transform().SetLocalPosition(Vec3(v));
+    case TrackProperty::Rotation: return o->transform().SetLocalRotation(UnpackRotation(v));
+    case TrackProperty::Scale: return o->transform().SetLocalScale(Vec3(v));
+    default: break;
+  }
+  Component* c = b.component.get();
+  switch (b.shape.property) {
+    case TrackProperty::Position:
+    case TrackProperty::Rotation:
+    case TrackProperty::Scale: break;
     case TrackProperty::Active:
       if (o->activeSelf() != (v.x > 0.5f)) o->SetActive(v.x > 0.5f);
       break;

@@ -61,6 +61,7 @@ class Animator : public Component {
     const FieldInfo* field = nullptr;
     Vec4 rest{0};
     bool resolved = false;
+    bool own = false;  // the animator's own object, which lives as long as the animator
   };
   bool EnsureReady();
   void Bind();

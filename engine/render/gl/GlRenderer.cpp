@@ -230,15 +230,18 @@ void GlRenderer::UploadRetained(const DrawList& list) {
 }
 
 void GlRenderer::UploadRuns(const InstanceBuffer& buffer) {
-  runs_.assign(buffer.dirty.begin(), buffer.dirty.end());
-  std::sort(runs_.begin(), runs_.end());
-  runs_.erase(std::unique(runs_.begin(), runs_.end()), runs_.end());
   auto send = [&](uint32_t first, uint32_t last) {
     const size_t bytes = (last - first + 1) * sizeof(InstanceData);
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(InstanceData)), static_cast<GLsizeiptr>(bytes),
                     &buffer.slots[first]);
     uploadedBytes_ += bytes;
   };
+  // Most slots of the span rewritten (everything moving): one span, found without sorting.
+  const auto [low, high] = std::minmax_element(buffer.dirty.begin(), buffer.dirty.end());
+  if (*high - *low < buffer.dirty.size()) return send(*low, *high);
+  runs_.assign(buffer.dirty.begin(), buffer.dirty.end());
+  std::sort(runs_.begin(), runs_.end());
+  runs_.erase(std::unique(runs_.begin(), runs_.end()), runs_.end());
   // Many scattered slots close together: one span costs less than a call for each.
   if (runs_.size() > 64 && runs_.back() - runs_.front() < runs_.size() * 4) return send(runs_.front(), runs_.back());
   for (size_t i = 0; i < runs_.size();) {
