@@ -1,5 +1,8 @@
 // The six planes of a view-projection, for dropping things the camera cannot see.
 #pragma once
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 
@@ -40,5 +43,18 @@ struct Frustum {
     return true;
   }
 };
+
+// A sphere (centre, radius) under a model matrix, its radius grown by the largest scale.
+inline Vec4 WorldSphere(Vec4 localSphere, const Mat4& model) {
+  const float scale2 = std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                 glm::dot(Vec3(model[2]), Vec3(model[2]))});
+  return Vec4(Vec3(model * Vec4(Vec3(localSphere), 1)), localSphere.w * std::sqrt(scale2));
+}
+
+// Grows a box to take in a sphere.
+inline void EncloseSphere(Vec3& min, Vec3& max, Vec4 sphere) {
+  min = glm::min(min, Vec3(sphere) - sphere.w);
+  max = glm::max(max, Vec3(sphere) + sphere.w);
+}
 
 }  // namespace eng

@@ -15,26 +15,15 @@ int64_t InstanceBuckets::ChunkOf(Vec3 p) {
   return (x << 32) ^ (z & 0xffffffff);
 }
 
-Vec4 InstanceBuckets::WorldSphere(Vec4 meshSphere, const Mat4& model) {
-  const float scale2 = std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
-                                 glm::dot(Vec3(model[2]), Vec3(model[2]))});
-  return Vec4(Vec3(model * Vec4(Vec3(meshSphere), 1)), meshSphere.w * std::sqrt(scale2));
-}
-
-void InstanceBuckets::Enclose(Block& k, Vec4 sphere) {
-  k.min = glm::min(k.min, Vec3(sphere) - sphere.w);
-  k.max = glm::max(k.max, Vec3(sphere) + sphere.w);
-}
-
 bool InstanceBuckets::Move(const Place& place, const Mat4& model) {
   if (place.bucket < 0) return false;
   Bucket& b = *buckets_[static_cast<size_t>(place.bucket)];
   Block& k = b.blocks[place.block];
   const Vec4 sphere = WorldSphere(b.meshSphere, model);
   if (ChunkOf(Vec3(sphere)) != k.chunk) return false;
-  Enclose(k, sphere);
+  EncloseSphere(k.min, k.max, sphere);
   b.buffer.slots[place.slot].model = model;
-  if (!b.buffer.rewritten) b.buffer.dirty.push_back(place.slot);
+  b.buffer.dirty.push_back(place.slot);
   return true;
 }
 
@@ -63,11 +52,6 @@ uint32_t InstanceBuckets::BlockFor(Bucket& b, int64_t chunk) {
   return it->second;
 }
 
-void InstanceBuckets::Write(Bucket& b, uint32_t slot, const InstanceData& instance) {
-  b.buffer.slots[slot] = instance;
-  if (!b.buffer.rewritten) b.buffer.dirty.push_back(slot);
-}
-
 void InstanceBuckets::Put(Place& place, uint64_t key, const DrawBatch& prototype, const InstanceData& instance,
                           Vec4 meshSphere) {
   const Vec4 bounds = WorldSphere(meshSphere, instance.model);
@@ -90,8 +74,8 @@ void InstanceBuckets::Put(Place& place, uint64_t key, const DrawBatch& prototype
     ++b.live;
   }
   Bucket& b = *buckets_[static_cast<size_t>(place.bucket)];
-  Enclose(b.blocks[place.block], bounds);
-  Write(b, place.slot, instance);
+  EncloseSphere(b.blocks[place.block].min, b.blocks[place.block].max, bounds);
+  b.buffer.Write(place.slot, instance);
 }
 
 void InstanceBuckets::Remove(Place& place) {
@@ -100,11 +84,11 @@ void InstanceBuckets::Remove(Place& place) {
   Block& k = b.blocks[place.block];
   const uint32_t last = k.offset + --k.count;
   if (place.slot != last) {
-    Write(b, place.slot, b.buffer.slots[last]);
+    b.buffer.Write(place.slot, b.buffer.slots[last]);
     b.owners[place.slot] = b.owners[last];
     b.owners[place.slot]->slot = place.slot;
   }
-  Write(b, last, InstanceData{Mat4(0), Vec4(0), Vec4(0), Vec4(0)});
+  b.buffer.Write(last, InstanceData{Mat4(0), Vec4(0), Vec4(0), Vec4(0)});
   b.owners[last] = nullptr;
   --b.live;
   place = {};
@@ -126,8 +110,8 @@ void InstanceBuckets::Grow(Bucket& b, uint32_t block) {
   b.owners.resize(b.buffer.slots.size(), nullptr);
   for (uint32_t i = 0; i < k.count; ++i) {
     const uint32_t from = k.offset + i, to = end + i;
-    Write(b, to, b.buffer.slots[from]);
-    Write(b, from, empty);
+    b.buffer.Write(to, b.buffer.slots[from]);
+    b.buffer.Write(from, empty);
     b.owners[to] = std::exchange(b.owners[from], nullptr);
     b.owners[to]->slot = to;
   }
@@ -158,20 +142,17 @@ void InstanceBuckets::Relayout(Bucket& b) {
   }
   b.buffer.slots = std::move(slots);
   b.owners = std::move(owners);
-  b.buffer.rewritten = true;
-  b.buffer.dirty.clear();
+  b.buffer.Rewrite();
 }
 
 void InstanceBuckets::BeginFrame() {
-  for (auto& b : buckets_) {
-    b->buffer.dirty.clear();
-    b->buffer.rewritten = false;
-  }
+  for (auto& b : buckets_) b->buffer.BeginBuild();
 }
 
-void InstanceBuckets::AddBatches(DrawList& list, const Frustum* frustum, int& culled) const {
+void InstanceBuckets::AddBatches(DrawList& list, const Frustum* frustum, int& culled) {
   for (const auto& bp : buckets_) {
-    const Bucket& b = *bp;
+    Bucket& b = *bp;
+    b.buffer.EndBuild();
     list.buffers.push_back(&b.buffer);
     uint32_t first = UINT32_MAX, end = 0, drawn = 0;
     for (const Block& k : b.blocks) {

@@ -5,7 +5,7 @@
 //   InstanceBuckets::Place place;          // kept by the drawn thing
 //   buckets.Put(place, key, prototype, instance, bounds);   // added, moved or recoloured
 //   buckets.Remove(place);                 // hidden or gone
-//   buckets.BeginFrame();                  // each build: forget last build's dirty slots
+//   buckets.BeginFrame();                  // each build: forget the dirty slots the last one listed
 //   buckets.AddBatches(list, &frustum);    // one batch per bucket with visible chunks
 //
 // A thing that stays put costs nothing per frame; a changed one rewrites its own slot
@@ -43,7 +43,7 @@ class InstanceBuckets {
   void BeginFrame();
   // Appends a batch per bucket that has a visible chunk (all chunks without a frustum)
   // and lists every buffer; culled counts the live instances of hidden chunks.
-  void AddBatches(DrawList& list, const Frustum* frustum, int& culled) const;
+  void AddBatches(DrawList& list, const Frustum* frustum, int& culled);
   void Clear();
 
   size_t bucketCount() const { return buckets_.size(); }
@@ -67,13 +67,10 @@ class InstanceBuckets {
     uint32_t live = 0;
   };
   static int64_t ChunkOf(Vec3 p);
-  static Vec4 WorldSphere(Vec4 meshSphere, const Mat4& model);
-  static void Enclose(Block& k, Vec4 sphere);
   uint32_t BucketFor(uint64_t key, const DrawBatch& prototype);
   uint32_t BlockFor(Bucket& b, int64_t chunk);
   void Grow(Bucket& b, uint32_t block);
   void Relayout(Bucket& b);
-  void Write(Bucket& b, uint32_t slot, const InstanceData& instance);
 
   std::vector<std::unique_ptr<Bucket>> buckets_;  // stable addresses for the draw list
   std::unordered_map<uint64_t, uint32_t> bucketOf_;

@@ -56,7 +56,7 @@ class MeshRenderer : public Component, private TransformWatcher {
 
  private:
   friend class Renderer;
-  friend class StaticMerger;
+  friend class MeshMerger;
   void WorldChanged(Transform&) override { Changed(true); }
   bool onlyMoved_ = false;  // since the last build nothing but the placement changed
   int renderSlot_ = -1;
@@ -64,9 +64,9 @@ class MeshRenderer : public Component, private TransformWatcher {
   int transparentSlot_ = -1;  // in its list of transparent ones
   int untoldSlot_ = -1;       // in its list of morphing ones
   InstanceBuckets::Place place_;
-  int mergedGroup_ = -1, mergedSlot_ = -1;  // in the static merger, while merged
-  int quietSlot_ = -1;                      // in the renderer's queue of resting props
-  uint64_t lastChange_ = 0;                 // the build that last refreshed it; 0: none yet
+  int mergedGroup_ = -1, mergedSlot_ = -1;  // in the mesh merger, while merged
+  static constexpr uint64_t kUncounted = ~0ull;
+  uint64_t batchKey_ = kUncounted;          // counted among the opaque sharers of this key
   std::string resolvedTextureName_;
   TextureHandle resolvedTexture_ = 0;
 };

@@ -34,7 +34,8 @@ Renderer::~Renderer() {
     r->transform().RemoveWatcher(r);
     r->material_.SetListener(nullptr, nullptr);
     r->renderer_ = nullptr;
-    r->changedSlot_ = r->transparentSlot_ = r->untoldSlot_ = r->quietSlot_ = -1;
+    r->changedSlot_ = r->transparentSlot_ = r->untoldSlot_ = -1;
+    r->batchKey_ = MeshRenderer::kUncounted;
   }
   opaque_.Clear();
   merger_.Clear(nullptr);
@@ -64,7 +65,7 @@ RenderStats Renderer::stats() const {
   for (const DrawBatch& b : list_.batches) {
     const uint32_t drawn = b.drawnInstances ? b.drawnInstances : b.instanceCount;  // merged: their members
     s.instances += static_cast<int>(drawn);
-    s.triangles += static_cast<int64_t>(meshes_.Get(b.mesh).triangleCount()) * drawn;
+    s.triangles += static_cast<int64_t>(meshes_.Get(b.mesh).triangleCount()) * (b.merged ? 1 : drawn);
   }
   s.sceneDrawCalls = static_cast<int>(list_.batches.size());
   s.overlayDrawCalls = static_cast<int>(BatchOverlay(overlay_.quads()).size());
@@ -123,9 +124,7 @@ void Renderer::Changed(MeshRenderer& r, bool onlyMoved) {
 void Renderer::Forget(MeshRenderer& r) {
   opaque_.Remove(r.place_);
   merger_.Remove(r);
-  if (r.quietSlot_ >= 0) quiet_[static_cast<size_t>(r.quietSlot_)].renderer = nullptr;
-  r.quietSlot_ = -1;
-  r.lastChange_ = 0;
+  Count(r, MeshRenderer::kUncounted);
   auto drop = [](std::vector<MeshRenderer*>& list, int MeshRenderer::*slot, MeshRenderer& item) {
     const int i = item.*slot;
     if (i < 0) return;
@@ -141,12 +140,46 @@ void Renderer::Forget(MeshRenderer& r) {
 
 static InstanceData MeshInstance(const MeshRenderer& r) {
   const Material& m = r.material();
-  return {r.transform().localToWorld(), m.color.ToVec4(), m.emission.ToVec4(),
+  const Color e = m.emission;
+  return {r.transform().localToWorld(), m.color.ToVec4(), Vec4(e.r, e.g, e.b, 0),
           Vec4(m.textureScale, m.textureOffset)};
 }
 
+static uint64_t KeyOf(const DrawBatch& b) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(b.mesh)) << 32) | (static_cast<uint64_t>(b.texture()) << 3) |
+         (static_cast<uint64_t>(b.shading()) << 1) | (b.doubleSided ? 1u : 0u);
+}
+
+DrawBatch Renderer::Prototype(MeshRenderer& r) {
+  const Material& material = std::as_const(r).material();
+  DrawBatch proto;
+  proto.mesh = r.ResolveMesh(meshes_);
+  proto.slots[0] = {r.ResolveTexture(textures_),
+                    material.shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit};
+  proto.doubleSided = r.doubleSided;
+  return proto;
+}
+
+// Keeps the count of opaque renderers per batch key, which decides what merges.
+void Renderer::Count(MeshRenderer& r, uint64_t key) {
+  if (r.batchKey_ == key) return;
+  if (r.batchKey_ != MeshRenderer::kUncounted) {
+    auto it = sharers_.find(r.batchKey_);
+    if (--it->second == 0) sharers_.erase(it);
+  }
+  r.batchKey_ = key;
+  if (key != MeshRenderer::kUncounted) ++sharers_[key];
+}
+
+bool Renderer::Mergeable(const MeshRenderer& r) const {
+  const auto it = sharers_.find(r.batchKey_);
+  if (!mergeProps || it == sharers_.end() || it->second > kMostSharersToMerge) return false;
+  const Material& m = r.material();
+  return !r.MeshChangesUntold() && m.texture.empty() && !m.textureHandle() && m.textureScale == Vec2(1) &&
+         m.textureOffset == Vec2(0);
+}
+
 void Renderer::Refresh(MeshRenderer& r) {
-  merger_.Remove(r);
   if (r.MeshChangesUntold() && r.untoldSlot_ < 0) {
     r.untoldSlot_ = static_cast<int>(untold_.size());
     untold_.push_back(&r);
@@ -154,6 +187,8 @@ void Renderer::Refresh(MeshRenderer& r) {
   const Material& material = std::as_const(r).material();
   if (material.isTransparent()) {
     opaque_.Remove(r.place_);
+    merger_.Remove(r);
+    Count(r, MeshRenderer::kUncounted);
     if (r.transparentSlot_ < 0) {
       r.transparentSlot_ = static_cast<int>(transparentMeshes_.size());
       transparentMeshes_.push_back(&r);
@@ -167,93 +202,49 @@ void Renderer::Refresh(MeshRenderer& r) {
     transparentMeshes_.pop_back();
     r.transparentSlot_ = -1;
   }
-  DrawBatch proto;
-  proto.mesh = r.ResolveMesh(meshes_);
-  proto.texture = r.ResolveTexture(textures_);
-  proto.shading = material.shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
-  proto.doubleSided = r.doubleSided;
-  const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(proto.mesh)) << 32) |
-                       (static_cast<uint64_t>(proto.texture) << 3) | (static_cast<uint64_t>(proto.shading) << 1) |
-                       (proto.doubleSided ? 1u : 0u);
+  const DrawBatch proto = Prototype(r);
+  Count(r, KeyOf(proto));
   const InstanceData instance = MeshInstance(r);
   const MeshData& mesh = meshes_.Get(proto.mesh);
   const Vec4 meshSphere((mesh.boundsMin + mesh.boundsMax) * 0.5f, glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f);
-  const bool firstSight = r.lastChange_ == 0;
-  opaque_.Put(r.place_, key, proto, instance, meshSphere);
-  NoteChange(r);
-  if (firstSight) firstSight_.push_back(&r);
-}
-
-void Renderer::NoteChange(MeshRenderer& r) {
-  r.lastChange_ = builds_;
-  if (r.quietSlot_ >= 0 || !Mergeable(r)) return;
-  r.quietSlot_ = static_cast<int>(quiet_.size());
-  quiet_.push_back({&r, builds_});
-}
-
-bool Renderer::Mergeable(const MeshRenderer& r) const {
-  const uint32_t sharers = opaque_.SharedBy(r.place_);
-  if (!mergeProps || sharers == 0 || sharers > kMostSharersToMerge) return false;
-  const Material& m = r.material();
-  return !r.MeshChangesUntold() && m.texture.empty() && !m.textureHandle() && m.emission.r == 0 &&
-         m.emission.g == 0 && m.emission.b == 0 && m.textureScale == Vec2(1) && m.textureOffset == Vec2(0);
-}
-
-void Renderer::MergeNow(MeshRenderer& r) {
-  const Material& m = std::as_const(r).material();
-  const DrawShading shading = m.shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
-  if (merger_.Add(r, r.ResolveMesh(meshes_), shading, r.doubleSided, r.transform().localToWorld(), m.color))
-    opaque_.Remove(r.place_);
-}
-
-// Props that have rested long enough leave their instanced slot for a merged mesh.
-void Renderer::MergeSettled() {
-  while (quietHead_ < quiet_.size() && quiet_[quietHead_].since + kSettleBuilds <= builds_) {
-    const Quiet q = quiet_[quietHead_++];
-    if (!q.renderer) continue;
-    MeshRenderer& r = *q.renderer;
-    r.quietSlot_ = -1;
-    if (r.lastChange_ + kSettleBuilds > builds_) {  // moved since: wait again
-      r.quietSlot_ = static_cast<int>(quiet_.size());
-      quiet_.push_back({&r, r.lastChange_});
-      continue;
+  if (Mergeable(r)) {
+    const MeshMerger::Shape shape{proto.mesh, static_cast<uint32_t>(mesh.vertices.size()), meshSphere,
+                                  proto.shading(), proto.doubleSided};
+    if (merger_.Put(r, shape, instance)) {
+      opaque_.Remove(r.place_);
+      return;
     }
-    if (Mergeable(r)) MergeNow(r);
   }
-  if (quietHead_ > 256 && quietHead_ * 2 > quiet_.size()) {
-    quiet_.erase(quiet_.begin(), quiet_.begin() + static_cast<std::ptrdiff_t>(quietHead_));
-    quietHead_ = 0;
-    for (size_t i = 0; i < quiet_.size(); ++i)
-      if (quiet_[i].renderer) quiet_[i].renderer->quietSlot_ = static_cast<int>(i);
-  }
-  merger_.Rebake(meshes_, textures_);
+  merger_.Remove(r);
+  opaque_.Put(r.place_, KeyOf(proto), proto, instance, meshSphere);
 }
 
 void Renderer::RefreshChanged() {
+  // What a level starts with is counted before any of it is placed, so the sharers of a
+  // shape are all known when it is decided whether they merge.
+  for (MeshRenderer* r : changed_)
+    if (!r->onlyMoved_ && !std::as_const(*r).material().isTransparent()) Count(*r, KeyOf(Prototype(*r)));
   for (MeshRenderer* r : changed_) {
     r->changedSlot_ = -1;
-    // A move alone rewrites the matrix in place unless it crossed into another chunk.
-    if (r->onlyMoved_ && opaque_.Move(r->place_, r->transform().localToWorld()))
-      NoteChange(*r);
-    else
+    if (!r->onlyMoved_) {
       Refresh(*r);
+    } else if (r->mergedGroup_ >= 0) {
+      merger_.Move(*r, r->transform().localToWorld());
+    } else if (!opaque_.Move(r->place_, r->transform().localToWorld())) {
+      Refresh(*r);  // crossed into another chunk, or not placed yet
+    }
   }
   changed_.clear();
   // Morphing meshes may change without a word; there are few of them.
   for (MeshRenderer* r : untold_) Refresh(*r);
-  // What a level starts with is merged at once, once the build knows how many share
-  // each shape; a prop that then moves leaves again.
-  for (MeshRenderer* r : firstSight_)
-    if (r->place_.bucket >= 0 && Mergeable(*r)) MergeNow(*r);
-  firstSight_.clear();
 }
 
 void Renderer::AddOpaque() {
-  ++builds_;
   opaque_.BeginFrame();
+  merger_.BeginFrame();
   RefreshChanged();
-  MergeSettled();
-  uploadedSlots_ = 0;
+  merger_.Rebake(meshes_);
+  uploadedSlots_ = static_cast<int>(merger_.table().dirty.size());
   for (size_t b = 0; b < opaque_.bucketCount(); ++b) {
     const InstanceBuffer& buffer = opaque_.buffer(b);
     uploadedSlots_ += static_cast<int>(buffer.rewritten ? buffer.slots.size() : buffer.dirty.size());
@@ -267,8 +258,7 @@ void Renderer::AddShadows() {
   if (!shadows_.size()) return;
   DrawBatch batch;
   batch.mesh = shadowDisc_;
-  batch.texture = textures_.Named("softCircle");
-  batch.shading = DrawShading::Unlit;
+  batch.slots[0] = {textures_.Named("softCircle"), DrawShading::Unlit};
   batch.pass = DrawPass::Shadow;
   batch.firstInstance = static_cast<uint32_t>(list_.instances.size());
   for (size_t i = 0; i < shadows_.size(); ++i) {
@@ -308,19 +298,24 @@ void Renderer::AddTransparent() {
   });
   for (const Transparent& t : transparent_) {
     DrawBatch* last = list_.batches.empty() ? nullptr : &list_.batches.back();
-    if (!last || last->pass != DrawPass::Transparent || last->mesh != t.mesh || last->texture != t.texture ||
-        last->shading != t.shading) {
+    int slot = -1;
+    if (last && last->pass == DrawPass::Transparent && last->mesh == t.mesh)
+      slot = last->SlotFor({t.texture, t.shading});
+    if (slot < 0) {
       DrawBatch b;
       b.mesh = t.mesh;
-      b.texture = t.texture;
-      b.shading = t.shading;
+      b.slots[0] = {t.texture, t.shading};
       b.pass = DrawPass::Transparent;
       b.doubleSided = true;
       b.firstInstance = static_cast<uint32_t>(list_.instances.size());
       list_.batches.push_back(b);
       last = &list_.batches.back();
+      slot = 0;
     }
-    list_.instances.insert(list_.instances.end(), scratch_.begin() + t.first, scratch_.begin() + t.first + t.count);
+    for (uint32_t i = t.first; i < t.first + t.count; ++i) {
+      list_.instances.push_back(scratch_[i]);
+      list_.instances.back().emission.w = static_cast<float>(slot);
+    }
     last->instanceCount += t.count;
   }
 }

@@ -13,13 +13,16 @@
 // scene and leave when disabled, so the frame walks only what is shown.
 //
 // Batching: opaque mesh renderers sharing a mesh, texture and shading are one instanced
-// draw call whatever their colours; blob shadows are one call; transparent things are
-// sorted back to front and neighbours with the same mesh and texture share a call.
+// draw call whatever their colours; plain ones of shapes few others share are merged
+// (MeshMerger) into a call per shading; blob shadows are one call; transparent things
+// are sorted back to front and neighbours with the same mesh share a call, of up to
+// four textures.
 //
-// Opaque mesh renderers are retained (InstanceBuckets): each keeps a slot that is
-// rewritten only when it moves, changes material or mesh, or leaves, so a frame costs
-// nothing for the ones that stay put. They are culled by world chunk; sprites, blob
-// shadows and transparent meshes one by one. stats().culled counts what was left out.
+// Opaque mesh renderers are retained (InstanceBuckets, MeshMerger): each keeps a slot
+// that is rewritten only when it moves, changes material or mesh, or leaves, so a frame
+// costs nothing for the ones that stay put. Instanced ones are culled by world chunk;
+// sprites, blob shadows and transparent meshes one by one. stats().culled counts what
+// was left out.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -33,7 +36,7 @@
 #include "engine/render/InstanceBuckets.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Overlay.h"
-#include "engine/render/StaticMerger.h"
+#include "engine/render/MeshMerger.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -100,7 +103,8 @@ class Renderer : public EngineSystem {
 
   // Leave out what lies outside the main camera's view (on by default).
   bool culling = true;
-  // Merge resting props into a few meshes (on by default; off, everything instanced).
+  // Merge plain renderers of shapes few share into a few meshes (on by default; off,
+  // everything instanced).
   bool mergeProps = true;
 
   const DrawList& drawList() const { return list_; }
@@ -157,10 +161,9 @@ class Renderer : public EngineSystem {
   void AddGlyphs(TextLabel& label, const Font& font);
   void RefreshChanged();
   void Refresh(MeshRenderer& r);
-  void NoteChange(MeshRenderer& r);
+  DrawBatch Prototype(MeshRenderer& r);
+  void Count(MeshRenderer& r, uint64_t key);
   bool Mergeable(const MeshRenderer& r) const;
-  void MergeSettled();
-  void MergeNow(MeshRenderer& r);
   bool Visible(MeshId mesh, const Mat4& model);
 
   Engine& engine_;
@@ -181,18 +184,10 @@ class Renderer : public EngineSystem {
   std::vector<MeshRenderer*> changed_;        // since the last build
   std::vector<MeshRenderer*> transparentMeshes_;
   std::vector<MeshRenderer*> untold_;  // morphing meshes, refreshed every build
-  // Props that rest this many builds are merged; a mesh shared by more stays instanced.
-  static constexpr uint64_t kSettleBuilds = 30;
+  // A mesh shared by more opaque renderers than this is instanced, not merged.
   static constexpr uint32_t kMostSharersToMerge = 8;
-  struct Quiet {
-    MeshRenderer* renderer;  // null once it left
-    uint64_t since;
-  };
-  StaticMerger merger_;
-  std::vector<MeshRenderer*> firstSight_;  // placed for the first time in this build
-  std::vector<Quiet> quiet_;  // props waiting to be merged, oldest first from quietHead_
-  size_t quietHead_ = 0;
-  uint64_t builds_ = 0;
+  std::unordered_map<uint64_t, uint32_t> sharers_;  // opaque renderers per batch key
+  MeshMerger merger_;
   int uploadedSlots_ = 0;
   std::vector<InstanceData> scratch_;   // transparent instances before sorting
   std::vector<Transparent> transparent_;

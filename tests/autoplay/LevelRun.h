@@ -1,6 +1,10 @@
-// What the bot's level tests share: the frame time, the time limit and an ear on the
-// success event.
+// What the bot's level tests share: the frame time, the time limit, an ear on the
+// success event and a fresh headless game.
 #pragma once
+#include <cstdint>
+#include <memory>
+
+#include "apps/tidyisles/GameSetup.h"
 #include "game/core/EventManager.h"
 
 namespace autoplay_test {
@@ -15,5 +19,14 @@ struct Heard {
   ~Heard() { Quillfern::Managers::EventManager::Success.Unsubscribe(this, &Heard::Success); }
   void Success() { success = true; }
 };
+
+// A headless game from a fresh save.
+inline std::unique_ptr<eng::Engine> FreshHeadlessGame(uint64_t seed = 1) {
+  tidy::GameConfig config;
+  config.assetsDir = "assets";
+  config.seed = seed;
+  config.platform.name = "headless";
+  return tidy::MakeGameEngine(config);
+}
 
 }  // namespace autoplay_test

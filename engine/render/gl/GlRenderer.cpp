@@ -12,6 +12,11 @@ namespace eng {
 
 namespace {
 
+constexpr int kMembersUnit = 4;
+constexpr int kTexelsPerSlot = static_cast<int>(sizeof(InstanceData) / sizeof(Vec4));
+static_assert(sizeof(InstanceData) == 7 * sizeof(Vec4), "the member table's layout in the mesh shader");
+constexpr int kMembersWidth = static_cast<int>(MeshMerger::kSlotsPerRow) * kTexelsPerSlot;
+
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &source, nullptr);
@@ -77,13 +82,22 @@ bool GlRenderer::Init(std::string* error) {
   }
   glGenVertexArrays(1, &emptyVao_);
   auto mesh = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
-  mu_ = {mesh("u_viewProj"), mesh("u_mode"),      mesh("u_alphaTexture"), mesh("u_lightDir"),
-         mesh("u_lightColor"), mesh("u_sky"),     mesh("u_ground"),       mesh("u_cameraPos"),
-         mesh("u_fog"),       mesh("u_fogColor"), mesh("u_texture")};
+  mu_ = {mesh("u_viewProj"),  mesh("u_modes"), mesh("u_alphaTextures"), mesh("u_merged"),
+         mesh("u_lightDir"),  mesh("u_lightColor"), mesh("u_sky"),    mesh("u_ground"),
+         mesh("u_cameraPos"), mesh("u_fog"),        mesh("u_fogColor")};
+  // Samplers keep their units: slots on 0-3, the member table on kMembersUnit.
+  glUseProgram(meshProgram_);
+  for (int i = 0; i < kSlotsPerBatch; ++i) glUniform1i(mesh(("u_texture" + std::to_string(i)).c_str()), i);
+  glUniform1i(mesh("u_members"), kMembersUnit);
   ou_.screen = glGetUniformLocation(overlayProgram_, "u_screen");
   ou_.alphaTextures = glGetUniformLocation(overlayProgram_, "u_alphaTextures");
+  glUseProgram(overlayProgram_);
   for (int i = 0; i < kOverlayTexturesPerDraw; ++i)
-    ou_.tex[i] = glGetUniformLocation(overlayProgram_, ("u_texture" + std::to_string(i)).c_str());
+    glUniform1i(glGetUniformLocation(overlayProgram_, ("u_texture" + std::to_string(i)).c_str()), i);
+  glUseProgram(0);
+  passState_ = mergedState_ = -1;
+  std::fill(std::begin(modesState_), std::end(modesState_), -1.0f);
+  std::fill(std::begin(alphaState_), std::end(alphaState_), -1.0f);
 
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &overlayVao_);
@@ -119,6 +133,7 @@ void GlRenderer::Shutdown() {
   }
   for (auto& [h, t] : textures_) glDeleteTextures(1, &t.id);
   for (auto& [id, g] : retained_) glDeleteBuffers(1, &g.vbo);
+  if (membersTexture_) glDeleteTextures(1, &membersTexture_);
   if (meshProgram_) glDeleteProgram(meshProgram_);
   if (overlayProgram_) glDeleteProgram(overlayProgram_);
   if (stretchProgram_) glDeleteProgram(stretchProgram_);
@@ -136,6 +151,8 @@ void GlRenderer::ContextLost() {
   meshes_.clear();
   textures_.clear();
   retained_.clear();
+  membersTexture_ = 0;
+  membersRows_ = 0;
   meshProgram_ = overlayProgram_ = stretchProgram_ = 0;
   sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveTexture_ = emptyVao_ = 0;
   sceneWidth_ = sceneHeight_ = 0;
@@ -183,6 +200,7 @@ const GlRenderer::GpuTexture& GlRenderer::TextureFor(TextureStore& store, Textur
   if (t.id && t.version == data->version) return t;
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
+  if (activeUnit_ >= 0 && activeUnit_ < kSlotsPerBatch) boundTextures_[activeUnit_] = t.id;
   const bool r8 = data->format == TextureFormat::R8;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, data->width, data->height, 0, r8 ? GL_RED : GL_RGBA,
@@ -196,13 +214,6 @@ const GlRenderer::GpuTexture& GlRenderer::TextureFor(TextureStore& store, Textur
   t.version = data->version;
   t.alphaOnly = r8;
   return t;
-}
-
-void GlRenderer::BindTexture(TextureStore& store, TextureHandle handle, int alphaLocation) {
-  const GpuTexture& t = TextureFor(store, handle);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, t.id ? t.id : white_);
-  glUniform1i(alphaLocation, t.alphaOnly ? 1 : 0);
 }
 
 // Brings every retained buffer's GPU copy up to this frame: the dirty slots in runs, or
@@ -249,6 +260,60 @@ void GlRenderer::UploadRuns(const InstanceBuffer& buffer) {
     while (j < runs_.size() && runs_[j] == runs_[j - 1] + 1) ++j;
     send(runs_[i], runs_[j - 1]);
     i = j;
+  }
+}
+
+// The member table: a float texture of kSlotsPerRow slots a row, grown as the table
+// grows; dirty slots go up in runs, cut where a row ends.
+void GlRenderer::UploadMembers(const DrawList& list) {
+  const InstanceBuffer* table = list.members;
+  if (!table) return;
+  const auto slots = static_cast<uint32_t>(table->slots.size());
+  const uint32_t rows = (slots + MeshMerger::kSlotsPerRow - 1) / MeshMerger::kSlotsPerRow;
+  bool whole = table->rewritten || membersFrame_ + 1 != list.frame;
+  membersFrame_ = list.frame;
+  glActiveTexture(GL_TEXTURE0 + kMembersUnit);
+  if (!membersTexture_) glGenTextures(1, &membersTexture_);
+  glBindTexture(GL_TEXTURE_2D, membersTexture_);
+  if (rows > membersRows_) {
+    membersRows_ = std::min(std::max(rows * 3 / 2, 4u), MeshMerger::kMaxRows);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kMembersWidth, static_cast<GLsizei>(membersRows_), 0, GL_RGBA, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);  // no mipmaps: complete as it is
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    whole = true;
+  }
+  if (whole) {
+    SendMembers(*table, 0, slots);
+  } else if (!table->dirty.empty()) {
+    runs_.assign(table->dirty.begin(), table->dirty.end());
+    std::sort(runs_.begin(), runs_.end());
+    runs_.erase(std::unique(runs_.begin(), runs_.end()), runs_.end());
+    for (size_t i = 0; i < runs_.size();) {
+      size_t j = i + 1;
+      while (j < runs_.size() && runs_[j] == runs_[j - 1] + 1) ++j;
+      SendMembers(*table, runs_[i], runs_[j - 1] - runs_[i] + 1);
+      i = j;
+    }
+  }
+}
+
+void GlRenderer::SendMembers(const InstanceBuffer& table, uint32_t first, uint32_t count) {
+  constexpr uint32_t kRow = MeshMerger::kSlotsPerRow;
+  while (count) {
+    const uint32_t column = first % kRow, row = first / kRow;
+    // Whole rows in one call when the run starts a row; else up to the row's end.
+    const uint32_t rows = column == 0 ? count / kRow : 0;
+    const uint32_t n = rows ? rows * kRow : std::min(count, kRow - column);
+    if (rows)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(row), kMembersWidth, static_cast<GLsizei>(rows), GL_RGBA,
+                      GL_FLOAT, &table.slots[first]);
+    else
+      glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(column) * kTexelsPerSlot, static_cast<GLint>(row),
+                      static_cast<GLsizei>(n) * kTexelsPerSlot, 1, GL_RGBA, GL_FLOAT, &table.slots[first]);
+    uploadedBytes_ += n * sizeof(InstanceData);
+    first += n;
+    count -= n;
   }
 }
 
@@ -354,14 +419,15 @@ void GlRenderer::FreeSceneTarget() {
 }
 
 void GlRenderer::SetPassState(DrawPass pass, bool doubleSided) {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  // The world is left-handed and the view mirrors it, so outward faces come out clockwise.
-  glFrontFace(GL_CW);
-  if (doubleSided || pass != DrawPass::Opaque)
-    glDisable(GL_CULL_FACE);
-  else
-    glEnable(GL_CULL_FACE);
+  const int state = static_cast<int>(pass) * 2 + (doubleSided ? 1 : 0);
+  if (state == passState_) return;
+  const bool first = passState_ < 0;
+  const DrawPass was = first ? pass : static_cast<DrawPass>(passState_ / 2);
+  const bool culledBefore = !first && passState_ % 2 == 0 && was == DrawPass::Opaque;
+  passState_ = state;
+  const bool cull = !doubleSided && pass == DrawPass::Opaque;
+  if (first || cull != culledBefore) cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+  if (!first && pass == was) return;
   if (pass == DrawPass::Opaque) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -379,6 +445,52 @@ void GlRenderer::SetPassState(DrawPass pass, bool doubleSided) {
   }
 }
 
+void GlRenderer::BindTexture(int unit, unsigned id) {
+  if (boundTextures_[unit] == id) return;
+  if (activeUnit_ != unit) glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  activeUnit_ = unit;
+  glBindTexture(GL_TEXTURE_2D, id);
+  boundTextures_[unit] = id;
+}
+
+// Binds the batch's textures and sets each slot's shading, where they differ from the
+// last batch's.
+void GlRenderer::SetSlots(TextureStore& store, const DrawBatch& b) {
+  float modes[kSlotsPerBatch] = {}, alpha[kSlotsPerBatch] = {};
+  for (int i = 0; i < b.slotCount; ++i) {
+    const GpuTexture& t = TextureFor(store, b.slots[i].texture);
+    BindTexture(i, t.id ? t.id : white_);
+    modes[i] = static_cast<float>(b.slots[i].shading);
+    alpha[i] = t.alphaOnly ? 1.0f : 0.0f;
+  }
+  static_assert(static_cast<int>(DrawShading::Lit) == 0 && static_cast<int>(DrawShading::Unlit) == 1 &&
+                static_cast<int>(DrawShading::Text) == 2, "the mesh shader's u_modes");
+  if (!std::equal(modes, modes + kSlotsPerBatch, modesState_)) {
+    glUniform4fv(mu_.modes, 1, modes);
+    std::copy(modes, modes + kSlotsPerBatch, modesState_);
+  }
+  if (!std::equal(alpha, alpha + kSlotsPerBatch, alphaState_)) {
+    glUniform4fv(mu_.alphaTextures, 1, alpha);
+    std::copy(alpha, alpha + kSlotsPerBatch, alphaState_);
+  }
+}
+
+// No base instance in GL ES 3.0: the instance attributes point at the batch's first
+// instance. A VAO keeps them, so a mesh drawn from the same place as before needs nothing.
+void GlRenderer::PointInstances(GpuMesh& mesh, unsigned vbo, size_t base) {
+  if (mesh.instanceVbo == vbo && mesh.instanceBase == base) return;
+  mesh.instanceVbo = vbo;
+  mesh.instanceBase = base;
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+  auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, model) + c * 16));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, color)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, emission)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, uvTransform)));
+}
+
 void GlRenderer::DrawScene(Renderer& renderer) {
   const DrawList& list = renderer.drawList();
   if (list.batches.empty()) return;
@@ -393,9 +505,18 @@ void GlRenderer::DrawScene(Renderer& renderer) {
   glUniform3f(mu_.cameraPos, list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
   glUniform3f(mu_.fog, l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
   Rgb(mu_.fogColor, l.fogColor);
-  glUniform1i(mu_.tex, 0);
+  // The overlay and the stretch bound textures and set state since the last scene.
+  passState_ = -1;
+  std::fill(std::begin(boundTextures_), std::end(boundTextures_), 0u);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // The world is left-handed and the view mirrors it, so outward faces come out clockwise.
+  glFrontFace(GL_CW);
 
   UploadRetained(list);
+  UploadMembers(list);
+  glActiveTexture(GL_TEXTURE0);
+  activeUnit_ = 0;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t bytes = list.instances.size() * sizeof(InstanceData);
   if (bytes > instanceCapacity_) {
@@ -407,19 +528,18 @@ void GlRenderer::DrawScene(Renderer& renderer) {
 
   for (const DrawBatch& b : list.batches) {
     if (!renderer.meshes().Valid(b.mesh) || !b.instanceCount) continue;
-    const GpuMesh& mesh = MeshFor(renderer.meshes(), b.mesh);
+    MeshFor(renderer.meshes(), b.mesh);
+    GpuMesh& mesh = meshes_[static_cast<size_t>(b.mesh)];
     if (!mesh.indexCount) continue;
     SetPassState(b.pass, b.doubleSided);
-    glUniform1i(mu_.mode, b.shading == DrawShading::Lit ? 0 : b.shading == DrawShading::Unlit ? 1 : 2);
-    BindTexture(renderer.textures(), b.texture, mu_.alphaTex);
+    SetSlots(renderer.textures(), b);
+    if (mergedState_ != (b.merged ? 1 : 0)) {
+      mergedState_ = b.merged ? 1 : 0;
+      glUniform1i(mu_.merged, mergedState_);
+    }
     glBindVertexArray(mesh.vao);
-    // No base instance in GL ES 3.0: point the instance attributes at this batch.
-    glBindBuffer(GL_ARRAY_BUFFER, b.retained ? retained_[b.retained->id].vbo : instanceBuffer_);
-    const size_t base = b.firstInstance * sizeof(InstanceData);
-    for (GLuint c = 0; c < 4; ++c) Floats(3 + c, 4, sizeof(InstanceData), base + offsetof(InstanceData, model) + c * 16);
-    Floats(7, 4, sizeof(InstanceData), base + offsetof(InstanceData, color));
-    Floats(8, 4, sizeof(InstanceData), base + offsetof(InstanceData, emission));
-    Floats(9, 4, sizeof(InstanceData), base + offsetof(InstanceData, uvTransform));
+    PointInstances(mesh, b.retained ? retained_[b.retained->id].vbo : instanceBuffer_,
+                   b.firstInstance * sizeof(InstanceData));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instanceCount));
     ++drawCalls_;
@@ -464,7 +584,6 @@ void GlRenderer::DrawOverlay(Renderer& renderer) {
   glUseProgram(overlayProgram_);
   const Screen& screen = renderer.engine().screen();
   glUniform2f(ou_.screen, static_cast<float>(std::max(screen.width, 1)), static_cast<float>(std::max(screen.height, 1)));
-  for (int i = 0; i < kOverlayTexturesPerDraw; ++i) glUniform1i(ou_.tex[i], i);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);

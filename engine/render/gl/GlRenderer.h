@@ -9,8 +9,10 @@
 //   // swap buffers
 //
 // Meshes and textures are uploaded on first use and again when their version changes.
-// Each retained instance buffer of the draw list has a GPU copy; a frame uploads only
-// the slots the build wrote, in runs.
+// Each retained instance buffer of the draw list has a GPU copy, and the merged meshes'
+// member table a float texture; a frame uploads only the slots the build wrote, in runs.
+// State, textures, uniforms and instance pointers are set only when a batch needs them
+// changed, so a frame of few batches makes few GL calls (each costs more in WebGL).
 // After a lost context (WebGL), call ContextLost() and Init() again on the new context:
 // everything is uploaded afresh from the CPU copies.
 #pragma once
@@ -52,6 +54,9 @@ class GlRenderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     uint32_t version = ~0u;
     int indexCount = 0;
+    // Where the VAO's instance attributes point now.
+    unsigned instanceVbo = 0;
+    size_t instanceBase = ~size_t{0};
   };
   struct GpuTexture {
     unsigned id = 0;
@@ -78,12 +83,16 @@ class GlRenderer {
   void FreeSceneTarget();
   void UploadRetained(const DrawList& list);
   void UploadRuns(const InstanceBuffer& buffer);
+  void UploadMembers(const DrawList& list);
+  void SendMembers(const InstanceBuffer& table, uint32_t first, uint32_t count);
+  void PointInstances(GpuMesh& mesh, unsigned vbo, size_t base);
   const GpuMesh& MeshFor(const MeshLibrary& meshes, MeshId id);
   const GpuTexture& TextureFor(TextureStore& textures, TextureHandle handle);
   void DrawScene(Renderer& renderer);
   void DrawOverlay(Renderer& renderer);
   void SetPassState(DrawPass pass, bool doubleSided);
-  void BindTexture(TextureStore& textures, TextureHandle handle, int alphaLocation);
+  void SetSlots(TextureStore& textures, const DrawBatch& batch);
+  void BindTexture(int unit, unsigned id);
 
   unsigned meshProgram_ = 0, overlayProgram_ = 0, stretchProgram_ = 0;
   // The scene at a lower resolution: multisampled target, resolved into a texture.
@@ -100,14 +109,24 @@ class GlRenderer {
   std::vector<uint32_t> runs_;
   std::unordered_map<TextureHandle, GpuTexture> textures_;
   std::vector<OverlayVertex> overlayVertices_;
+  unsigned membersTexture_ = 0;
+  uint32_t membersRows_ = 0;
+  uint64_t membersFrame_ = 0;
+  // What the scene's draws last set (-1, 0: unknown), so that repeats are skipped.
+  int passState_ = -1;
+  int activeUnit_ = -1;
+  int mergedState_ = -1;
+  unsigned boundTextures_[kSlotsPerBatch] = {};
+  float modesState_[kSlotsPerBatch] = {-1, -1, -1, -1};
+  float alphaState_[kSlotsPerBatch] = {-1, -1, -1, -1};
   int drawCalls_ = 0;
   size_t uploadedBytes_ = 0;
   // Uniform locations.
   struct {
-    int viewProj, mode, alphaTex, lightDir, lightColor, sky, ground, cameraPos, fog, fogColor, tex;
+    int viewProj, modes, alphaTextures, merged, lightDir, lightColor, sky, ground, cameraPos, fog, fogColor;
   } mu_{};
   struct {
-    int screen, alphaTextures, tex[kOverlayTexturesPerDraw];
+    int screen, alphaTextures;
   } ou_{};
 };
 

@@ -23,27 +23,53 @@ layout(location = 7) in vec4 i_color;
 layout(location = 8) in vec4 i_emission;
 layout(location = 9) in vec4 i_uvTransform;
 uniform mat4 u_viewProj;
+// A merged mesh: each vertex's a_uv.x names its member's slot in the table, a row of
+// 64 slots of 7 texels (the model's columns, colour, emission, uv transform).
+uniform int u_merged;
+uniform highp sampler2D u_members;
 out vec3 v_normal;
 out vec3 v_world;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_emission;
+flat out int v_slot;
+vec4 Member(ivec2 at, int texel) { return texelFetch(u_members, at + ivec2(texel, 0), 0); }
 void main() {
-  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  mat4 model;
+  vec4 color, emission;
+  vec2 uv;
+  if (u_merged == 1) {
+    int slot = int(a_uv.x + 0.5);
+    ivec2 at = ivec2((slot % 64) * 7, slot / 64);
+    model = mat4(Member(at, 0), Member(at, 1), Member(at, 2), Member(at, 3));
+    color = Member(at, 4);
+    emission = Member(at, 5);
+    uv = vec2(0.5);
+  } else {
+    model = mat4(i_model0, i_model1, i_model2, i_model3);
+    color = i_color;
+    emission = i_emission;
+    uv = a_uv * i_uvTransform.xy + i_uvTransform.zw;
+  }
   vec4 world = model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = transpose(inverse(mat3(model))) * a_normal;
-  v_uv = a_uv * i_uvTransform.xy + i_uvTransform.zw;
-  v_color = i_color;
-  v_emission = i_emission;
+  v_uv = uv;
+  v_color = color;
+  v_emission = emission;
+  v_slot = int(emission.w + 0.5);
   gl_Position = u_viewProj * world;
 }
 )";
 
 const char* const kMeshFragment = TIDY_GLSL_FRAGMENT_HEAD R"(
-uniform sampler2D u_texture;
-uniform int u_mode;
-uniform int u_alphaTexture;
+// One draw holds up to four textures, each with its shading; v_slot picks this copy's.
+uniform sampler2D u_texture0;
+uniform sampler2D u_texture1;
+uniform sampler2D u_texture2;
+uniform sampler2D u_texture3;
+uniform vec4 u_modes;          // per slot: 0 lit, 1 unlit, 2 distance-field text
+uniform vec4 u_alphaTextures;  // 1 where that texture is alpha only
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_sky;
@@ -56,17 +82,25 @@ in vec3 v_world;
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_emission;
+flat in int v_slot;
 out vec4 o_color;
 void main() {
-  vec4 texel = texture(u_texture, v_uv);
-  if (u_mode == 2) {
+  // Gradients taken before any branch: sampling inside one has none of its own.
+  vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
+  vec4 texel;
+  float mode, alphaOnly;
+  if (v_slot == 0) { texel = textureGrad(u_texture0, v_uv, dx, dy); mode = u_modes.x; alphaOnly = u_alphaTextures.x; }
+  else if (v_slot == 1) { texel = textureGrad(u_texture1, v_uv, dx, dy); mode = u_modes.y; alphaOnly = u_alphaTextures.y; }
+  else if (v_slot == 2) { texel = textureGrad(u_texture2, v_uv, dx, dy); mode = u_modes.z; alphaOnly = u_alphaTextures.z; }
+  else { texel = textureGrad(u_texture3, v_uv, dx, dy); mode = u_modes.w; alphaOnly = u_alphaTextures.w; }
+  if (mode > 1.5) {
     o_color = vec4(v_color.rgb, v_color.a * GlyphAlpha(texel.r, v_emission.x));
     return;
   }
-  if (u_alphaTexture == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
+  if (alphaOnly > 0.5) texel = vec4(1.0, 1.0, 1.0, texel.r);
   vec4 base = v_color * texel;
   vec3 rgb = base.rgb;
-  if (u_mode == 0) {
+  if (mode < 0.5) {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     // Wrapped diffuse keeps the shaded side soft; the hemisphere fills it with sky and ground.

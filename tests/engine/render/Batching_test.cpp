@@ -181,6 +181,36 @@ TEST_F(RenderFixture, TransparentThingsAreSortedFarToNearAndNeighboursMerge) {
   }
 }
 
+// Transparent neighbours of one mesh share a call through up to four textures; each
+// copy names the slot of its own texture, and a fifth texture starts the next call.
+TEST_F(RenderFixture, TransparentNeighboursOfDifferentTexturesShareACall) {
+  std::vector<TextureHandle> t;
+  for (int i = 0; i < 5; ++i) t.push_back(renderer->textures().Create(2, 2, TextureFormat::RGBA8));
+  const int uses[] = {0, 1, 0, 2, 3, 4};  // far to near
+  for (int i = 0; i < 6; ++i) {
+    GameObject* o = scene().CreateObject("Sprite");
+    o->transform().SetPosition({0, 0, 8.0f - 2.0f * static_cast<float>(i)});
+    auto* sprite = o->AddComponent<SpriteRenderer>();
+    sprite->color = Color(1, 1, 1, 0.8f);
+    sprite->SetTexture(t[static_cast<size_t>(uses[i])]);
+  }
+  Frame();
+  const DrawList& list = renderer->drawList();
+  ASSERT_EQ(list.batches.size(), 2u);
+  EXPECT_EQ(list.batches[0].instanceCount, 5u);
+  EXPECT_EQ(list.batches[0].slotCount, 4);
+  EXPECT_EQ(list.batches[1].instanceCount, 1u);
+  EXPECT_EQ(list.batches[1].texture(), t[4]);
+  int drawn = 0;
+  for (const DrawBatch& b : list.batches)
+    for (uint32_t i = 0; i < b.instanceCount; ++i, ++drawn) {
+      const auto slot = static_cast<int>(list.InstancesOf(b)[i].emission.w);
+      ASSERT_LT(slot, b.slotCount);
+      EXPECT_EQ(b.slots[slot].texture, t[static_cast<size_t>(uses[drawn])]) << "sprite " << drawn;
+      EXPECT_EQ(b.slots[slot].shading, DrawShading::Unlit);
+    }
+}
+
 TEST_F(RenderFixture, OverlayOfUpToFourTexturesIsOneDrawCall) {
   Overlay& ui = renderer->overlay();
   TextureHandle atlas = renderer->textures().Create(4, 4, TextureFormat::R8);
@@ -206,43 +236,140 @@ TEST_F(RenderFixture, OverlayOfUpToFourTexturesIsOneDrawCall) {
     for (uint32_t i = b.first; i < b.first + b.count; ++i) EXPECT_GE(b.SlotOf(ui.quads()[i].texture), 0) << i;
 }
 
-// Props of shapes few others share merge into one draw; a prop that moves leaves the
-// merged mesh at once and comes back once it has rested.
-TEST_F(RenderFixture, RestingPropsMergeAndAMovedOneLeavesThem) {
+// Where a merged vertex is drawn: its member's placement in the table.
+Vec3 MergedVertexAt(const DrawList& list, const Vertex& v) {
+  const InstanceData& member = list.members->slots.at(static_cast<size_t>(v.uv.x));
+  return Vec3(member.model * Vec4(v.position, 1));
+}
+
+// Shapes few others share merge into one draw whether they rest or move; a move or a
+// recolour rewrites the member's slot alone, and a hidden member's vertices wait for the
+// next of its shape.
+TEST_F(RenderFixture, PropsAndMoversOfFewSharersMergeAndChangeOnlyTheirSlots) {
   renderer->mergeProps = true;
   const char* shapes[] = {"box", "sphere", "cylinder", "cone", "capsule", "roundedBox"};
   std::vector<MeshRenderer*> props;
   for (int i = 0; i < 6; ++i) props.push_back(AddPiece(shapes[i], {static_cast<float>(i) - 3, 0, 0}, Color(0.1f * i, 0.5f, 0.2f)));
+  props[5]->material().emission = Color(0, 0.3f, 0);  // emission travels in the slot too
   std::vector<MeshRenderer*> pieces;  // a shape many share stays instanced
   for (int i = 0; i < 50; ++i) pieces.push_back(AddPiece("ring", {static_cast<float>(i % 10) * 0.3f, 0, 2}));
   RenderStats s = Frame();
   EXPECT_EQ(s.sceneDrawCalls, 2) << "the merged props and the rings";
   EXPECT_EQ(s.instances, 56);
-  const MeshData* merged = nullptr;
-  for (const DrawBatch& b : renderer->drawList().batches)
-    if (b.drawnInstances == 6) merged = &renderer->meshes().Get(b.mesh);
-  ASSERT_NE(merged, nullptr);
+  const DrawList& list = renderer->drawList();
+  const DrawBatch* batch = nullptr;
+  for (const DrawBatch& b : list.batches)
+    if (b.merged) batch = &b;
+  ASSERT_NE(batch, nullptr);
+  ASSERT_NE(list.members, nullptr);
+  const MeshId mergedId = batch->mesh;
+  const MeshData& merged = renderer->meshes().Get(mergedId);
   int64_t triangles = 0;
   for (MeshRenderer* p : props) triangles += static_cast<int64_t>(renderer->meshes().Get(p->ResolveMesh(renderer->meshes())).triangleCount());
-  EXPECT_EQ(static_cast<int64_t>(merged->triangleCount()), triangles);
-  // The baked vertices sit where the props are: the sphere's bounds are around x = -2.
-  EXPECT_NEAR(merged->boundsMin.x, -3.5f, 0.05f);
-  EXPECT_NEAR(merged->boundsMax.x, 2.5f, 0.05f);
+  EXPECT_EQ(static_cast<int64_t>(merged.triangleCount()), triangles);
+  EXPECT_EQ(s.triangles, triangles + 50 * static_cast<int64_t>(renderer->meshes().Get(pieces[0]->ResolveMesh(renderer->meshes())).triangleCount()));
+  // Each vertex lands where its prop stands, in its colour: the sphere's around x = -2.
+  auto extentOf = [&](Color colour) {
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const Vertex& v : renderer->meshes().Get(mergedId).vertices)
+      if (list.members->slots.at(static_cast<size_t>(v.uv.x)).color == colour.ToVec4()) {
+        lo = glm::min(lo, MergedVertexAt(list, v));
+        hi = glm::max(hi, MergedVertexAt(list, v));
+      }
+    return std::pair(lo, hi);
+  };
+  auto [lo, hi] = extentOf(Color(0.1f, 0.5f, 0.2f));
+  EXPECT_NEAR(lo.x, -2.5f, 0.05f);
+  EXPECT_NEAR(hi.x, -1.5f, 0.05f);
+  bool emissive = false;
+  for (const InstanceData& inst : list.members->slots) emissive = emissive || inst.emission == Vec4(0, 0.3f, 0, 0);
+  EXPECT_TRUE(emissive);
 
+  const size_t vertices = merged.vertices.size();
+  const uint32_t version = merged.version;
   props[1]->transform().SetPosition({-2, 3, 0});
   s = Frame();
-  EXPECT_EQ(s.sceneDrawCalls, 3) << "the moved sphere is drawn on its own";
-  EXPECT_EQ(s.instances, 56);
-  bool sphereAtNewPlace = false;
-  for (const InstanceData& inst : Drawn()) sphereAtNewPlace = sphereAtNewPlace || Vec3(inst.model[3]) == Vec3(-2, 3, 0);
-  EXPECT_TRUE(sphereAtNewPlace);
-  for (int i = 0; i < 40; ++i) s = Frame();
-  EXPECT_EQ(s.sceneDrawCalls, 2) << "rested, it is merged again";
-  EXPECT_GT(renderer->meshes().Get(renderer->drawList().batches.back().mesh).boundsMax.y, 3.3f);
+  EXPECT_EQ(s.sceneDrawCalls, 2) << "the moved sphere stays merged";
+  EXPECT_EQ(s.uploadedSlots, 1);
+  std::tie(lo, hi) = extentOf(Color(0.1f, 0.5f, 0.2f));
+  EXPECT_NEAR(lo.y, 2.5f, 0.05f) << "drawn where it went";
+  EXPECT_EQ(renderer->meshes().Get(mergedId).version, version) << "without touching the merged vertices";
 
   props[2]->material().SetColor("_BaseColor", Color(1, 0, 0));
-  EXPECT_EQ(Frame().sceneDrawCalls, 3) << "recoloured, it leaves too";
+  s = Frame();
+  EXPECT_EQ(s.sceneDrawCalls, 2);
+  EXPECT_EQ(s.uploadedSlots, 1);
+  std::tie(lo, hi) = extentOf(Color(1, 0, 0));
+  EXPECT_NEAR(lo.x, -1.5f, 0.05f) << "the cylinder, recoloured";
+
   props[3]->gameObject().SetActive(false);
   s = Frame();
   EXPECT_EQ(s.instances, 55);
+  EXPECT_EQ(Drawn().size(), 55u) << "its slot is empty";
+  props[3]->gameObject().SetActive(true);
+  s = Frame();
+  EXPECT_EQ(s.instances, 56);
+  EXPECT_EQ(renderer->meshes().Get(mergedId).vertices.size(), vertices) << "back in its own vertices";
+  EXPECT_EQ(renderer->meshes().Get(mergedId).version, version);
+}
+
+// Merged shapes that go away leave holes; once the holes outweigh the members, the mesh
+// is laid out afresh without them and the rest still draw where they are.
+TEST_F(RenderFixture, AMergedMeshFullOfHolesIsLaidOutAnew) {
+  renderer->mergeProps = true;
+  std::vector<MeshRenderer*> props;
+  for (int i = 0; i < 40; ++i) {
+    MeshRenderer* r = AddPiece("sphere", {static_cast<float>(i % 8) - 4, 0, static_cast<float>(i / 8) - 2});
+    MeshSpec spec;
+    spec.shape = "sphere";
+    spec.radius = 0.2f + 0.01f * static_cast<float>(i);  // every one its own mesh
+    r->SetMesh(spec);
+    props.push_back(r);
+  }
+  Frame();
+  ASSERT_EQ(renderer->drawList().batches.size(), 1u);
+  const size_t perSphere = renderer->meshes().Get(props[0]->ResolveMesh(renderer->meshes())).vertices.size();
+  EXPECT_EQ(renderer->meshes().Get(renderer->drawList().batches[0].mesh).vertices.size(), 40 * perSphere);
+  for (int i = 5; i < 40; ++i) scene().Destroy(&props[static_cast<size_t>(i)]->gameObject());
+  Frame();
+  RenderStats s = Frame();
+  EXPECT_EQ(s.instances, 5);
+  const DrawList& list = renderer->drawList();
+  const MeshData& merged = renderer->meshes().Get(list.batches.at(0).mesh);
+  EXPECT_EQ(merged.vertices.size(), 5 * perSphere);
+  std::vector<int> verticesAt(5, 0);
+  for (const Vertex& v : merged.vertices) {
+    const Vec3 at = MergedVertexAt(list, v);
+    for (int i = 0; i < 5; ++i)
+      if (glm::distance(at, props[static_cast<size_t>(i)]->transform().position()) < 0.3f) ++verticesAt[static_cast<size_t>(i)];
+  }
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(verticesAt[static_cast<size_t>(i)], static_cast<int>(perSphere)) << "sphere " << i;
+}
+
+// A thing hidden or removed between two builds (during the game's update) empties its
+// slot; the next build must list that slot, or the GPU keeps drawing it.
+TEST_F(RenderFixture, SlotsEmptiedBetweenBuildsAreListedByTheNextBuild) {
+  for (bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merged" : "instanced");
+    renderer->mergeProps = merge;
+    std::vector<MeshRenderer*> pieces;
+    for (int i = 0; i < 4; ++i) pieces.push_back(AddPiece("capsule", {static_cast<float>(i), 0, 0}));
+    Frame();
+    Frame();
+    pieces[1]->gameObject().SetActive(false);
+    Frame();
+    const DrawList& list = renderer->drawList();
+    std::vector<const InstanceBuffer*> buffers = list.buffers;
+    if (list.members) buffers.push_back(list.members);
+    size_t listed = 0;
+    for (const InstanceBuffer* b : buffers) {
+      listed += b->dirty.size();
+      for (uint32_t slot : b->dirty) EXPECT_LT(slot, b->slots.size());
+    }
+    EXPECT_GE(listed, 1u) << "the emptied slot";
+    // What the backend would hold after this build's uploads: the live pieces alone.
+    EXPECT_EQ(Drawn().size(), 3u);
+    for (MeshRenderer* p : pieces) scene().Destroy(&p->gameObject());
+    Frame();
+  }
 }

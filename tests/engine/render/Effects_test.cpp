@@ -125,9 +125,9 @@ TEST_F(RenderFixture, TextLabelsLayOutGlyphsFromTheFont) {
   renderer->SetFont(font);
   Frame();
   const DrawBatch& b = renderer->drawList().batches.back();
-  EXPECT_EQ(b.shading, DrawShading::Text);
+  EXPECT_EQ(b.shading(), DrawShading::Text);
   EXPECT_EQ(b.instanceCount, 3u) << "spaces advance but draw nothing";
-  EXPECT_EQ(b.texture, font->texture);
+  EXPECT_EQ(b.texture(), font->texture);
   // Centred: the line is 7 + 7 + 4 + 7 = 25 pixels, so the first glyph starts at -12.5.
   Vec3 first(renderer->drawList().instances[b.firstInstance].model[3]);
   EXPECT_NEAR(first.x, (-12.5f + 3) / 10, 1e-4f);

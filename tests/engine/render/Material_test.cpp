@@ -26,7 +26,7 @@ TEST_F(RenderFixture, EachRendererHasItsOwnMaterial) {
   ASSERT_EQ(inst.size(), 2u);
   bool sawRed = false, sawGreen = false;
   for (auto& i : inst) {
-    sawRed = sawRed || (i.color == Vec4(1, 0, 0, 1) && i.emission == Vec4(0.5f, 0.5f, 0, 1));
+    sawRed = sawRed || (i.color == Vec4(1, 0, 0, 1) && Vec3(i.emission) == Vec3(0.5f, 0.5f, 0));
     sawGreen = sawGreen || i.color == Vec4(0.2f, 0.6f, 0.2f, 1);
   }
   EXPECT_TRUE(sawRed && sawGreen);
@@ -48,8 +48,8 @@ TEST_F(RenderFixture, ColourNamesAndTextureTransform) {
   Frame();
   const DrawList& list = renderer->drawList();
   ASSERT_EQ(list.batches.size(), 1u);
-  EXPECT_NE(list.batches[0].texture, 0u);
-  EXPECT_NE(renderer->textures().Get(list.batches[0].texture), nullptr);
+  EXPECT_NE(list.batches[0].texture(), 0u);
+  EXPECT_NE(renderer->textures().Get(list.batches[0].texture()), nullptr);
   EXPECT_EQ(list.InstancesOf(list.batches[0])[0].uvTransform, Vec4(3, 3, 0.25f, 0.5f));
 
   m.SetColor("_BaseColor", Color(1, 1, 1, 0.5f));

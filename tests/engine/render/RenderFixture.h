@@ -44,15 +44,24 @@ struct RenderFixture : ::testing::Test {
     return r;
   }
   // The live instances of the last build in draw order, retained or not (empty
-  // retained slots, all zeros, left out).
+  // retained slots, all zeros, left out); a merged mesh stands for its members' slots.
   std::vector<InstanceData> Drawn() const {
     std::vector<InstanceData> out;
     const DrawList& list = renderer->drawList();
-    for (const DrawBatch& b : list.batches)
+    bool membersTaken = false;
+    for (const DrawBatch& b : list.batches) {
+      if (b.merged) {
+        if (!membersTaken && list.members)
+          for (const InstanceData& inst : list.members->slots)
+            if (inst.model[3][3] != 0) out.push_back(inst);
+        membersTaken = true;
+        continue;
+      }
       for (uint32_t i = 0; i < b.instanceCount; ++i) {
         const InstanceData& inst = list.InstancesOf(b)[i];
         if (inst.model[3][3] != 0) out.push_back(inst);
       }
+    }
     return out;
   }
   RenderStats Frame() {
