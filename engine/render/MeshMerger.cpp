@@ -158,6 +158,7 @@ void MeshMerger::Rebake(MeshLibrary& meshes) {
 void MeshMerger::AddBatches(DrawList& list, const Frustum* frustum, int& culled) {
   table_.EndBuild();
   if (!table_.slots.empty()) list.members = &table_;  // its changes are uploaded, drawn or not
+  uint32_t dummy = UINT32_MAX;
   for (const auto& gp : groups_) {
     const Group& g = *gp;
     if (!g.live || g.mesh == kNoMesh) continue;
@@ -171,11 +172,15 @@ void MeshMerger::AddBatches(DrawList& list, const Frustum* frustum, int& culled)
     batch.doubleSided = g.doubleSided;
     batch.merged = true;
     batch.pass = DrawPass::Opaque;
-    // One instance, so the instance attributes have something to read.
-    batch.firstInstance = static_cast<uint32_t>(list.instances.size());
+    // One instance, so the instance attributes have something to read; all groups share
+    // it, at the same place each frame, so the backend points at it once.
+    if (dummy == UINT32_MAX) {
+      dummy = static_cast<uint32_t>(list.instances.size());
+      list.instances.push_back(InstanceData{});
+    }
+    batch.firstInstance = dummy;
     batch.instanceCount = 1;
     batch.drawnInstances = g.live;
-    list.instances.push_back(InstanceData{});
     list.batches.push_back(batch);
   }
 }
