@@ -152,6 +152,14 @@ std::vector<Icon> Icons() {
                    },
                      kWhite}}});
   icons.push_back({"gear", {{Gear, kWhite}}});
+  icons.push_back({"home",
+                   {{[](Vec2 p) {
+                      float roof = Polygon(p, {{0, 0.9f}, {-0.9f, 0.05f}, {0.9f, 0.05f}});
+                      float walls = RoundBox(p, {0, -0.38f}, {0.58f, 0.48f}, 0.06f);
+                      float door = RoundBox(p, {0, -0.58f}, {0.17f, 0.3f}, 0.05f);
+                      return Subtract(Union(roof, walls), door);
+                    },
+                     kWhite}}});
   return icons;
 }
 
