@@ -2,7 +2,7 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test test-asan play web clean bench bench-web fuzz
+.PHONY: deps build test test-asan play web clean bench bench-web fuzz soak
 
 deps:
 	@bash tools/install-deps.sh
@@ -29,6 +29,13 @@ play: build
 # Fuzzing (FUZZ_SECONDS per target, default 60) and the kill -9 save trials.
 fuzz: deps
 	@bash tools/fuzz.sh
+
+# The bot on every level for SOAK_MINUTES of game time each (default 30) under ASan + UBSan.
+soak: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS) --target test_soak
+	SOAK_MINUTES=$${SOAK_MINUTES:-30} ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		build/asan/tests/test_soak
 
 bench: build
 	@for b in build/$(PRESET)/bench/*_bench; do [ -x $$b ] && $$b; done

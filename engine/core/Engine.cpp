@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace eng {
@@ -47,11 +48,27 @@ Scene& Engine::NewScene(std::string name, int buildIndex) {
   active_ = std::make_unique<Scene>(*this, std::move(name), buildIndex, true);
   ++sceneLoads_;
   EventBase::ReportLeaks(log_);
+  if (const size_t orphans = OrphanRoutineCount())
+    log_.Error("Leaked routines: " + std::to_string(orphans) + " still run after their scene was unloaded");
   Trace("scene " + active_->name() + " (" + std::to_string(buildIndex) + ")");
   return *active_;
 }
 
 void Engine::LoadSceneNow(int index) { SwitchScene(index); }
+
+size_t Engine::OrphanRoutineCount() const {
+  std::unordered_set<const Component*> live;
+  for (const Scene* scene : {persistent_.get(), active_.get()})
+    scene->ForEachObject(
+        [&](GameObject& o) {
+          for (auto& c : o.components()) live.insert(c.get());
+        },
+        true);
+  size_t orphans = 0;
+  for (const Component* owner : routines_.Owners())
+    if (owner && !live.count(owner)) ++orphans;
+  return orphans;
+}
 
 void Engine::SwitchScene(int index) {
   pendingLoad_ = -1;

@@ -134,6 +134,10 @@ class Engine {
   bool applicationPaused() const { return paused_; }
   Event<bool> ApplicationPause{"ApplicationPause"};
 
+  // Routines whose component is in neither live scene: left running by a scene that
+  // was unloaded. Checked after each unload (an error in the log); 0 in a sound game.
+  size_t OrphanRoutineCount() const;
+
   // Tracing hooks (the headless runner's --trace).
   std::function<void(const std::string&)> trace;
   void Trace(const std::string& line) {

@@ -73,6 +73,13 @@ void RoutineScheduler::StopAll(const Component* owner) {
 
 bool RoutineScheduler::IsRunning(uint64_t id) const { return Find(id) != nullptr; }
 
+std::vector<const Component*> RoutineScheduler::Owners() const {
+  std::vector<const Component*> owners;
+  for (const auto& e : entries_)
+    if (!e->dead) owners.push_back(e->owner);
+  return owners;
+}
+
 size_t RoutineScheduler::Count() const {
   return std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->dead; });
 }

@@ -99,6 +99,8 @@ class RoutineScheduler {
   // Frame step 8.
   void ResumeEndOfFrameWaits(int64_t frame, double now);
   size_t Count() const;
+  // The component of each running routine (never dereferenced here).
+  std::vector<const Component*> Owners() const;
 
  private:
   struct Entry {

@@ -117,3 +117,23 @@ TEST(Routine, InactiveComponentCannotStartOne) {
   EXPECT_EQ(ticks, 0);
   EXPECT_TRUE(f.engine.log().Contains("Couldn't start a routine", LogLevel::Error));
 }
+
+// A scene unload stops its components' routines; one whose component is in neither live
+// scene is an orphan, counted and logged when the next scene comes in.
+TEST(Routine, UnloadedScenesLeaveNoOrphansAndAStrayOneIsReported) {
+  Fixture f;
+  int ticks = 0, strayTicks = 0;
+  f.host->StartRoutine(f.host->Forever(&ticks));
+  EXPECT_EQ(f.engine.OrphanRoutineCount(), 0u) << "a live component's routine is no orphan";
+  f.engine.NewScene("Next", -1);
+  EXPECT_EQ(f.engine.routines().Count(), 0u);
+  EXPECT_FALSE(f.engine.log().Contains("Leaked routines", LogLevel::Error));
+
+  Host stray;  // in no scene
+  f.engine.routines().Start(&stray, stray.Forever(&strayTicks), f.engine.time().frameCount, f.engine.gameTime());
+  EXPECT_EQ(f.engine.OrphanRoutineCount(), 1u);
+  f.engine.NewScene("Again", -1);
+  EXPECT_TRUE(f.engine.log().Contains("Leaked routines: 1 still run", LogLevel::Error));
+  f.engine.routines().StopAll(&stray);
+  EXPECT_EQ(f.engine.OrphanRoutineCount(), 0u);
+}
