@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/prefs/FilePrefs.h"
+#include "engine/prefs/PrefsReportStore.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiModule.h"
@@ -39,7 +40,7 @@ void InstallServices(eng::Engine& engine, const GameConfig& config) {
   else if (!engine.Get<eng::HapticsOutput>())
     engine.Provide<eng::HapticsOutput>(std::make_shared<eng::HapticsRecorder>());
   if (!engine.Get<eng::Audio>()) engine.Provide(std::make_shared<eng::Audio>(engine, config.audioSink));
-  engine.Provide<eng::ReportStore>(config.reports ? config.reports : std::make_shared<eng::MemoryReportStore>());
+  engine.Provide<eng::ReportStore>(config.reports ? config.reports : std::make_shared<eng::PrefsReportStore>(engine));
   eng::InstallPhysics(engine);
   eng::InstallRender(engine);
   eng::InstallAnim(engine);

@@ -23,7 +23,7 @@ struct GameConfig {
   std::shared_ptr<eng::HapticsOutput> haptics;
   // Where the mixed sound goes when the platform provided no audio; empty: nowhere.
   std::shared_ptr<eng::AudioSink> audioSink;
-  std::shared_ptr<eng::ReportStore> reports;    // empty: kept in memory (headless)
+  std::shared_ptr<eng::ReportStore> reports;    // empty: flags among the saved preferences
   uint64_t seed = 1;
   eng::Screen screen;
   eng::PlatformInfo platform;

@@ -1,10 +1,11 @@
 // Local storage for reports the game keeps about itself (level analytics), apart from
 // the saved progress: a few integer flags of its own and an append-only log of JSON
-// lines. Platforms provide one as a service:
+// lines. The game provides one as a service:
 //
-//   natively  FileReportStore: <data folder>/reports.jsonl and report-flags.json
-//   web       an in-page queue the page may forward
-//   headless  MemoryReportStore, which tests read back
+//   by default  PrefsReportStore (engine/prefs): flags among the saved preferences, so
+//               they last on the desktop and the web alike; reports in an in-page queue
+//   on disk     FileReportStore: <data folder>/reports.jsonl and report-flags.json
+//   in tests    MemoryReportStore, which tests read back
 //
 // Nothing is sent anywhere by the store itself. A forwarding address is only ever set
 // from the game's configuration (none by default), and only a platform that forwards

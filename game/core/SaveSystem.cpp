@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsReportStore.h"
 
 namespace Quillfern::Utilities {
 
@@ -78,13 +79,18 @@ bool SaveSystem::SoundEnabled() const { return Get(Sound) == enabled; }
 void SaveSystem::ToggleMusic() { Set(Music, MusicEnabled() ? disabled : enabled); }
 bool SaveSystem::MusicEnabled() const { return Get(Music) == enabled; }
 
+// Progress goes; the settings and the report flags (the consent answer) stay.
 void SaveSystem::ResetProgress() {
   if (!prefs_) return;
   const int settings[] = {Get(Vibration), Get(Sound), Get(Music)};
+  eng::PrefsValues reportFlags;
+  for (const auto& [key, value] : prefs_->values())
+    if (key.starts_with(eng::PrefsReportStore::kKeyPrefix)) reportFlags.emplace(key, value);
   prefs_->DeleteAll();
   const std::string_view keys[] = {Vibration, Sound, Music};
   for (size_t i = 0; i < std::size(keys); ++i)
     if (settings[i] != enabled) Set(keys[i], settings[i]);
+  for (const auto& [key, value] : reportFlags) prefs_->SetInt(key, value);
 }
 
 }  // namespace Quillfern::Utilities

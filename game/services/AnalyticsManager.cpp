@@ -18,7 +18,10 @@ void AnalyticsManager::Init() {
   engine().DontDestroyOnLoad(&gameObject());
   if (auto* store = engine().Get<eng::ReportStore>(); store && !reportingAddress.empty())
     store->SetForwardAddress(reportingAddress);
-  ShowConsentPanel(AnalyticsSdk(engine()).consent() == AnalyticsSdk::Consent::NotAsked);
+  // Asked once: the answer is kept with the saved progress.
+  const bool ask = AnalyticsSdk(engine()).consent() == AnalyticsSdk::Consent::NotAsked;
+  if (ask) engine().log().Info("Asking for consent to level reports");
+  ShowConsentPanel(ask);
   // Once, however often Init runs.
   engine().ApplicationPause.Unsubscribe(this, &AnalyticsManager::OnApplicationPause);
   engine().ApplicationPause.Subscribe(this, &AnalyticsManager::OnApplicationPause);

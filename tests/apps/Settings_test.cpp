@@ -31,13 +31,15 @@ struct Game {
   std::unique_ptr<eng::Engine> engine;
   std::vector<std::string> trace;
 
-  explicit Game(int scene, bool phone = false, const std::string& savedPrefs = "{}", eng::Screen screen = {}) {
+  // ownReports: the game's own store (flags among the saved preferences), not a test's.
+  explicit Game(int scene, bool phone = false, const std::string& savedPrefs = "{}", eng::Screen screen = {},
+                bool ownReports = false) {
     prefsFile = fs::temp_directory_path() / ("tidy-settings-" + std::to_string(getpid()) + ".json");
     std::ofstream(prefsFile) << savedPrefs;
     tidy::GameConfig config;
     config.assetsDir = kSource / "assets";
     config.prefsFile = prefsFile;
-    config.reports = reports;
+    if (!ownReports) config.reports = reports;
     config.platform.isPhone = phone;
     engine = tidy::MakeGameEngine(config);
     engine->trace = [this](const std::string& line) { trace.push_back(line); };
@@ -189,7 +191,10 @@ TEST(Settings, WithdrawnConsentStopsReportsAtOnceAndGivenConsentStartsThem) {
 }
 
 TEST(Settings, ResetAsksFirstThenStartsFromLevelOneWithDefaultsAndKeepsTheSettings) {
-  Game game(2, false, R"({"Level": 1, "Gold": 480, "CapacityLevel": 2, "Gate_Target": 1, "SoundEffects": 1})");
+  Game game(2, false,
+            R"({"Level": 1, "Gold": 480, "CapacityLevel": 2, "Gate_Target": 1, "SoundEffects": 1,
+                "Reports.AnalyticsConsent": 2})",
+            eng::Screen{}, /*ownReports=*/true);
   game.Press("Gear");
   game.Press("ResetProgress");
   EXPECT_TRUE(game.Find("Hud/Settings/Panel/Confirm")->activeSelf());
@@ -202,7 +207,30 @@ TEST(Settings, ResetAsksFirstThenStartsFromLevelOneWithDefaultsAndKeepsTheSettin
   EXPECT_EQ(game.engine->activeSceneIndex(), 1);
   eng::PrefsValues saved;
   ASSERT_TRUE(eng::ParsePrefs(game.Saved(), saved));
-  EXPECT_EQ(saved, (eng::PrefsValues{{"SoundEffects", 1}})) << "only the player's settings stay";
+  EXPECT_EQ(saved, (eng::PrefsValues{{"Reports.AnalyticsConsent", 2}, {"SoundEffects", 1}}))
+      << "only the player's settings and the consent answer stay";
+}
+
+// The answer is saved with the progress, so the next visit does not ask again.
+TEST(Settings, TheConsentAnswerLastsToTheNextVisit) {
+  const char* panel = "Analytics/ConsentPanel";
+  auto consentPanelShown = [&](Game& game) {
+    eng::GameObject* found = game.engine->persistentScene().Find(panel);
+    if (!found) found = game.Find(panel);
+    return found && found->activeSelf();
+  };
+  std::string saved;
+  {
+    Game first(0, false, "{}", eng::Screen{}, /*ownReports=*/true);
+    ASSERT_TRUE(consentPanelShown(first)) << "a first visit asks";
+    first.Press("Refuse");
+    EXPECT_FALSE(consentPanelShown(first));
+    saved = first.Saved();
+  }
+  EXPECT_NE(saved.find("\"Reports.AnalyticsConsent\": 2"), std::string::npos) << saved;
+  Game next(0, false, saved, eng::Screen{}, /*ownReports=*/true);
+  EXPECT_FALSE(consentPanelShown(next));
+  EXPECT_FALSE(Quillfern::Managers::AnalyticsSdk(*next.engine).ConsentGiven());
 }
 
 }  // namespace

@@ -203,6 +203,27 @@ test('after one visit the game starts offline', async () => {
   }
 });
 
+test('the consent answer is kept, so the card does not come back on the next visit', async () => {
+  const fresh = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs });
+  const asked = () => window.tidyTest.traceLines().some((l) => l.includes('Asking for consent'));
+  try {
+    const context = await fresh.newContext({ viewport: { width: 390, height: 844 } });
+    const other = await context.newPage();
+    await other.goto(url + '?autoplay=1');  // the bot answers the card as a player would
+    await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 90000 });
+    assert.ok(await other.evaluate(asked), 'a first visit did not ask');
+    await other.waitForFunction(() => {
+      const saved = JSON.parse(localStorage.getItem('tidyisles.prefs') || '{}');
+      return saved['Reports.AnalyticsConsent'] === 1;
+    }, null, { timeout: 30000 });
+    await other.goto(url);
+    await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 30, null, { timeout: 90000 });
+    assert.equal(await other.evaluate(asked), false, 'the consent card came back on the next visit');
+  } finally {
+    await fresh.close();
+  }
+});
+
 test('the test interface is read-only', async () => {
   const result = await page.evaluate(() => {
     const before = window.tidyTest.frameCount;
