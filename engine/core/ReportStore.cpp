@@ -1,8 +1,11 @@
 #include "engine/core/ReportStore.h"
 
+#include <cstdint>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <limits>
+#include <sstream>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -26,16 +29,35 @@ void FileReportStore::SetFlag(std::string_view key, int value) {
   WriteFlags();
 }
 
+// Read within the small-file limits, so a deep, huge or doubled-up file is set aside
+// with a warning naming the file and the fault instead of crashing the game.
 void FileReportStore::LoadFlags() {
-  std::ifstream in(flagsFile());
-  if (!in) return;  // first run
-  auto j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_object()) {
-    log_.Warning("Report flags in " + flagsFile().string() + " are unreadable; starting over");
-    return;
+  const std::filesystem::path file = flagsFile();
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return;  // first run
+  auto startOver = [&](const std::string& why) {
+    flags_.clear();
+    log_.Warning("Report flags in " + file.string() + " are unreadable (" + why + "); starting over");
+  };
+  const auto size = std::filesystem::file_size(file, error);
+  if (error || size > kSmallJsonLimits.maxBytes)
+    return startOver(error ? error.message() : "larger than " + std::to_string(kSmallJsonLimits.maxBytes) + " bytes");
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  Json j;
+  try {
+    j = ReadJson(text.str(), kSmallJsonLimits);
+  } catch (const JsonReadError& e) {
+    return startOver(e.what());
   }
-  for (auto& [key, value] : j.items())
-    if (value.is_number_integer()) flags_[key] = value.get<int>();
+  if (!j.is_object()) return startOver("not a JSON object");
+  for (auto& [key, value] : j.items()) {
+    if (!value.is_number_integer() || value.get<int64_t>() < std::numeric_limits<int>::min() ||
+        value.get<int64_t>() > std::numeric_limits<int>::max())
+      return startOver("the flag \"" + key + "\" is not a whole number");
+    flags_[key] = value.get<int>();
+  }
 }
 
 void FileReportStore::WriteFlags() {
@@ -44,7 +66,7 @@ void FileReportStore::WriteFlags() {
   const auto tmp = flagsFile().string() + ".tmp";
   {
     std::ofstream out(tmp, std::ios::trunc);
-    out << nlohmann::json(flags_).dump() << '\n';
+    out << Json(flags_).dump() << '\n';
     if (!out) {
       log_.Error("Can't write report flags to " + tmp);
       return;

@@ -201,6 +201,44 @@ TEST_F(AnimatorTest, ControllersLoadFromAssetFilesByPath) {
   fs::remove_all(dir);
 }
 
+// Animation files are read within the same limits as the level files: a bad one fails
+// the load with a message naming the file and the fault.
+TEST_F(AnimatorTest, ABrokenAnimationFileFailsTheLoadNamingTheFile) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("tidy-anim-bad-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "anim");
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"Twice.json", R"({"states": [{"name": "A", "name": "B"}]})", "the key \"name\" is given twice"},
+      {"Deep.json", R"({"states": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nested deeper than 128 levels"},
+      {"Huge.json", R"({"states": [{"name": "A", "speed": 1e999}]})", "line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(dir / "anim" / c.file) << c.text;
+    AssetLibrary assets(engine, dir);
+    Scene& scene = engine.NewScene("Level");
+    scene.BeginBuilding();
+    const std::string level = std::string(R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": "anim/)") +
+                              c.file + R"("}]}]})";
+    try {
+      LoadSceneText(scene, level, "level.json", assets);
+      ADD_FAILURE() << "loaded";
+    } catch (const SceneLoadError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find((dir / "anim" / c.file).string()), std::string::npos) << message;
+      EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+    }
+    scene.EndBuilding();
+  }
+  fs::remove_all(dir);
+}
+
 namespace {
 // A stand-in for an interface element whose registered fields an animation moves.
 struct Panel : Component {

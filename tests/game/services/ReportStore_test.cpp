@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -40,12 +41,34 @@ TEST_F(Files, ReportsAreAppendedAsLinesAndFlagsKeptAcrossRuns) {
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
-TEST_F(Files, AnUnreadableFlagsFileStartsOverWithAWarning) {
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "report-flags.json") << "not json {";
-  eng::FileReportStore store(dir, log);
-  EXPECT_EQ(store.GetFlag("AnalyticsConsent"), 0);
-  EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
-  store.SetFlag("AnalyticsConsent", 2);
-  EXPECT_EQ(eng::FileReportStore(dir, log).GetFlag("AnalyticsConsent"), 2);
+// Each bad file is read within the small-file limits and set aside with a warning that
+// names the file and the fault; the store then works as on a first run.
+TEST_F(Files, AnUnreadableFlagsFileStartsOverWithAWarningNamingTheFileAndTheFault) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"not JSON", "not json {", "line 1"},
+      {"a key given twice", R"({"AnalyticsConsent": 1, "AnalyticsConsent": 2})", "given twice"},
+      {"nested 100,000 deep", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper"},
+      {"a number beyond an int", R"({"AnalyticsConsent": 1e30})", "not a whole number"},
+      {"a list", "[1, 2]", "not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "report-flags.json") << c.text;
+    eng::Log caseLog;
+    eng::FileReportStore store(dir, caseLog);
+    EXPECT_EQ(store.GetFlag("AnalyticsConsent"), 0);
+    ASSERT_EQ(caseLog.Count(eng::LogLevel::Warning), 1);
+    const std::string& warning = caseLog.Lines().back().text;
+    EXPECT_NE(warning.find(store.flagsFile().string()), std::string::npos) << warning;
+    EXPECT_NE(warning.find(c.fault), std::string::npos) << warning;
+    store.SetFlag("AnalyticsConsent", 2);
+    EXPECT_EQ(eng::FileReportStore(dir, caseLog).GetFlag("AnalyticsConsent"), 2);
+  }
 }
