@@ -10,8 +10,7 @@ int RunCommandLine(const std::vector<std::string>& args, const std::filesystem::
   try {
     options = ParseOptions(args);
   } catch (const OptionsError& e) {
-    err << "tidyisles: " << e.what() << "\n"
-        << "Usage: tidyisles --headless [--scene FILE | --level N] [options]; tidyisles --help lists them.\n";
+    err << "tidyisles: " << e.what() << "\n" << kUsageLine;
     return kExitUsage;
   }
   if (options.help) {

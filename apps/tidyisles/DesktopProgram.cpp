@@ -1,11 +1,11 @@
 #include "apps/tidyisles/DesktopProgram.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "apps/tidyisles/Options.h"
+#include "apps/tidyisles/StartChecks.h"
 #include "engine/platform/TestScene.h"
 #include "engine/platform/desktop/DesktopApp.h"
 #include "engine/platform/headless/InputScript.h"
@@ -45,8 +45,7 @@ fs::path TakeScreenshotPath(std::vector<std::string>& args) {
 
 GameConfig ConfigFor(const Options& o, const fs::path& programDir) {
   GameConfig config;
-  std::error_code ec;
-  config.assetsDir = o.assets.value_or(FindAssetsDir(programDir, fs::current_path(ec)));
+  config.assetsDir = ResolveAssets(o, programDir);
   config.sceneList = o.sceneList.value_or(fs::path());
   // A player's progress lives in their data folder; a screenshot run keeps none unless asked.
   config.prefsFile = o.prefs.value_or(o.headless ? fs::path() : eng::FilePrefs::DefaultPath());
@@ -57,17 +56,17 @@ GameConfig ConfigFor(const Options& o, const fs::path& programDir) {
 }
 
 // The scene the command line names; the built-in test scene while the game has none.
+bool WantsTestScene(const Options& o, const GameConfig& config) {
+  return !o.scene && !o.level && SceneListFor(config).empty();
+}
+
 void LoadFirstScene(eng::Engine& engine, const Options& o) {
   if (o.scene) return LoadSceneFileNow(engine, *o.scene);
   if (engine.sceneCount() == 0 && !o.level) {
     engine.log().Warning("No scene list in the assets folder: showing the test scene");
     return eng::BuildTestScene(engine.NewScene("TestScene"));
   }
-  const int level = o.level.value_or(0);
-  if (level >= engine.sceneCount())
-    throw eng::SceneLoadError("level " + std::to_string(level) + " is not in the scene list (it has " +
-                              std::to_string(engine.sceneCount()) + " scenes)");
-  engine.LoadSceneNow(level);
+  engine.LoadSceneNow(o.level.value_or(0));
 }
 
 eng::DesktopOptions DesktopOptionsFor(const Options& o, fs::path screenshot) {
@@ -102,20 +101,30 @@ int RunDesktopProgram(const std::vector<std::string>& argsIn, const fs::path& pr
   std::vector<std::string> args = argsIn;
   Options options;
   eng::DesktopOptions desktop;
+  GameConfig config;
+  // Everything the command line can get wrong is found before the window opens, with
+  // the headless runner's status and message.
   try {
     fs::path screenshot = TakeScreenshotPath(args);
     // A screenshot run takes the headless runner's timing and input options.
     if (!screenshot.empty() && !Has(args, "--headless")) args.push_back("--headless");
     options = ParseOptions(args);
     desktop = DesktopOptionsFor(options, std::move(screenshot));
+    config = ConfigFor(options, programDir);
+    if (!options.scene && !WantsTestScene(options, config)) CheckLevel(options.level.value_or(0), config);
   } catch (const OptionsError& e) {
-    err << "tidyisles: " << e.what() << "\n";
+    err << "tidyisles: " << e.what() << "\n" << kUsageLine;
     return kExitUsage;
+  } catch (const StartError& e) {
+    err << "tidyisles: " << e.message << "\n";
+    return e.status;
   } catch (const eng::InputScriptError& e) {
     err << "tidyisles: " << e.what() << "\n";
     return kExitInputError;
+  } catch (const eng::SceneLoadError& e) {
+    err << "tidyisles: " << e.what() << "\n";
+    return kExitSceneError;
   }
-  const GameConfig config = ConfigFor(options, programDir);
   return eng::RunDesktop(desktop, [&](eng::Engine& engine) {
     SetUpGame(engine, config);
     LoadFirstScene(engine, options);

@@ -47,16 +47,6 @@ void InstallServices(eng::Engine& engine, const GameConfig& config) {
   eng::InstallUi(engine);
 }
 
-void LoadSceneList(eng::Engine& engine, const GameConfig& config) {
-  fs::path list = config.sceneList;
-  if (list.empty()) {
-    list = config.assetsDir / "scenes.json";
-    std::error_code ec;
-    if (!fs::exists(list, ec)) return;  // a scene file can still be run
-  }
-  engine.SetSceneList(eng::LoadSceneList(list));
-}
-
 bool IsAssetsDir(const fs::path& dir) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return false;
@@ -82,6 +72,16 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
+std::vector<eng::SceneEntry> SceneListFor(const GameConfig& config) {
+  fs::path list = config.sceneList;
+  if (list.empty()) {
+    list = config.assetsDir / "scenes.json";
+    std::error_code ec;
+    if (!fs::exists(list, ec)) return {};  // a scene file can still be run
+  }
+  return eng::LoadSceneList(list);
+}
+
 void SetUpGame(eng::Engine& engine, const GameConfig& config) {
   engine.random().Seed(config.seed);
   engine.screen().width = config.screen.width;
@@ -89,7 +89,7 @@ void SetUpGame(eng::Engine& engine, const GameConfig& config) {
   RegisterComponents(engine.registry());
   InstallServices(engine, config);
   auto& assets = engine.Provide(std::make_shared<eng::AssetLibrary>(engine, config.assetsDir));
-  LoadSceneList(engine, config);
+  engine.SetSceneList(SceneListFor(config));
   eng::InstallSceneBuilder(engine, assets);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioSink.h"
 #include "engine/core/Engine.h"
@@ -36,6 +37,9 @@ struct GameConfig {
 // calling it to see what set-up logs (a corrupt preferences file, say). Throws
 // eng::SceneLoadError for a broken scene list.
 void SetUpGame(eng::Engine& engine, const GameConfig& config);
+// The scene list SetUpGame installs: config.sceneList, else <assetsDir>/scenes.json when
+// there is one, else none. Throws eng::SceneLoadError for a broken list.
+std::vector<eng::SceneEntry> SceneListFor(const GameConfig& config);
 std::unique_ptr<eng::Engine> MakeGameEngine(const GameConfig& config);
 
 // Builds a scene file from anywhere on disk as the active scene, now. Its references

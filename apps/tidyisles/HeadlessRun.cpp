@@ -5,6 +5,7 @@
 
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
+#include "apps/tidyisles/StartChecks.h"
 #include "engine/platform/headless/AudioRecorder.h"
 #include "engine/platform/headless/HeadlessLoop.h"
 #include "engine/platform/headless/ObjectDump.h"
@@ -17,24 +18,6 @@ namespace tidy {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A reason to stop before the first frame, with its exit status.
-struct RunError {
-  int status;
-  std::string message;
-};
-
-fs::path ResolveAssets(const Options& o, const fs::path& programDir) {
-  std::error_code ec;
-  if (o.assets) {
-    if (!fs::is_directory(*o.assets, ec)) throw RunError{kExitUsage, "--assets " + o.assets->string() + " is not a folder"};
-    return *o.assets;
-  }
-  fs::path found = FindAssetsDir(programDir, fs::current_path(ec));
-  if (found.empty())
-    throw RunError{kExitUsage, "can't find the game's assets folder near the program or the working folder; give --assets DIR"};
-  return found;
-}
 
 GameConfig ConfigFor(const Options& o, const fs::path& assets, std::shared_ptr<eng::AudioSink> audio) {
   GameConfig config;
@@ -50,20 +33,9 @@ GameConfig ConfigFor(const Options& o, const fs::path& assets, std::shared_ptr<e
   return config;
 }
 
-void LoadFirstScene(eng::Engine& engine, const Options& o, const GameConfig& config) {
-  if (o.scene) {
-    LoadSceneFileNow(engine, *o.scene);
-    return;
-  }
-  const int level = o.level.value_or(0);
-  if (engine.sceneCount() == 0) {
-    const fs::path list = config.sceneList.empty() ? config.assetsDir / "scenes.json" : config.sceneList;
-    throw RunError{kExitUsage, "no scene list at " + list.string() + "; give --scene FILE or --scene-list FILE"};
-  }
-  if (level >= engine.sceneCount())
-    throw RunError{kExitUsage, "--level " + std::to_string(level) + " is not in the scene list (it has scenes 0 to " +
-                                   std::to_string(engine.sceneCount() - 1) + ")"};
-  engine.LoadSceneNow(level);
+void LoadFirstScene(eng::Engine& engine, const Options& o) {
+  if (o.scene) return LoadSceneFileNow(engine, *o.scene);
+  engine.LoadSceneNow(o.level.value_or(0));
 }
 
 eng::HeadlessLoop LoopFor(const Options& o, std::ostream& err) {
@@ -98,7 +70,7 @@ std::shared_ptr<eng::AudioRecorder> RecorderFor(const Options& o) {
   try {
     return std::make_shared<eng::AudioRecorder>(*o.audioOut);
   } catch (const std::runtime_error& e) {
-    throw RunError{kExitUsage, std::string("--audio-out: ") + e.what()};
+    throw StartError{kExitUsage, std::string("--audio-out: ") + e.what()};
   }
 }
 
@@ -106,6 +78,7 @@ int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::os
   eng::HeadlessLoop loop = LoopFor(o, err);
   const auto recorder = RecorderFor(o);
   const GameConfig config = ConfigFor(o, ResolveAssets(o, programDir), recorder);
+  if (!o.scene) CheckLevel(o.level.value_or(0), config);
 
   eng::Engine engine;
   std::optional<eng::TraceWriter> trace;  // declared after the engine: detaches first
@@ -116,7 +89,7 @@ int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::os
 
   eng::RegisterSampleComponents(engine.registry());
   SetUpGame(engine, config);
-  LoadFirstScene(engine, o, config);
+  LoadFirstScene(engine, o);
   if (!o.dumps.empty()) {
     WriteDumps(engine, o.dumps, out);
     loop.afterFrame = [&](eng::Engine& e) { WriteDumps(e, o.dumps, out); };
@@ -132,7 +105,7 @@ int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::os
 int RunHeadless(const Options& options, const fs::path& programDir, std::ostream& out, std::ostream& err) {
   try {
     return Run(options, programDir, out, err);
-  } catch (const RunError& e) {
+  } catch (const StartError& e) {
     err << "tidyisles: " << e.message << "\n";
     return e.status;
   } catch (const eng::InputScriptError& e) {

@@ -18,6 +18,10 @@ enum ExitStatus : int {
   kExitInternal = 70,    // a fault in the program
 };
 
+// Printed after a bad command line's message, in every mode.
+inline constexpr const char* kUsageLine =
+    "Usage: tidyisles --headless [--scene FILE | --level N] [options]; tidyisles --help lists them.\n";
+
 // A bad command line; the message says what is wrong, without the usage text.
 struct OptionsError : std::runtime_error {
   using std::runtime_error::runtime_error;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "apps/tidyisles/CommandLine.h"
+#include "apps/tidyisles/DesktopProgram.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "engine/core/PlatformInfo.h"
 #include "engine/platform/headless/SampleEvents.h"
@@ -163,6 +164,47 @@ TEST_F(RunnerTest, LevelsComeFromTheSceneList) {
   Result badList = RunTidy({"--headless", "--scene-list", Write("bad.json", R"({"scenes": []})"), "--level", "0"});
   EXPECT_EQ(badList.status, tidy::kExitSceneError);
   EXPECT_TRUE(Contains(badList.err, "bad.json")) << badList.err;
+}
+
+// Headless, screenshot and desktop runs stop with the same status and message for the
+// same mistake, found before any window would open.
+TEST_F(RunnerTest, EveryModeStopsWithTheSameStatusForTheSameMistake) {
+  const std::string list = Write("list.json", R"({"scenes": [{"name": "Start", "path": "samples/sample.json"},
+                                                            {"name": "One", "path": "samples/sample.json"}]})");
+  const std::string badList = Write("bad.json", R"({"scenes": [{"name": "A", "name": "B"}]})");
+  const std::string badInput = Write("in.json", R"([{"t": 1, "up": true}])");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+    bool windowed = true;  // an interactive desktop run takes the same options
+  };
+  const Case cases[] = {
+      {"a level beyond the list", {"--scene-list", list, "--level", "2"}, tidy::kExitUsage,
+       "--level 2 is not in the scene list (it has scenes 0 to 1)"},
+      {"an assets folder that is not there", {"--assets", (dir_ / "none").string(), "--level", "0"}, tidy::kExitUsage,
+       "is not a folder"},
+      {"a bad option", {"--dt", "x"}, tidy::kExitUsage, "Usage: tidyisles"},
+      {"a broken scene list", {"--scene-list", badList, "--level", "0"}, tidy::kExitSceneError, "bad.json"},
+      {"a bad input file", {"--scene", kSample, "--input", badInput}, tidy::kExitInputError, "in.json: entry 1", false},
+  };
+  const std::string shot = (dir_ / "shot.png").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> headless = {"--headless"}, screenshot = {"--screenshot", shot}, desktop;
+    for (auto* args : {&headless, &screenshot, &desktop}) args->insert(args->end(), c.args.begin(), c.args.end());
+    Result h = RunTidy(headless);
+    EXPECT_EQ(h.status, c.status) << h.err;
+    EXPECT_TRUE(Contains(h.err, c.message)) << h.err;
+    for (const auto& [mode, args] : {std::pair{"screenshot", screenshot}, std::pair{"desktop", desktop}}) {
+      if (!c.windowed && args == desktop) continue;
+      std::ostringstream err;
+      EXPECT_EQ(tidy::RunDesktopProgram(args, kSource, err), c.status) << mode << ": " << err.str();
+      EXPECT_EQ(err.str(), h.err) << mode;
+    }
+    EXPECT_FALSE(fs::exists(shot)) << "no window was opened";
+  }
 }
 
 // A scene that loads the next one at the end of a frame; a broken one stops the run

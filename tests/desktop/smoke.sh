@@ -41,6 +41,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --screenshot "$shot" --frames
   --prefs "$work/prefs.json" >"$log" 2>&1 || status=$?
 [ "$status" -ne 0 ] || fail "a broken level file did not fail the run"
 [ "$status" -lt 128 ] || { cat "$log" >&2; fail "a broken level file crashed the program (status $status)"; }
+[ "$status" -eq 2 ] || { cat "$log" >&2; fail "a broken level file exited $status, not 2 as in headless runs"; }
 grep -q "broken.json" "$log" || { cat "$log" >&2; fail "the level file error was not logged"; }
 read -r colors < <(identify -format '%k\n' "$shot")
 [ "$colors" -ge 2 ] || fail "the level file error was not shown in the window"
