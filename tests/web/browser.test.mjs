@@ -120,9 +120,9 @@ test('touch drags and pinches neither scroll nor zoom the page', async () => {
   assert.ok(after.moves.every(Boolean), 'a touch move kept its default action');
 });
 
-async function openGame(setUp) {
+async function openGame(setUp, arg) {
   const other = await browser.newPage();
-  if (setUp) await other.addInitScript(setUp);
+  if (setUp) await other.addInitScript(setUp, arg);
   await other.goto(url);
   await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 90000 });
   return other;
@@ -138,18 +138,45 @@ test('refused storage leaves the game running in memory, with a warning', async 
 });
 
 test('a damaged save is kept aside and the game starts afresh', async () => {
-  const other = await openGame(() => {
-    if (!sessionStorage.getItem('seeded')) {
-      sessionStorage.setItem('seeded', '1');
-      localStorage.setItem('tidyisles.prefs', '{"Gold": "lots"');
-    }
+  // Cut short, and nested far deeper than any save (once a stack overflow on every visit).
+  for (const damaged of ['{"Gold": "lots"', '{"Gold": ' + '['.repeat(100000) + ']'.repeat(100000) + '}']) {
+    const other = await openGame((text) => {
+      if (!sessionStorage.getItem('seeded')) {
+        sessionStorage.setItem('seeded', '1');
+        localStorage.setItem('tidyisles.prefs', text);
+      }
+    }, damaged);
+    const state = await other.evaluate(() => ({
+      lines: window.tidyTest.traceLines(), corrupt: localStorage.getItem('tidyisles.prefs.corrupt'),
+    }));
+    await other.close();
+    assert.equal(state.corrupt, damaged);
+    assert.ok(state.lines.some((l) => l.includes('Saved progress is damaged')), 'no warning in:\n' + state.lines.join('\n'));
+  }
+});
+
+test('once full storage has room again, saving goes on', async () => {
+  const fresh = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs });
+  const other = await (await fresh.newContext({ viewport: { width: 390, height: 844 } })).newPage();
+  await other.addInitScript(() => {
+    window.__storageFull = true;
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (window.__storageFull && key === 'tidyisles.prefs') throw new DOMException('full', 'QuotaExceededError');
+      return setItem.call(this, key, value);
+    };
   });
-  const state = await other.evaluate(() => ({
-    lines: window.tidyTest.traceLines(), corrupt: localStorage.getItem('tidyisles.prefs.corrupt'),
-  }));
-  await other.close();
-  assert.equal(state.corrupt, '{"Gold": "lots"');
-  assert.ok(state.lines.some((l) => l.includes('Saved progress is damaged')), 'no warning in:\n' + state.lines.join('\n'));
+  try {
+    await other.goto(url + '?autoplay=1');  // the bot answers the consent card and plays: changes to save
+    const saw = (text) => window.tidyTest && window.tidyTest.traceLines().some((l) => l.includes(text));
+    await other.waitForFunction(saw, "Progress can't be saved now", { timeout: 90000 });
+    await other.evaluate(() => { window.__storageFull = false; });
+    await other.waitForFunction(saw, 'Progress is saved again', { timeout: 60000 });
+    const saved = await other.evaluate(() => JSON.parse(localStorage.getItem('tidyisles.prefs') || '{}'));
+    assert.equal(saved['Reports.AnalyticsConsent'], 1, 'what changed while storage was full was not saved later');
+  } finally {
+    await fresh.close();
+  }
 });
 
 test('a lost WebGL context is restored and the frames go on', async () => {
