@@ -56,4 +56,17 @@ read -r seconds peak rms < <(sox -t f32 -r 44100 -c 1 "$raw" -n stat 2>&1 |
 echo "sound: $seconds s through SDL, peak $peak, rms $rms"
 awk -v s="$seconds" -v p="$peak" -v r="$rms" 'BEGIN { exit !(s > 1 && p < 0.9 && r > 0.005) }' ||
   fail "the desktop's sound is silent, short or clipping ($seconds s, peak $peak, rms $rms)"
+# Scripted input is in --screen pixels whatever the window's size: a tap on the gear at
+# (975, 415) of 1080x1920, in a window half that size, opens the settings over level 1.
+shoot() {
+  rm -f "$work/prefs-$1.json"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --screenshot "$work/$1.png" --level 1 --frames 60 \
+    --prefs "$work/prefs-$1.json" "${@:2}" >"$log" 2>&1 || { cat "$log" >&2; fail "the $1 run exited with an error"; }
+}
+echo '[{"t": 0.8, "down": [975, 415]}, {"t": 0.8, "up": true}]' >"$work/tap.json"
+shoot plain
+shoot tapped --input "$work/tap.json"
+changed=$(compare -metric AE -fuzz 10% "$work/plain.png" "$work/tapped.png" null: 2>&1 || true)
+echo "a tap on the gear changed $changed of $((540 * 960)) pixels"
+[ "${changed%%.*}" -gt $((540 * 960 / 4)) ] || fail "a tap at --screen coordinates did not open the settings"
 echo "desktop smoke test passed"
