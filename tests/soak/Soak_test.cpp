@@ -159,12 +159,14 @@ TEST_P(Soak, PressStormsLeaveCountersSoundAndNothingOfUnloadedScenes) {
     EXPECT_EQ(counters.ui->BrickCounter(), counters.currency->Bricks());
   }
 
+  // The level's components go with its scene: read the gold first.
+  const int goldAtEnd = counters.currency ? counters.currency->Golds() : -1;
   engine->NewScene("Empty", -1);
   EXPECT_EQ(engine->OrphanRoutineCount(), 0u);
   EXPECT_EQ(ErrorsAbout(engine->log(), "Leaked event handler"), 0);
   EXPECT_EQ(ErrorsAbout(engine->log(), "Leaked routines"), 0);
   std::cout << "[ level " << level << " ] " << engine->time().time << " s of play, " << sceneLoads
-            << " scene loads, " << storms.count() << " storms, " << engine->log().Count(eng::LogLevel::Error) << " errors logged, gold " << (counters.currency ? counters.currency->Golds() : -1) << "\n";
+            << " scene loads, " << storms.count() << " storms, " << engine->log().Count(eng::LogLevel::Error) << " errors logged, gold " << goldAtEnd << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Soak, ::testing::Range(1, 11),
