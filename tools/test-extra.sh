@@ -16,7 +16,7 @@ section "web build"
 if bash tools/build-web.sh; then
   section "browser test"
   [ -d tests/web/node_modules/playwright-core ] && [ -d tests/web/node_modules/three ] || (cd tests/web && npm install --no-audit --no-fund --silent)
-  (cd tests/web && node --test browser.test.mjs) || failed+=("browser test")
+  (cd tests/web && node --test browser.test.mjs pack-assets.test.mjs) || failed+=("browser test")
   section "browser benchmark smoke test (tiny scenes, no timing checked)"
   bash tools/bench-web.sh --smoke || failed+=("browser benchmark smoke test")
 else

@@ -16,6 +16,7 @@
 //   ...
 //   e->Unlisten(this);
 #pragma once
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -31,6 +32,21 @@ namespace eng {
 
 class Log;
 
+// A number as a stream would write it by default (six significant digits for
+// fractions), without pulling iostreams into every build.
+template <class N>
+std::string NumberText(N v) {
+  if constexpr (std::is_floating_point_v<N>) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+  } else if constexpr (std::is_same_v<N, char> || std::is_same_v<N, signed char> || std::is_same_v<N, unsigned char>) {
+    return std::string(1, static_cast<char>(v));
+  } else {
+    return std::to_string(v);
+  }
+}
+
 // Payload text for traces: numbers, bools, vectors, named enums, objects by name.
 template <class T>
 std::string TraceText(const T& v) {
@@ -45,13 +61,11 @@ std::string TraceText(const T& v) {
     }
     return std::to_string(static_cast<int>(v));
   } else if constexpr (std::is_arithmetic_v<T>) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
+    return NumberText(v);
   } else if constexpr (std::is_same_v<T, Vec3>) {
-    std::ostringstream s;
-    s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-    return s.str();
+    std::string s = "(";
+    s.append(NumberText(v.x)).append(", ").append(NumberText(v.y)).append(", ").append(NumberText(v.z));
+    return s.append(")");
   } else if constexpr (std::is_pointer_v<T> && requires(D* d) { d->name(); }) {
     return v ? v->name() : std::string("null");
   } else {

@@ -9,6 +9,8 @@
 // the copied subtree are remapped into the copy) and dumping an object's fields.
 #pragma once
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -115,11 +117,40 @@ struct RemapContext {
   }
 };
 
-struct FieldInfo {
+// One declared field: its name, the member it names and the codec's entry points for
+// the member's type. Plain function pointers over a stored member pointer, not closures:
+// there are thousands of fields, and a closure type per field costs code in every build.
+class FieldInfo {
+ public:
+  template <class C, class F>
+  FieldInfo(std::string fieldName, F C::*member)
+      : name(std::move(fieldName)), load_(&Load<C, F>), save_(&Save<C, F>), copy_(&Copy<C, F>) {
+    static_assert(sizeof(member) <= sizeof(member_));
+    std::memcpy(member_, &member, sizeof(member));
+  }
   std::string name;
-  std::function<void(void* self, const Json&, LoadContext&)> load;
-  std::function<Json(const void* self)> save;
-  std::function<void(void* dst, const void* src, const RemapContext&)> copy;
+  void load(void* self, const Json& j, LoadContext& c) const { load_(*this, self, j, c); }
+  Json save(const void* self) const { return save_(*this, self); }
+  void copy(void* dst, const void* src, const RemapContext& r) const { copy_(*this, dst, src, r); }
+
+ private:
+  template <class C, class F>
+  F C::*Member() const {
+    F C::*member;
+    std::memcpy(&member, member_, sizeof(member));
+    return member;
+  }
+  template <class C, class F>
+  static void Load(const FieldInfo& info, void* self, const Json& j, LoadContext& c);
+  template <class C, class F>
+  static Json Save(const FieldInfo& info, const void* self);
+  template <class C, class F>
+  static void Copy(const FieldInfo& info, void* dst, const void* src, const RemapContext& r);
+
+  void (*load_)(const FieldInfo&, void*, const Json&, LoadContext&);
+  Json (*save_)(const FieldInfo&, const void*);
+  void (*copy_)(const FieldInfo&, void*, const void*, const RemapContext&);
+  alignas(std::ptrdiff_t) unsigned char member_[sizeof(std::ptrdiff_t)];
 };
 
 template <class F, class Enable = void>
@@ -386,17 +417,22 @@ template <class C>
 template <class F, class B>
 FieldList<C>& FieldList<C>::operator()(const char* name, F B::*member) {
   static_assert(std::is_base_of_v<B, C> || std::is_same_v<B, C>);
-  FieldInfo info;
-  info.name = name;
-  info.load = [member](void* self, const Json& j, LoadContext& c) {
-    FieldCodec<F>::Load(j, static_cast<C*>(self)->*member, c);
-  };
-  info.save = [member](const void* self) { return FieldCodec<F>::Save(static_cast<const C*>(self)->*member); };
-  info.copy = [member](void* dst, const void* src, const RemapContext& r) {
-    FieldCodec<F>::Copy(static_cast<C*>(dst)->*member, static_cast<const C*>(src)->*member, r);
-  };
-  fields.push_back(std::move(info));
+  fields.push_back(FieldInfo(name, static_cast<F C::*>(member)));
   return *this;
+}
+
+template <class C, class F>
+void FieldInfo::Load(const FieldInfo& info, void* self, const Json& j, LoadContext& c) {
+  FieldCodec<F>::Load(j, static_cast<C*>(self)->*info.Member<C, F>(), c);
+}
+template <class C, class F>
+Json FieldInfo::Save(const FieldInfo& info, const void* self) {
+  return FieldCodec<F>::Save(static_cast<const C*>(self)->*info.Member<C, F>());
+}
+template <class C, class F>
+void FieldInfo::Copy(const FieldInfo& info, void* dst, const void* src, const RemapContext& r) {
+  const auto member = info.Member<C, F>();
+  FieldCodec<F>::Copy(static_cast<C*>(dst)->*member, static_cast<const C*>(src)->*member, r);
 }
 
 template <class T>
@@ -426,9 +462,26 @@ void FieldCodec<T, std::enable_if_t<HasFields<T> && !std::is_base_of_v<Component
 
 // ---- Operations callable by name (interface buttons, messages) -----------------------
 
-struct MethodInfo {
+// Like FieldInfo: a function pointer over the stored member function pointer.
+class MethodInfo {
+ public:
+  template <class C>
+  MethodInfo(std::string methodName, void (C::*method)()) : name(std::move(methodName)), call_(&Call<C>) {
+    static_assert(sizeof(method) <= sizeof(method_));
+    std::memcpy(method_, &method, sizeof(method));
+  }
   std::string name;
-  std::function<void(void* self)> call;
+  void call(void* self) const { call_(*this, self); }
+
+ private:
+  template <class C>
+  static void Call(const MethodInfo& info, void* self) {
+    void (C::*method)();
+    std::memcpy(&method, info.method_, sizeof(method));
+    (static_cast<C*>(self)->*method)();
+  }
+  void (*call_)(const MethodInfo&, void*);
+  alignas(std::ptrdiff_t) unsigned char method_[2 * sizeof(std::ptrdiff_t)];
 };
 
 template <class C>
@@ -436,7 +489,7 @@ class MethodList {
  public:
   template <class B>
   MethodList& operator()(const char* name, void (B::*method)()) {
-    methods.push_back({name, [method](void* self) { (static_cast<C*>(self)->*method)(); }});
+    methods.push_back(MethodInfo(name, static_cast<void (C::*)()>(method)));
     return *this;
   }
   std::vector<MethodInfo> methods;
@@ -450,13 +503,13 @@ concept HasMethods = requires(MethodList<T>& m) { T::Methods(m); };
 struct ComponentType {
   std::string name;
   std::type_index index{typeid(void)};
-  std::function<std::unique_ptr<Component>()> make;
-  std::function<void*(Component*)> self;
-  std::function<const void*(const Component*)> constSelf;
+  std::unique_ptr<Component> (*make)() = nullptr;
+  void* (*self)(Component*) = nullptr;
+  const void* (*constSelf)(const Component*) = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
-  // The type's CheckFields, run after a scene file sets its fields; empty if none.
-  std::function<void(const void* self, FieldCheck&)> check;
+  // The type's CheckFields, run after a scene file sets its fields; null if none.
+  void (*check)(const void* self, FieldCheck&) = nullptr;
   uint8_t hooks = 0;
   const FieldInfo* FindField(std::string_view fieldName) const;
   const MethodInfo* FindMethod(std::string_view methodName) const;
@@ -473,7 +526,7 @@ class ComponentRegistry {
     auto type = std::make_unique<ComponentType>();
     type->name = std::move(name);
     type->index = typeid(T);
-    type->make = [] { return std::make_unique<T>(); };
+    type->make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     type->self = [](Component* c) -> void* { return static_cast<T*>(c); };
     type->constSelf = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
     type->fields = FieldsOf<T>();

@@ -2,9 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/FileBytes.h"
 #include "engine/scene/SceneLoadError.h"
 
 namespace eng {
@@ -20,11 +19,9 @@ std::string ReadTextFile(const std::filesystem::path& file, const std::string& s
   if (!ec && size > limits.maxBytes)
     throw SceneLoadError(shownName + ": the file is " + std::to_string(size) + " bytes, more than the limit of " +
                          std::to_string(limits.maxBytes));
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) throw SceneLoadError(shownName + ": can't read the file: " + std::strerror(errno));
-  return text.str();
+  std::string text;
+  if (!ReadFileBytes(file, text)) throw SceneLoadError(shownName + ": can't read the file: " + std::strerror(errno));
+  return text;
 }
 
 Json ParseJsonText(const std::string& text, const std::string& shownName, const JsonLimits& limits) {

@@ -1,8 +1,10 @@
 #include "engine/ui/FontAtlas.h"
 
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
+
+#include "engine/core/FileBytes.h"
 
 namespace eng {
 namespace {
@@ -37,6 +39,21 @@ class Reader {
   size_t pos_ = 0;
   bool ok_ = true;
 };
+
+// Undoes the baker's prediction, row by row from the top-left corner.
+void UnpredictPixels(std::vector<uint8_t>& pixels, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = &pixels[static_cast<size_t>(y) * width];
+    const uint8_t* above = y > 0 ? row - width : nullptr;
+    for (int x = 0; x < width; ++x) {
+      const int left = x > 0 ? row[x - 1] : 0;
+      const int up = above ? above[x] : 0;
+      const int upLeft = above && x > 0 ? above[x - 1] : 0;
+      const int predicted = std::clamp(left + up - upLeft, 0, 255);
+      row[x] = static_cast<uint8_t>(row[x] + predicted);
+    }
+  }
+}
 
 uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
 
@@ -85,7 +102,9 @@ std::shared_ptr<FontAtlas> FontAtlas::Parse(std::span<const uint8_t> data, std::
   };
   Reader r(data);
   auto magic = r.Bytes(8);
-  if (!r.ok() || std::memcmp(magic.data(), "TIFONT01", 8) != 0) return fail("not a font atlas (bad header)");
+  if (!r.ok() || std::memcmp(magic.data(), "TIFONT0", 7) != 0 || (magic[7] != '1' && magic[7] != '2'))
+    return fail("not a font atlas (bad header)");
+  const bool predicted = magic[7] == '2';
   auto atlas = std::make_shared<FontAtlas>();
   uint32_t w = r.Read<uint32_t>(), h = r.Read<uint32_t>();
   if (!r.ok() || w == 0 || h == 0 || w > 8192 || h > 8192) return fail("bad atlas size");
@@ -102,17 +121,17 @@ std::shared_ptr<FontAtlas> FontAtlas::Parse(std::span<const uint8_t> data, std::
   auto pixels = r.Bytes(static_cast<size_t>(w) * h);
   if (!r.ok()) return fail("truncated atlas pixels");
   atlas->pixels_.assign(pixels.begin(), pixels.end());
+  if (predicted) UnpredictPixels(atlas->pixels_, atlas->width_, atlas->height_);
   return atlas;
 }
 
 std::shared_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadFileBytes(file, text)) {
     if (error) *error = "can't open " + file.string();
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto atlas = Parse(bytes, error);
+  auto atlas = Parse({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error);
   if (!atlas && error) *error = file.string() + ": " + *error;
   return atlas;
 }

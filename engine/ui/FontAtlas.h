@@ -4,12 +4,15 @@
 // numbers change every frame never touch the texture.
 //
 // File layout (little endian):
-//   "TIFONT01", u32 width, u32 height, f32 bakeSize, f32 spread, u32 faceCount,
+//   "TIFONT02", u32 width, u32 height, f32 bakeSize, f32 spread, u32 faceCount,
 //   per face: f32 ascent, f32 descent, f32 lineGap, u32 glyphCount,
 //             glyphCount x {u32 codepoint, u16 x, u16 y, u16 w, u16 h,
 //                           f32 xOffset, f32 yOffset, f32 advance},
 //             u32 kernCount, kernCount x {u32 first, u32 second, f32 amount},
-//   width x height bytes of distance (128 is the edge, inside is brighter).
+//   width x height bytes of distance (128 is the edge, inside is brighter), each stored
+//   as its difference (mod 256) from the prediction left + above - above-left, clamped
+//   to 0..255 (0 beyond the edges), which compresses to about two thirds: the download
+//   carries the atlas. "TIFONT01" files hold the distances themselves.
 // Metrics are in bake pixels; glyph offsets go from the pen on the baseline to the
 // bitmap's top-left corner, y down.
 #pragma once

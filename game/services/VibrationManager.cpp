@@ -1,19 +1,14 @@
 #include "game/services/VibrationManager.h"
 
-#include <sstream>
-
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Haptics.h"
 
 namespace Quillfern::Managers {
 
 namespace {
 // Numbers in their default decimal form, as the log lines expect.
-std::string Number(float v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
+std::string Number(float v) { return eng::NumberText(v); }
 }  // namespace
 
 void VibrationManager::Init() {

@@ -89,7 +89,7 @@ void PoolTweens::FakeCollect(Vec3 end, Vec3 start) {
 void PoolTweens::ShowPoolNumber(int level) {
   TextLabel* label = FreeText();
   if (!label) return;
-  label->SetText("+" + std::to_string(level + 1));
+  label->SetText(std::string("+") + std::to_string(level + 1));
   StartRoutine(RiseNumber(label));
 }
 

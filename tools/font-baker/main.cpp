@@ -139,9 +139,23 @@ void Put(std::vector<uint8_t>& out, T v) {
   PutBytes(out, &v, sizeof(T));
 }
 
+// Each pixel as its difference from left + above - above-left (clamped, 0 beyond the
+// edges): distance fields are smooth, so the differences are mostly small and the
+// atlas compresses far better. engine/ui/FontAtlas.cpp undoes it.
+std::vector<uint8_t> PredictPixels(const std::vector<uint8_t>& pixels, int width, int height) {
+  std::vector<uint8_t> out(pixels.size());
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      auto at = [&](int px, int py) { return px < 0 || py < 0 ? 0 : int(pixels[size_t(py) * width + px]); };
+      const int predicted = std::clamp(at(x - 1, y) + at(x, y - 1) - at(x - 1, y - 1), 0, 255);
+      out[size_t(y) * width + x] = static_cast<uint8_t>(at(x, y) - predicted);
+    }
+  return out;
+}
+
 std::vector<uint8_t> Serialize(const std::vector<Face>& faces, int height, const std::vector<uint8_t>& pixels) {
   std::vector<uint8_t> out;
-  PutBytes(out, "TIFONT01", 8);
+  PutBytes(out, "TIFONT02", 8);
   Put<uint32_t>(out, kAtlasWidth);
   Put<uint32_t>(out, static_cast<uint32_t>(height));
   Put<float>(out, kBakeSize);
@@ -169,7 +183,8 @@ std::vector<uint8_t> Serialize(const std::vector<Face>& faces, int height, const
       Put<float>(out, k.amount);
     }
   }
-  PutBytes(out, pixels.data(), pixels.size());
+  const std::vector<uint8_t> predicted = PredictPixels(pixels, kAtlasWidth, height);
+  PutBytes(out, predicted.data(), predicted.size());
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/core/Engine.h"
 
 using namespace eng;
@@ -90,4 +92,20 @@ TEST(Event, ListenersFoundByNameRunAfterTheHandlersUntilTheyLeave) {
   e.Raise(2);
   EXPECT_EQ(a->got, (std::vector<int>{1, 100, 200, 2}));
   e.Clear();
+}
+
+// Trace lines must read as they did when payloads went through a stream.
+TEST(Event, TraceTextWritesNumbersAsAStreamDoes) {
+  auto streamed = [](auto v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+  };
+  for (float v : {0.0f, -0.0f, 1.0f, 0.1f, 1.5f, -2.25f, 1e-7f, 123456.0f, 1234567.0f, 3.14159265f, 1e30f})
+    EXPECT_EQ(TraceText(v), streamed(v)) << v;
+  for (double v : {0.1, 1e100, 2.0 / 3.0, 100000.0, 1e6}) EXPECT_EQ(TraceText(v), streamed(v)) << v;
+  for (int v : {0, -1, 42, 2147483647}) EXPECT_EQ(TraceText(v), streamed(v));
+  EXPECT_EQ(TraceText(uint64_t{18446744073709551615u}), "18446744073709551615");
+  EXPECT_EQ(TraceText(char('x')), "x");
+  EXPECT_EQ(TraceText(Vec3(0.5f, -1, 1e-7f)), "(0.5, -1, 1e-07)");
 }

@@ -1,0 +1,17 @@
+// Whole-file reads and writes through C stdio. The engine keeps iostreams out: in the
+// browser build they pull in every locale facet, a sizeable share of the download.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// The file's bytes into out; false (errno set) if it can't be opened or read.
+bool ReadFileBytes(const std::filesystem::path& file, std::string& out);
+
+enum class WriteMode { Replace, Append };
+// Writes the bytes, replacing the file or appending to it; false if any step fails.
+bool WriteFileBytes(const std::filesystem::path& file, std::string_view bytes, WriteMode mode);
+
+}  // namespace eng
