@@ -47,7 +47,14 @@ void KeepOnScreen::LateUpdate() {
   eng::Transform* parent = transform().parent();
   const eng::Vec3 world = parent ? parent->TransformPoint(home) : home;
   const float shift = cam ? Shift(*cam, world) : 0;
-  transform().SetPosition(world + (cam ? cam->transform().right() : eng::Vec3(0)) * shift);
+  // Most frames the sign stays home: leave its transform clean then, so its world matrix
+  // and draw slot are not redone for nothing.
+  eng::Vec3 local = home;
+  if (shift != 0) {
+    const eng::Vec3 target = world + cam->transform().right() * shift;
+    local = parent ? parent->InverseTransformPoint(target) : target;
+  }
+  if (local != transform().localPosition()) transform().SetLocalPosition(local);
 }
 
 }  // namespace game
