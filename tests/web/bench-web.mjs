@@ -2,7 +2,7 @@
 // on the same scene of N boxes, in one run, in Debian's Chromium (SwiftShader), uncapped.
 //   node tests/web/bench-web.mjs [--n 10000,50000] [--still 10000] [--reps 3] [--size 720x1280]
 //                                [--warm 2000] [--measure 4000] [--frames 15] [--out rows.jsonl]
-//                                [--shot DIR] [--smoke]
+//                                [--shot DIR] [--profile N] [--smoke]
 // after tools/bench-web.sh has built bench/web into build/web/bench/web (TIDY_BENCH_WEB_DIR).
 //
 // Each run is a fresh browser on one page: moving boxes for every implementation at each
@@ -37,6 +37,8 @@ const measure = +opt('measure', smoke ? 700 : 4000);
 const minFrames = +opt('frames', smoke ? 3 : 15);
 const out = opt('out', null);
 const shotDir = opt('shot', null);  // a picture of each page after its window
+// --profile N: a CPU profile of each window, its N costliest functions by self time.
+const profileTop = +opt('profile', 0);
 const dir = process.env.TIDY_BENCH_WEB_DIR || path.join(repo, 'build/web/bench/web');
 const threeDir = path.join(here, 'node_modules/three/build');
 
@@ -91,8 +93,16 @@ async function run(impl, n, still) {
     await page.goto(`${base}/${impl}.html?n=${n}&w=${W}&h=${H}${still ? '&still=1' : ''}`);
     await page.waitForFunction(() => window.__bench && window.__bench.ready, null, { timeout: 120000 });
     await page.waitForTimeout(warm);
+    let cdp = null;
+    if (profileTop) {
+      cdp = await page.context().newCDPSession(page);
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 50 });
+      await cdp.send('Profiler.start');
+    }
     await page.evaluate(() => __benchStart());
     await page.waitForTimeout(measure);
+    if (cdp) row.profile = selfTimes((await cdp.send('Profiler.stop')).profile, profileTop);
     // SwiftShader may take a second a frame on a busy machine: the window grows until
     // it holds enough frames for a median (or a minute has passed).
     await page.waitForFunction((k) => __bench.cpu.length >= k, minFrames, { timeout: 60000 }).catch(() => {});
@@ -121,6 +131,23 @@ async function run(impl, n, still) {
   return row;
 }
 
+// The costliest functions of a CPU profile by self time, as shares of the samples.
+function selfTimes(profile, top) {
+  const hits = new Map(), byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  // The browser's own time and idling between frames are left out: the shares are of
+  // the page's work.
+  const skip = new Set(['(program)', '(idle)', '(root)', '(garbage collector)']);
+  let total = 0;
+  for (const id of profile.samples) {
+    const f = byId.get(id).callFrame;
+    const name = f.functionName || `(${f.url.split('/').pop() || 'anonymous'})`;
+    if (skip.has(name)) continue;
+    hits.set(name, (hits.get(name) || 0) + 1);
+    ++total;
+  }
+  return [...hits].sort((a, b) => b[1] - a[1]).slice(0, top).map(([name, n]) => `${(100 * n / total).toFixed(1).padStart(5)}% ${name}`);
+}
+
 const configs = [];
 for (const n of movingNs) for (const impl of ['engine', 'three', 'raw']) configs.push({ impl, n, still: false });
 for (const n of stillNs) configs.push({ impl: 'engine', n, still: true });
@@ -136,6 +163,7 @@ try {
       console.log(row.error ? `  run ${rep}: ${what}  ERROR ${row.error.slice(0, 200)}`
         : `  run ${rep}: ${what}  cpu ${row.cpuMs.toFixed(3)} ms  update ${row.updateMs.toFixed(3)} ms  ` +
           `frame ${row.frameMs.toFixed(2)} ms  ${row.frames} frames${row.errors.length ? '  page errors: ' + row.errors.join(' | ') : ''}`);
+      if (row.profile) console.log(row.profile.map((l) => '      ' + l).join('\n'));
     }
 } finally {
   server.close();
