@@ -46,6 +46,12 @@ void BuyButton::Start() {
   if (GameManager* manager = GameManager::instance.get()) gameSettings = manager->gameSettings;
 }
 
+// Gold changes by many paths (sales, machines, robots, gates), none of which refreshes the
+// panel: the price is recoloured whenever the whole gold differs from what it showed.
+void BuyButton::Update() {
+  if (!oneTimeSetting && currencyManager && currencyManager->Golds() != colouredForGolds) CanBuy();
+}
+
 const Quillfern::Utilities::Parameters* BuyButton::Parameter() const {
   // A panel shown mid-frame refreshes before this button's Start: fall back on the manager.
   const auto* settings = gameSettings            ? gameSettings.get()
@@ -112,11 +118,12 @@ void BuyButton::ShowMaxMark() {
 }
 
 bool BuyButton::CanBuy() {
+  const int golds = currencyManager ? currencyManager->Golds() : 0;
+  colouredForGolds = golds;
   if (AtMaxLevel()) {
     ShowMaxMark();
     return false;
   }
-  const int golds = currencyManager ? currencyManager->Golds() : 0;
   const bool short_ = golds < price;
   if (priceText) {
     priceText->SetColor(short_ ? disableColor : UiManager::kBlack);

@@ -1,8 +1,9 @@
 // One upgrade on the upgrade or idle-machine panel: the parameter's name, its current
 // value, the gain of the next purchase and the price, read from the settings asset at
-// every refresh. The price is struck through while the gold falls short; a press asks
-// the HUD to carry out the purchase. At the parameter's top level the card shows its
-// max mark and "MAX" for the price, and a press is refused like one short of gold.
+// every refresh. The price is struck through while the gold falls short, and follows the
+// gold as it comes and goes while the panel is open; a press asks the HUD to carry out
+// the purchase. At the parameter's top level the card shows its max mark and "MAX" for
+// the price, and a press is refused like one short of gold.
 #pragma once
 #include <memory>
 
@@ -42,6 +43,7 @@ class BuyButton : public eng::Component {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  void Update() override;
 
   static constexpr const char* kMaxText = "MAX";
 
@@ -65,6 +67,7 @@ class BuyButton : public eng::Component {
   eng::Ref<UiManager> uiManager;
   eng::Ref<CurrencyManager> currencyManager;
   bool oneTimeSetting = true;
+  int colouredForGolds = -1;  // the gold the price was last coloured for
 };
 
 }  // namespace game

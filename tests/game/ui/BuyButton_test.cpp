@@ -51,6 +51,28 @@ TEST_F(Buy, TheWholeGoldMustCoverThePrice) {
   EXPECT_EQ(prefs.GetInt("HavetoUpgrade"), 1) << "the first-upgrade record";
 }
 
+// Gold can come and go while the panel stays open (seeds sold, a machine's stock, a gate
+// paid): every shown price follows it within a frame, without a purchase to refresh it.
+TEST_F(Buy, ShownPricesFollowTheGoldWhileThePanelIsOpen) {
+  Open(40, {ParameterMode::Capacity, ParameterMode::ToolPower});
+  for (ParameterMode m : {ParameterMode::Capacity, ParameterMode::ToolPower})
+    ASSERT_EQ(Of(m)->priceText->fontStyle, FontStyle::Strikethrough) << EnumName(m);
+
+  Sell(100);  // 50 gold
+  Frame();
+  for (ParameterMode m : {ParameterMode::Capacity, ParameterMode::ToolPower}) {
+    EXPECT_EQ(Of(m)->priceText->color, UiManager::kBlack) << EnumName(m);
+    EXPECT_EQ(Of(m)->priceText->fontStyle, FontStyle::Normal) << EnumName(m);
+  }
+
+  currency->UseGolds(1);  // 49 gold
+  Frame();
+  for (ParameterMode m : {ParameterMode::Capacity, ParameterMode::ToolPower}) {
+    EXPECT_EQ(Of(m)->priceText->color, Of(m)->disableColor) << EnumName(m);
+    EXPECT_EQ(Of(m)->priceText->fontStyle, FontStyle::Strikethrough) << EnumName(m);
+  }
+}
+
 TEST_F(Buy, TheTextsShowEachParameterInItsOwnUnits) {
   Open(0, {ParameterMode::Capacity, ParameterMode::ToolPower, ParameterMode::ToolRange, ParameterMode::MachineCapacity,
            ParameterMode::MachineSpeed});
