@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/RectTransform.h"
@@ -44,12 +45,14 @@ void HudClearance::LateUpdate() {
   Show(top >= BandBottom(*hud_));
 }
 
-// The renderers go off, not the objects: the gate shows and hides its icons itself.
+// The renderers go off, not the objects: the gate shows and hides its icons itself, and
+// a hint its whole sign. Station boards and icons are meshes.
 void HudClearance::Show(bool shown) {
   if (covered_ == !shown) return;
   covered_ = !shown;
   for (eng::Component* c : gameObject().GetComponentsInChildren<eng::Component>(true))
-    if (dynamic_cast<eng::SpriteRenderer*>(c) || dynamic_cast<eng::TextLabel*>(c)) c->SetEnabled(shown);
+    if (dynamic_cast<eng::SpriteRenderer*>(c) || dynamic_cast<eng::TextLabel*>(c) || dynamic_cast<eng::MeshRenderer*>(c))
+      c->SetEnabled(shown);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
-// A floating world label (a gate's price) that hides while the HUD's title band covers
-// it: the counters, the level title, the progress bar and the stars. A label seen half
-// under the band reads as clutter, so it shows only once all of it is below the band,
-// and comes back as the camera brings it down.
+// A floating world label (a gate's price, a hint sign, a station's sign) that hides
+// while the HUD's title band covers it: the counters, the level title, the progress bar
+// and the stars. A label seen half under the band reads as clutter, so it shows only
+// once all of it is below the band, and comes back as the camera brings it down.
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"

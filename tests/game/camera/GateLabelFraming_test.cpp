@@ -19,28 +19,9 @@
 #include "game/camera/CameraFollow.h"
 #include "game/progression/GateSystem.h"
 #include "game/ui/HudClearance.h"
-#include "tests/support/GameModules.h"
+#include "tests/support/IslandView.h"
 
 namespace {
-
-struct Shape {
-  int width, height;
-  const char* name;
-};
-constexpr Shape kShapes[] = {{1080, 1920, "9:16"}, {1080, 2340, "9:19.5"}, {1536, 2048, "3:4"}};
-
-// The lowest pixel row the band covers, of the parts shown.
-float BandBottom(eng::Scene& scene) {
-  float bottom = 0;
-  for (const char* path : {"Hud/Safe/Counters", "Hud/Safe/Info/TitleHolder", "Hud/Safe/Info/LevelTitle",
-                           "Hud/Safe/Info/Present", "Hud/Safe/Info/StarsPanel"}) {
-    eng::GameObject* o = scene.Find(path);
-    EXPECT_NE(o, nullptr) << path;
-    if (o && o->activeInHierarchy())
-      bottom = std::max(bottom, o->GetComponent<eng::RectTransform>()->pixelRect().max.y);
-  }
-  return bottom;
-}
 
 // Where the player stands on entering the gate's volume from the near side.
 eng::Vec3 GateFront(const game::GateSystem& gate) {
@@ -69,28 +50,21 @@ bool Drawn(const game::GateSystem& gate) {
 class GateLabels : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GateLabels, AreNeverDrawnUnderTheHudBand) {
-  for (const Shape& shape : kShapes) {
+  for (const test_support::Shape& shape : test_support::kPhoneShapes) {
     SCOPED_TRACE(shape.name);
-    eng::Engine engine;
-    test_support::InstallGameModules(engine);
-    engine.Provide<eng::Prefs>(std::make_shared<eng::MemoryPrefs>());
-    eng::AssetLibrary assets(engine, "assets");
-    engine.screen().width = shape.width;
-    engine.screen().height = shape.height;
-    eng::LoadSceneFile(engine.activeScene(), std::string("assets/scenes/") + GetParam() + ".json", assets);
-    engine.Frame(1.0f / 60);
-    eng::Scene& scene = engine.activeScene();
-    auto* rig = scene.FindObjectOfType<game::CameraFollow>();
-    const eng::Camera* camera = eng::MainCamera(engine);
-    ASSERT_TRUE(rig && camera);
-    rig->SetEnabled(false);  // the camera rests where it is put: over the player at each spot
+    test_support::IslandView view(shape, GetParam());
+    ASSERT_TRUE(view.Ready());
+    eng::Engine& engine = view.engine;
+    eng::Scene& scene = view.scene();
+    game::CameraFollow* rig = view.rig;
+    const eng::Camera* camera = view.camera;
     int gates = 0;
     // With the progress bar, then with the taller stars in its place (a build island
     // past its target gate).
     for (bool stars : {false, true}) {
       scene.Find("Hud/Safe/Info/Present")->SetActive(!stars);
       scene.Find("Hud/Safe/Info/StarsPanel")->SetActive(stars);
-      const float band = BandBottom(scene);
+      const float band = test_support::HudBandBottom(scene);
       ASSERT_GT(band, 0.05f * shape.height);
       for (game::GateSystem* gate : scene.FindObjectsOfType<game::GateSystem>()) {
         if (!gate->lable || !gate->lable->gameObject().GetComponent<game::HudClearance>()) continue;
