@@ -107,6 +107,23 @@ void BM_DrawListMoving(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawListMoving)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
+// Every piece turned each frame by a rotation given whole, as an animator does: the
+// renderer's share of a move without the Euler angles' conversion.
+void BM_DrawListTurning(benchmark::State& state) {
+  PieceField field(static_cast<int>(state.range(0)));
+  field.renderer->culling = false;
+  float t = 0;
+  for (auto _ : state) {
+    t += 0.01f;
+    const Quat turn = glm::angleAxis(t, vec3::Up);
+    for (GameObject* o : field.pieces) o->transform().SetLocalRotation(turn);
+    field.renderer->BuildDrawList();
+    benchmark::DoNotOptimize(field.renderer->drawList().batches.data());
+  }
+  Report(state, field);
+}
+BENCHMARK(BM_DrawListTurning)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
 // One piece in a hundred moved each frame, as when the character collects among them.
 void BM_DrawListFewMoving(benchmark::State& state) {
   PieceField field(static_cast<int>(state.range(0)));

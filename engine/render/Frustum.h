@@ -44,11 +44,16 @@ struct Frustum {
   }
 };
 
-// A sphere (centre, radius) under a model matrix, its radius grown by the largest scale.
-inline Vec4 WorldSphere(Vec4 localSphere, const Mat4& model) {
+// A radius under a model matrix: grown by the largest scale.
+inline float WorldRadius(float localRadius, const Mat4& model) {
   const float scale2 = std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
                                  glm::dot(Vec3(model[2]), Vec3(model[2]))});
-  return Vec4(Vec3(model * Vec4(Vec3(localSphere), 1)), localSphere.w * std::sqrt(scale2));
+  return localRadius * std::sqrt(scale2);
+}
+
+// A sphere (centre, radius) under a model matrix.
+inline Vec4 WorldSphere(Vec4 localSphere, const Mat4& model) {
+  return Vec4(Vec3(model * Vec4(Vec3(localSphere), 1)), WorldRadius(localSphere.w, model));
 }
 
 // Grows a box to take in a sphere.

@@ -10,8 +10,11 @@ constexpr uint32_t kFirstBlockSlots = 16;
 }
 
 int64_t InstanceBuckets::ChunkOf(Vec3 p) {
-  const auto x = static_cast<int64_t>(std::floor(p.x / kChunkSize));
-  const auto z = static_cast<int64_t>(std::floor(p.z / kChunkSize));
+  // The chunk size is a power of two, so multiplying by its inverse is exact.
+  static_assert(kChunkSize == 16, "kPerChunk must stay the exact inverse");
+  constexpr float kPerChunk = 1.0f / kChunkSize;
+  const auto x = static_cast<int64_t>(std::floor(p.x * kPerChunk));
+  const auto z = static_cast<int64_t>(std::floor(p.z * kPerChunk));
   return (x << 32) ^ (z & 0xffffffff);
 }
 
@@ -19,9 +22,10 @@ bool InstanceBuckets::Move(const Place& place, const Mat4& model) {
   if (place.bucket < 0) return false;
   Bucket& b = *buckets_[static_cast<size_t>(place.bucket)];
   Block& k = b.blocks[place.block];
-  const Vec4 sphere = WorldSphere(b.meshSphere, model);
-  if (ChunkOf(Vec3(sphere)) != k.chunk) return false;
-  EncloseSphere(k.min, k.max, sphere);
+  // The chunk first: it needs only the centre, and a crossing is Put again anyway.
+  const Vec3 centre(model * Vec4(Vec3(b.meshSphere), 1));
+  if (ChunkOf(centre) != k.chunk) return false;
+  EncloseSphere(k.min, k.max, Vec4(centre, WorldRadius(b.meshSphere.w, model)));
   b.buffer.slots[place.slot].model = model;
   b.buffer.dirty.push_back(place.slot);
   return true;

@@ -57,7 +57,10 @@ class MeshRenderer : public Component, private TransformWatcher {
  private:
   friend class Renderer;
   friend class MeshMerger;
-  void WorldChanged(Transform&) override { Changed(true); }
+  // Listed already: a move adds nothing to what the next build redoes.
+  void WorldChanged(Transform&) override {
+    if (changedSlot_ < 0) Changed(true);
+  }
   bool onlyMoved_ = false;  // since the last build nothing but the placement changed
   int renderSlot_ = -1;
   int changedSlot_ = -1;      // in the renderer's list of changed renderers

@@ -112,6 +112,7 @@ bool Renderer::Visible(MeshId mesh, const Mat4& model) {
 // ---- opaque: retained slots, refreshed when told ------------------------------------
 
 void Renderer::Changed(MeshRenderer& r, bool onlyMoved) {
+  changedMoreThanMoves_ = changedMoreThanMoves_ || !onlyMoved;
   if (r.changedSlot_ >= 0) {
     r.onlyMoved_ = r.onlyMoved_ && onlyMoved;
     return;
@@ -221,9 +222,11 @@ void Renderer::Refresh(MeshRenderer& r) {
 
 void Renderer::RefreshChanged() {
   // What a level starts with is counted before any of it is placed, so the sharers of a
-  // shape are all known when it is decided whether they merge.
-  for (MeshRenderer* r : changed_)
-    if (!r->onlyMoved_ && !std::as_const(*r).material().isTransparent()) Count(*r, KeyOf(Prototype(*r)));
+  // shape are all known when it is decided whether they merge. Moves alone count nothing.
+  if (changedMoreThanMoves_)
+    for (MeshRenderer* r : changed_)
+      if (!r->onlyMoved_ && !std::as_const(*r).material().isTransparent()) Count(*r, KeyOf(Prototype(*r)));
+  changedMoreThanMoves_ = false;
   for (MeshRenderer* r : changed_) {
     r->changedSlot_ = -1;
     if (!r->onlyMoved_) {

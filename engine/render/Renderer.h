@@ -182,6 +182,7 @@ class Renderer : public EngineSystem {
 
   InstanceBuckets opaque_;
   std::vector<MeshRenderer*> changed_;        // since the last build
+  bool changedMoreThanMoves_ = false;         // some of them changed more than placement
   std::vector<MeshRenderer*> transparentMeshes_;
   std::vector<MeshRenderer*> untold_;  // morphing meshes, refreshed every build
   // A mesh shared by more opaque renderers than this is instanced, not merged.

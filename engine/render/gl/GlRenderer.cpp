@@ -241,26 +241,19 @@ void GlRenderer::UploadRetained(const DrawList& list) {
 }
 
 void GlRenderer::UploadRuns(const InstanceBuffer& buffer) {
-  auto send = [&](uint32_t first, uint32_t last) {
-    const size_t bytes = (last - first + 1) * sizeof(InstanceData);
+  auto send = [&](uint32_t first, uint32_t count) {
+    const size_t bytes = count * sizeof(InstanceData);
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(InstanceData)), static_cast<GLsizeiptr>(bytes),
                     &buffer.slots[first]);
     uploadedBytes_ += bytes;
   };
-  // Most slots of the span rewritten (everything moving): one span, found without sorting.
+  // Every slot of the span rewritten (all of a block moving): one span, found at once.
   const auto [low, high] = std::minmax_element(buffer.dirty.begin(), buffer.dirty.end());
-  if (*high - *low < buffer.dirty.size()) return send(*low, *high);
-  runs_.assign(buffer.dirty.begin(), buffer.dirty.end());
-  std::sort(runs_.begin(), runs_.end());
-  runs_.erase(std::unique(runs_.begin(), runs_.end()), runs_.end());
-  // Many scattered slots close together: one span costs less than a call for each.
-  if (runs_.size() > 64 && runs_.back() - runs_.front() < runs_.size() * 4) return send(runs_.front(), runs_.back());
-  for (size_t i = 0; i < runs_.size();) {
-    size_t j = i + 1;
-    while (j < runs_.size() && runs_[j] == runs_[j - 1] + 1) ++j;
-    send(runs_[i], runs_[j - 1]);
-    i = j;
-  }
+  if (*high - *low < buffer.dirty.size()) return send(*low, *high - *low + 1);
+  // Clean slots between runs go along when that costs less than a call (each costs more
+  // in WebGL than copying a few kilobytes).
+  constexpr uint32_t kJoinGap = 32;
+  for (const DirtyRuns::Run& r : runs_.Find(buffer.dirty, buffer.slots.size(), kJoinGap)) send(r.first, r.count);
 }
 
 // The member table: a float texture of kSlotsPerRow slots a row, grown as the table
@@ -286,15 +279,7 @@ void GlRenderer::UploadMembers(const DrawList& list) {
   if (whole) {
     SendMembers(*table, 0, slots);
   } else if (!table->dirty.empty()) {
-    runs_.assign(table->dirty.begin(), table->dirty.end());
-    std::sort(runs_.begin(), runs_.end());
-    runs_.erase(std::unique(runs_.begin(), runs_.end()), runs_.end());
-    for (size_t i = 0; i < runs_.size();) {
-      size_t j = i + 1;
-      while (j < runs_.size() && runs_[j] == runs_[j - 1] + 1) ++j;
-      SendMembers(*table, runs_[i], runs_[j - 1] - runs_[i] + 1);
-      i = j;
-    }
+    for (const DirtyRuns::Run& r : runs_.Find(table->dirty, slots, 0)) SendMembers(*table, r.first, r.count);
   }
 }
 

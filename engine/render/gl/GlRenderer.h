@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/DirtyRuns.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -106,7 +107,7 @@ class GlRenderer {
   unsigned white_ = 0;
   std::vector<GpuMesh> meshes_;
   std::unordered_map<uint32_t, GpuInstances> retained_;
-  std::vector<uint32_t> runs_;
+  DirtyRuns runs_;
   std::unordered_map<TextureHandle, GpuTexture> textures_;
   std::vector<OverlayVertex> overlayVertices_;
   unsigned membersTexture_ = 0;
