@@ -6,15 +6,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstdio>
 #include <memory>
-#include <string>
 
 #include "bench/BoxScene.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
+#include "bench/web/BenchCanvas.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace {
@@ -35,29 +34,7 @@ class BoxesBench {
   }
 
   bool Start() {
-    emscripten_set_canvas_element_size("#canvas", params_.width, params_.height);
-    emscripten_set_element_css_size("#canvas", params_.width, params_.height);
-    // The context three.js makes by default.
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.majorVersion = 2;
-    attributes.minorVersion = 0;
-    attributes.alpha = EM_FALSE;
-    attributes.depth = EM_TRUE;
-    attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_FALSE;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
-    std::string error = "no WebGL2 context";
-    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS ||
-        !gl_.Init(&error)) {
-      std::printf("boxes bench: %s\n", error.c_str());
-      EM_ASM({ __bench.info.error = 'context creation failed'; });
-      return false;
-    }
-    EM_ASM({
-      __glInfo(GL.currentContext.GLctx);
-      __bench.info.impl = 'engine';
-    });
+    if (!benchweb::StartCanvas(params_.width, params_.height, gl_, "engine")) return false;
     emscripten_request_animation_frame_loop(&BoxesBench::Tick, this);
     return true;
   }

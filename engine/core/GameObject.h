@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 

@@ -16,7 +16,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -36,7 +36,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   if (!includeInactive && !activeSelf_) return out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   for (Transform* child : transform_.children()) {
     if (!includeInactive && !child->gameObject().activeSelf()) continue;
     auto sub = child->gameObject().GetComponentsInChildren<T>(includeInactive);

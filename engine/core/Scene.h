@@ -119,7 +119,7 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
       [&](GameObject& o) {
         if (found || o.destroyed()) return;
         for (auto& c : o.components())
-          if (auto* t = dynamic_cast<T*>(c.get()); t && (includeInactive || t->enabled())) {
+          if (auto* t = ComponentCast<T>(c.get()); t && (includeInactive || t->enabled())) {
             found = t;
             return;
           }
@@ -135,7 +135,7 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
       [&](GameObject& o) {
         if (o.destroyed()) return;
         for (auto& c : o.components())
-          if (auto* t = dynamic_cast<T*>(c.get()); t && (includeInactive || t->enabled())) out.push_back(t);
+          if (auto* t = ComponentCast<T>(c.get()); t && (includeInactive || t->enabled())) out.push_back(t);
       },
       includeInactive);
   return out;

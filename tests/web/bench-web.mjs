@@ -2,8 +2,13 @@
 // on the same scene of N boxes, in one run, in Debian's Chromium (SwiftShader), uncapped.
 //   node tests/web/bench-web.mjs [--n 10000,50000] [--still 10000] [--reps 3] [--size 720x1280]
 //                                [--warm 2000] [--measure 4000] [--frames 15] [--out rows.jsonl]
-//                                [--shot DIR] [--profile N] [--smoke]
+//                                [--shot DIR] [--profile N] [--smoke] [--level]
 // after tools/bench-web.sh has built bench/web into build/web/bench/web (TIDY_BENCH_WEB_DIR).
+//
+// --level: level 1 with some 20,000 pieces (bench/web/LevelBench.cpp) instead of the boxes
+// (unless --n or --still are given too): the game's frame while the bot collects, and
+// left alone, in the browser beside the same frames natively (bench/level_bench's median
+// frame, TIDY_LEVEL_BENCH, run in the same run), with their ratios.
 //
 // Each run is a fresh browser on one page: moving boxes for every implementation at each
 // --n, and the engine's boxes with nothing turning at each --still. The figure is the
@@ -27,9 +32,16 @@ const opt = (k, d) => {
   return i < 0 ? d : argv[i + 1];
 };
 const smoke = argv.includes('--smoke');
+const level = argv.includes('--level') || smoke;
+const boxes = !argv.includes('--level') || argv.includes('--n') || argv.includes('--still');
 const list = (text) => (text ? String(text).split(',').filter(Boolean).map(Number) : []);
-const movingNs = list(opt('n', smoke ? '64' : '10000,50000'));
-const stillNs = list(opt('still', smoke ? '64' : '10000'));
+const movingNs = boxes ? list(opt('n', smoke ? '64' : '10000,50000')) : [];
+const stillNs = boxes ? list(opt('still', smoke ? '64' : '10000')) : [];
+// The level's frames before its window, as bench/level_bench lets the bot play them.
+const levelWarmFrames = +opt('level-warm-frames', smoke ? 30 : 600);
+// The level's window: as many frames as bench/level_bench times.
+const levelFrames = +opt('level-frames', smoke ? 10 : 1200);
+const levelNative = process.env.TIDY_LEVEL_BENCH || path.join(repo, 'build/release/bench/level_bench');
 const reps = +opt('reps', smoke ? 1 : 3);
 const [W, H] = opt('size', '720x1280').split('x').map(Number);
 const warm = +opt('warm', smoke ? 300 : 2000);
@@ -42,14 +54,15 @@ const profileTop = +opt('profile', 0);
 const dir = process.env.TIDY_BENCH_WEB_DIR || path.join(repo, 'build/web/bench/web');
 const threeDir = path.join(here, 'node_modules/three/build');
 
-for (const need of [path.join(dir, 'boxes_bench.wasm'), path.join(dir, 'raw_cubes.wasm'), path.join(threeDir, 'three.module.js')])
+for (const need of [path.join(dir, 'boxes_bench.wasm'), path.join(dir, 'raw_cubes.wasm'), path.join(dir, 'level_bench.wasm'),
+  path.join(threeDir, 'three.module.js')])
   if (!fs.existsSync(need)) {
     console.error(`bench-web: ${need} is missing (run tools/bench-web.sh, which builds and installs it)`);
     process.exit(2);
   }
 
 // The pages need cross-origin isolation for 5 us timers instead of 100 us.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 const server = http.createServer((req, res) => {
   const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
   const [root, rel] = url.startsWith('/three/') ? [threeDir, url.slice(7)] : [dir, url.slice(1)];
@@ -75,23 +88,25 @@ const args = ['--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swift
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const executablePath = execFileSync('bash', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 
+const ms = (v) => (Number.isFinite(v) ? v.toFixed(3) : 'n/a');
 const median = (a) => {
-  if (!a.length) return NaN;
+  if (!a || !a.length) return NaN;
   const s = [...a].sort((x, y) => x - y), m = s.length >> 1;
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
 };
 
 // One fresh browser, one page, one window of frames.
-async function run(impl, n, still) {
+async function run(impl, n, still, query = '') {
   const browser = await chromium.launch({ executablePath, headless: true, args });
-  const row = { impl, n, still, w: W, h: H };
+  const row = { impl, n, still, w: W, h: H, query };
   try {
     const page = await browser.newPage({ viewport: { width: W, height: H }, deviceScaleFactor: 1 });
     const errors = [];
     page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
     page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`${base}/${impl}.html?n=${n}&w=${W}&h=${H}${still ? '&still=1' : ''}`);
-    await page.waitForFunction(() => window.__bench && window.__bench.ready, null, { timeout: 120000 });
+    await page.goto(`${base}/${impl}.html?n=${n}&w=${W}&h=${H}${still ? '&still=1' : ''}${query}`);
+    // The level page is ready after its warm-up frames, which take a while in SwiftShader.
+    await page.waitForFunction(() => window.__bench && window.__bench.ready, null, { timeout: 300000 });
     await page.waitForTimeout(warm);
     let cdp = null;
     if (profileTop) {
@@ -105,7 +120,8 @@ async function run(impl, n, still) {
     if (cdp) row.profile = selfTimes((await cdp.send('Profiler.stop')).profile, profileTop);
     // SwiftShader may take a second a frame on a busy machine: the window grows until
     // it holds enough frames for a median (or a minute has passed).
-    await page.waitForFunction((k) => __bench.cpu.length >= k, minFrames, { timeout: 60000 }).catch(() => {});
+    await page.waitForFunction((k) => __bench.cpu.length >= k, impl === 'level' ? levelFrames : minFrames,
+      { timeout: impl === 'level' ? 300000 : 60000 }).catch(() => {});
     const r = await page.evaluate(() => __benchStop());
     if (shotDir) {
       fs.mkdirSync(shotDir, { recursive: true });
@@ -116,6 +132,9 @@ async function run(impl, n, still) {
       cpuMs: median(r.cpu),
       updateMs: median(r.upd),
       frameMs: median(r.ts.slice(1).map((t, i) => t - r.ts[i])),
+      extraMs: median(r.extra),
+      drawMs: median(r.draw),
+      pieces: r.info.pieces,
       drawCalls: r.info.drawCalls,
       isolated: await page.evaluate(() => self.crossOriginIsolated),
       renderer: r.info.renderer,
@@ -151,47 +170,107 @@ function selfTimes(profile, top) {
 const configs = [];
 for (const n of movingNs) for (const impl of ['engine', 'three', 'raw']) configs.push({ impl, n, still: false });
 for (const n of stillNs) configs.push({ impl: 'engine', n, still: true });
+// The level: collecting, left alone, and left alone with a bare meadow (a smoke run
+// only collects).
+const levelModes = level ? (smoke ? ['collect'] : ['collect', 'idle', 'bare']) : [];
+for (const mode of levelModes) configs.push({ impl: 'level', n: 0, still: mode !== 'collect', mode });
+const nativeModes = { collect: 'BM_Level1Dense', idle: 'BM_Level1DenseIdle', bare: 'BM_Level1BareIdle' };
+
+// The same frames natively: bench/level_bench's median frames, in ms, by mode.
+function runNative() {
+  if (!fs.existsSync(levelNative)) return { error: `${levelNative} is missing (cmake --build --preset release --target level_bench)` };
+  try {
+    const filter = `^(${Object.values(nativeModes).join('|')})/`;
+    const text = execFileSync(levelNative, [`--benchmark_filter=${filter}`, '--benchmark_format=json'],
+      { encoding: 'utf8', maxBuffer: 1 << 24, stdio: ['ignore', 'pipe', 'ignore'] });
+    const byName = new Map(JSON.parse(text).benchmarks.map((b) => [b.name.split('/')[0], b]));
+    const row = {};
+    for (const [mode, name] of Object.entries(nativeModes))
+      if (byName.has(name)) row[mode] = { ms: byName.get(name).median_us / 1000, pieces: byName.get(name).pieces };
+    return row;
+  } catch (e) {
+    return { error: String(e).slice(0, 300) };
+  }
+}
 
 const rows = [];
+const natives = [];
 try {
   // Repetitions go round the whole set, so a slow spell of the machine hits every cell.
-  for (let rep = 1; rep <= reps; ++rep)
+  for (let rep = 1; rep <= reps; ++rep) {
+    if (level && !smoke) {
+      const native = runNative();
+      natives.push(native);
+      console.log(native.error ? `  run ${rep}: native level  ERROR ${native.error}` : `  run ${rep}: native level  ` +
+        Object.entries(native).map(([mode, v]) => `${mode} ${v.ms.toFixed(3)} ms`).join('  '));
+    }
     for (const c of configs) {
-      const row = await run(c.impl, c.n, c.still);
+      const query = c.mode ? `&level=${c.mode}&warmFrames=${levelWarmFrames}&frames=${levelFrames}` : '';
+      const row = await run(c.impl, c.n, c.still, query);
+      row.mode = c.mode;
       rows.push(row);
-      const what = `${c.impl.padEnd(6)} ${String(c.n).padStart(6)} ${c.still ? 'still ' : 'moving'}`;
+      const what = c.mode ? `level  ${c.mode.padEnd(13)}` : `${c.impl.padEnd(6)} ${String(c.n).padStart(6)} ${c.still ? 'still ' : 'moving'}`;
+      const more = c.mode ? `  GL ${ms(row.drawMs)} ms  bot ${ms(row.extraMs)} ms  ${row.pieces} pieces` : '';
       console.log(row.error ? `  run ${rep}: ${what}  ERROR ${row.error.slice(0, 200)}`
         : `  run ${rep}: ${what}  cpu ${row.cpuMs.toFixed(3)} ms  update ${row.updateMs.toFixed(3)} ms  ` +
-          `frame ${row.frameMs.toFixed(2)} ms  ${row.frames} frames${row.errors.length ? '  page errors: ' + row.errors.join(' | ') : ''}`);
+          `frame ${row.frameMs.toFixed(2)} ms  ${row.frames} frames${more}${row.errors.length ? '  page errors: ' + row.errors.join(' | ') : ''}`);
       if (row.profile) console.log(row.profile.map((l) => '      ' + l).join('\n'));
     }
+  }
 } finally {
   server.close();
 }
 
-const cell = (impl, n, still) => median(rows.filter((r) => !r.error && r.frames > 0 && r.impl === impl && r.n === n &&
-  r.still === still).map((r) => r.cpuMs));
-const ms = (v) => (Number.isFinite(v) ? v.toFixed(3) : 'n/a');
+const good = (r) => !r.error && r.frames > 0;
+const cellOf = (impl, n, still, key = 'cpuMs', mode = undefined) =>
+  median(rows.filter((r) => good(r) && r.impl === impl && r.n === n && r.still === still && r.mode === mode).map((r) => r[key]));
+const cell = (impl, n, still) => cellOf(impl, n, still);
 const x = (a, b) => (Number.isFinite(a) && Number.isFinite(b) && b > 0 ? (a / b).toFixed(2) + 'x' : 'n/a');
 const verdict = (ok) => (ok ? 'meets' : 'misses');
+const judge = (value, ok) => (Number.isFinite(value) ? verdict(ok) : 'n/a');
 const sample = rows.find((r) => r.renderer);
-console.log(`\nMain-thread CPU per frame, ms (median of ${reps} run(s), each the median frame of ${measure} ms and ${minFrames}+ frames after ${warm} ms;` +
-  ` ${W}x${H}, uncapped; ${sample ? sample.renderer + ', ' + sample.version : ''})`);
-console.log('| boxes | engine | three.js InstancedMesh | raw wasm WebGL2 | engine / three | engine / raw | goal (<= 0.5x three, <= 1.5x raw) |');
-console.log('|---|---|---|---|---|---|---|');
-for (const n of movingNs) {
-  const e = cell('engine', n, false), t = cell('three', n, false), r = cell('raw', n, false);
-  console.log(`| ${n} moving | ${ms(e)} | ${ms(t)} | ${ms(r)} | ${x(e, t)} | ${x(e, r)} | ${verdict(e <= 0.5 * t && e <= 1.5 * r)} |`);
+const setting = `${W}x${H}, uncapped; ${sample ? sample.renderer + ', ' + sample.version : ''}`;
+if (movingNs.length || stillNs.length) {
+  console.log(`\nMain-thread CPU per frame, ms (median of ${reps} run(s), each the median frame of ${measure} ms and ${minFrames}+ frames after ${warm} ms;` +
+    ` ${setting})`);
+  console.log('| boxes | engine | three.js InstancedMesh | raw wasm WebGL2 | engine / three | engine / raw | goal (<= 0.5x three, <= 1.5x raw) |');
+  console.log('|---|---|---|---|---|---|---|');
+  for (const n of movingNs) {
+    const e = cell('engine', n, false), t = cell('three', n, false), r = cell('raw', n, false);
+    console.log(`| ${n} moving | ${ms(e)} | ${ms(t)} | ${ms(r)} | ${x(e, t)} | ${x(e, r)} | ${verdict(e <= 0.5 * t && e <= 1.5 * r)} |`);
+  }
+  for (const n of stillNs) {
+    const e = cell('engine', n, true);
+    console.log(`| ${n} still | ${ms(e)} | | | | | ${verdict(e < 0.2)} (< 0.2 ms) |`);
+  }
 }
-for (const n of stillNs) {
-  const e = cell('engine', n, true);
-  console.log(`| ${n} still | ${ms(e)} | | | | | ${verdict(e < 0.2)} (< 0.2 ms) |`);
+
+if (level) {
+  const game = (mode, key = 'updateMs') => cellOf('level', 0, mode !== 'collect', key, mode);
+  const native = (mode) => median(natives.filter((n) => !n.error && n[mode]).map((n) => n[mode].ms));
+  const pieces = (mode) => (rows.find((r) => good(r) && r.mode === mode) || {}).pieces;
+  console.log(`\nLevel 1, its meadow dense (${pieces('idle') || pieces('collect') || '?'} pieces): the game's frame, ms (engine.Frame at 1/60 s, ` +
+    `GL submission and the bot's choice outside it; the median of ${levelFrames} frames after ${levelWarmFrames} frames and the laying out, ` +
+    `median of ${reps} run(s); browser ${setting})`);
+  console.log('| level 1 | native | browser | browser / native | browser GL submission | browser bot | goal |');
+  console.log('|---|---|---|---|---|---|---|');
+  for (const mode of levelModes) {
+    const n = native(mode), b = game(mode);
+    const goal = mode === 'collect' ? `${judge(n, n < 1)} (native < 1 ms), ${judge(n + b, b <= 2 * n)} (browser <= 2x native)` : '';
+    const what = { collect: 'bot collecting', idle: 'left alone', bare: 'bare meadow, left alone' }[mode];
+    console.log(`| ${what} | ${ms(n)} | ${ms(b)} | ${x(b, n)} | ${ms(game(mode, 'drawMs'))} | ${mode === 'collect' ? ms(game(mode, 'extraMs')) : ''} | ${goal} |`);
+  }
+  if (levelModes.includes('bare')) {
+    const n = native('idle') - native('bare'), b = game('idle') - game('bare');
+    console.log(`| pieces nobody touches (left alone - bare) | ${ms(n)} | ${ms(b)} | ${x(b, n)} | | | ` +
+      `${judge(n, n < 0.1)} (native < 0.1 ms), ${judge(b, b < 0.3)} (browser < 0.3 ms) |`);
+  }
 }
 
 if (smoke) {
-  const bad = configs.filter((c) => !Number.isFinite(cell(c.impl, c.n, c.still)));
+  const bad = configs.filter((c) => !Number.isFinite(cellOf(c.impl, c.n, c.still, 'cpuMs', c.mode)));
   if (bad.length) {
-    console.error('bench-web smoke: no frames from ' + bad.map((c) => `${c.impl} ${c.n}${c.still ? ' still' : ''}`).join(', '));
+    console.error('bench-web smoke: no frames from ' + bad.map((c) => `${c.impl} ${c.mode || c.n}${c.still ? ' still' : ''}`).join(', '));
     for (const r of rows) if (r.error || (r.errors && r.errors.length)) console.error('  ' + (r.error || r.errors.join(' | ')));
     process.exit(1);
   }
