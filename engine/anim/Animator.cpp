@@ -44,6 +44,12 @@ Json ToJson(Vec4 v, const AnimTrack& shape, const Json& like) {
 
 Color ToColor(Vec4 v) { return {v.x, v.y, v.z, v.w}; }
 
+// A state's time within its keys.
+float LocalTime(const AnimState& s, float time) {
+  if (s.length <= 0) return time;
+  return s.loop ? std::fmod(time, s.length) : std::min(time, s.length);
+}
+
 // A warning's key: a kind letter and a name, so each problem warns once.
 std::string WarnKey(char kind, std::string_view name) {
   std::string k(1, kind);
@@ -117,9 +123,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> c) {
   bound_.reset();
 }
 
-bool Animator::EnsureReady() {
-  if (!controller) return false;
-  if (bound_ == controller) return true;
+bool Animator::Rebind() {
   bound_ = controller;
   values_.clear();
   for (auto& p : controller->parameters) values_.push_back(p.defaultValue);
@@ -138,8 +142,7 @@ float Animator::StateLength(int state) const {
   return bound_->states[static_cast<size_t>(state)].length;
 }
 
-float Animator::StateSpeed(int state) const {
-  const AnimState& s = bound_->states[static_cast<size_t>(state)];
+float Animator::StateSpeed(const AnimState& s) const {
   float k = s.speed;
   if (s.speedParameterIndex >= 0) k *= values_[static_cast<size_t>(s.speedParameterIndex)];
   return k;
@@ -169,6 +172,7 @@ void Animator::EnterState(int state, float time, float fade) {
   previousTime_ = time_;
   state_ = state;
   time_ = time;
+  lapStart_ = 0;
   fade_ = 0;
   fadeDuration_ = previous_ >= 0 ? fade : 0;
 }
@@ -191,6 +195,7 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
 }
 
 void Animator::CheckTransitions() {
+  if (bound_->transitions.empty()) return;
   auto tryFire = [&](const AnimTransition& t) {
     if (t.from < 0 && t.to == state_ && !t.canTransitionToSelf) return false;
     if (t.exitTime >= 0 && normalizedTime() < t.exitTime) return false;
@@ -213,31 +218,32 @@ void Animator::StartTransition(const AnimTransition& t) {
 
 // ---- frames --------------------------------------------------------------------------
 
-void Animator::Update() { Step(time().deltaTime); }
+void Animator::Update() {
+  if (!clock_) clock_ = &time();
+  Step(clock_->deltaTime);
+}
 
 void Animator::Step(float dt) {
   if (!EnsureReady()) return;
-  CheckTransitions();
+  if (!bound_->transitions.empty()) CheckTransitions();
+  const AnimState& s = bound_->states[static_cast<size_t>(state_)];
   const float d = dt * speed;
-  time_ += d * StateSpeed(state_);
+  time_ += d * StateSpeed(s);
   // A loop that has run for long keeps its phase but not its ever-growing time, which
   // would lose float precision; past the first lap is all the exit times care about.
-  const AnimState& s = bound_->states[static_cast<size_t>(state_)];
   if (s.loop && s.length > 0 && time_ > 1000 * s.length) time_ = s.length + std::fmod(time_, s.length);
   if (previous_ >= 0) {
-    previousTime_ += d * StateSpeed(previous_);
+    previousTime_ += d * StateSpeed(bound_->states[static_cast<size_t>(previous_)]);
     fade_ += d;
     if (fade_ >= fadeDuration_) {
       previous_ = -1;
       fadeDuration_ = 0;
     }
   }
-  Apply();
-}
-
-float Animator::LocalTime(const AnimState& s, float time) const {
-  if (s.length <= 0) return time;
-  return s.loop ? std::fmod(time, s.length) : std::min(time, s.length);
+  if (previous_ >= 0 && fadeDuration_ > 0)
+    ApplyFade();
+  else
+    ApplyState(s);
 }
 
 void Animator::SamplePose(int state, float time, std::vector<Vec4>& pose, std::vector<char>& has) const {
@@ -252,35 +258,46 @@ void Animator::SamplePose(int state, float time, std::vector<Vec4>& pose, std::v
   }
 }
 
+// LocalTime of the current state. A loop remembers where its lap began: while the time
+// less that start lies within one lap it is what std::fmod gives, and both are exact in
+// doubles, so most frames need no division.
+float Animator::CurrentLocalTime(const AnimState& s) {
+  if (s.length <= 0 || !s.loop) return LocalTime(s, time_);
+  const double into = static_cast<double>(time_) - lapStart_;
+  if (into >= 0 && into < s.length) return static_cast<float>(into);
+  const float t = std::fmod(time_, s.length);
+  if (time_ >= 0) lapStart_ = static_cast<double>(time_) - t;
+  return t;
+}
+
 // Outside a cross-fade each channel takes its track's sample or its rest value straight.
-void Animator::ApplyState() {
-  const AnimState& s = bound_->states[static_cast<size_t>(state_)];
-  const float t = LocalTime(s, time_);
-  const int* track = bindingTrack_.data() + static_cast<size_t>(state_) * bindings_.size();
-  for (size_t i = 0; i < bindings_.size(); ++i) {
-    Binding& b = bindings_[i];
-    if (b.resolved) Write(b, track[i] >= 0 ? s.tracks[static_cast<size_t>(track[i])].Sample(t) : b.rest);
+void Animator::ApplyState(const AnimState& s) {
+  const float t = CurrentLocalTime(s);
+  const size_t n = channels_.size();
+  const AnimTrack* const* track = channelTrack_.data() + static_cast<size_t>(state_) * n;
+  Channel* channel = channels_.data();
+  for (size_t i = 0; i < n; ++i) {
+    Channel& c = channel[i];
+    if (c.resolved) Write(i, track[i] ? track[i]->Sample(t, c.key) : c.rest);
   }
 }
 
-void Animator::Apply() {
-  const bool fading = previous_ >= 0 && fadeDuration_ > 0;
-  if (!fading) return ApplyState();
+void Animator::ApplyFade() {
   SamplePose(state_, time_, pose_, has_);
   SamplePose(previous_, previousTime_, previousPose_, previousHas_);
   const float w = std::clamp(fade_ / fadeDuration_, 0.0f, 1.0f);
-  for (size_t i = 0; i < bindings_.size(); ++i) {
-    Binding& b = bindings_[i];
-    if (!b.resolved) continue;
-    Vec4 to = has_[i] ? pose_[i] : b.rest;
-    const Vec4 from = previousHas_[i] ? previousPose_[i] : b.rest;
-    if (b.shape.boolean)
+  for (size_t i = 0; i < channels_.size(); ++i) {
+    const Channel& c = channels_[i];
+    if (!c.resolved) continue;
+    Vec4 to = has_[i] ? pose_[i] : c.rest;
+    const Vec4 from = previousHas_[i] ? previousPose_[i] : c.rest;
+    if (c.boolean)
       to = w < 0.5f ? from : to;
-    else if (b.shape.property == TrackProperty::Rotation)
+    else if (c.property == TrackProperty::Rotation)
       to = PackRotation(Slerp(UnpackRotation(from), UnpackRotation(to), w));
     else
       to = from + (to - from) * w;
-    Write(b, to);
+    Write(i, to);
   }
 }
 
@@ -304,12 +321,17 @@ void Animator::Bind() {
       trackBinding_[s].push_back(found);
     }
   // The inverse; of two tracks on one channel the later one counts, as in SamplePose.
-  bindingTrack_.assign(bound_->states.size() * bindings_.size(), -1);
+  channelTrack_.assign(bound_->states.size() * bindings_.size(), nullptr);
   for (size_t s = 0; s < trackBinding_.size(); ++s)
     for (size_t t = 0; t < trackBinding_[s].size(); ++t)
-      bindingTrack_[s * bindings_.size() + static_cast<size_t>(trackBinding_[s][t])] = static_cast<int>(t);
-  for (Binding& b : bindings_) {
+      channelTrack_[s * bindings_.size() + static_cast<size_t>(trackBinding_[s][t])] = &bound_->states[s].tracks[t];
+  channels_.assign(bindings_.size(), Channel{});
+  for (size_t i = 0; i < bindings_.size(); ++i) {
+    Binding& b = bindings_[i];
+    Channel& channel = channels_[i];
     const AnimTrack& t = b.shape;
+    channel.property = t.property;
+    channel.boolean = t.boolean;
     Transform* target = t.path.empty() ? &transform() : transform().Find(t.path);
     const std::string what = t.path.empty() ? "its object" : "\"" + t.path + "\"";
     if (!target) {
@@ -318,7 +340,7 @@ void Animator::Bind() {
     }
     GameObject& o = target->gameObject();
     b.object = &o;
-    b.own = &o == &gameObject();
+    channel.own = &o == &gameObject();
     switch (t.property) {
       case TrackProperty::Color:
         if (auto* m = o.GetComponent<MeshRenderer>())
@@ -350,8 +372,8 @@ void Animator::Bind() {
            what + " has nothing for its " + (t.component.empty() ? "track" : t.component + " track") + " to animate");
       continue;
     }
-    b.resolved = true;
-    b.rest = Read(b);
+    channel.resolved = true;
+    channel.rest = Read(b);
   }
 }
 
@@ -379,23 +401,28 @@ Vec4 Animator::Read(const Binding& b) const {
   return Vec4(0);
 }
 
-void Animator::Write(Binding& b, Vec4 v) {
-  GameObject* o = b.own ? &gameObject() : b.object.get();
+void Animator::Write(size_t channel, Vec4 v) {
+  const Channel& c = channels_[channel];
+  GameObject* o = c.own ? &gameObject() : bindings_[channel].object.get();
   if (!o) return;
-  switch (b.shape.property) {
+  switch (c.property) {
     // The transform's channels, every frame of most animations, need no component.
     case TrackProperty::Position: return o->transform().SetLocalPosition(Vec3(v));
     case TrackProperty::Rotation: return o->transform().SetLocalRotation(UnpackRotation(v));
     case TrackProperty::Scale: return o->transform().SetLocalScale(Vec3(v));
-    default: break;
+    default: return WriteComponent(channel, *o, v);
   }
+}
+
+void Animator::WriteComponent(size_t channel, GameObject& o, Vec4 v) {
+  Binding& b = bindings_[channel];
   Component* c = b.component.get();
   switch (b.shape.property) {
     case TrackProperty::Position:
     case TrackProperty::Rotation:
     case TrackProperty::Scale: break;
     case TrackProperty::Active:
-      if (o->activeSelf() != (v.x > 0.5f)) o->SetActive(v.x > 0.5f);
+      if (o.activeSelf() != (v.x > 0.5f)) o.SetActive(v.x > 0.5f);
       break;
     case TrackProperty::Color:
       if (auto* m = dynamic_cast<MeshRenderer*>(c)) m->material().color = ToColor(v);
@@ -418,7 +445,7 @@ void Animator::Write(Binding& b, Vec4 v) {
       } catch (const std::exception& e) {
         Warn(WarnKey('=', b.shape.component + b.shape.field), "can't animate " + b.shape.component + "." + b.shape.field + ": " +
                                                           e.what());
-        b.resolved = false;
+        channels_[channel].resolved = false;
       }
       break;
   }

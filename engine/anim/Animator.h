@@ -54,43 +54,59 @@ class Animator : public Component {
   void Step(float dt);
 
  private:
+  // What a channel targets and how to reach it: read when binding and by the slow writes.
   struct Binding {
     AnimTrack shape;  // what it targets; keys unused
     Ref<GameObject> object;
     Ref<Component> component;
     const FieldInfo* field = nullptr;
+  };
+  // The part of a binding every frame reads, kept small and together.
+  struct Channel {
     Vec4 rest{0};
+    TrackProperty property = TrackProperty::Position;
+    bool boolean = false;
     bool resolved = false;
     bool own = false;  // the animator's own object, which lives as long as the animator
+    uint32_t key = 0;  // where the current state's track found its keys last frame
   };
-  bool EnsureReady();
+  // Binds a new controller on first use; false without one.
+  bool EnsureReady() { return controller && (bound_ == controller || Rebind()); }
+  bool Rebind();
   void Bind();
   Vec4 Read(const Binding& b) const;
-  void Write(Binding& b, Vec4 v);
+  void Write(size_t channel, Vec4 v);
+  void WriteComponent(size_t channel, GameObject& o, Vec4 v);
   int Param(std::string_view name, AnimParamType type, const char* call) const;
   void Warn(const std::string& key, const std::string& text) const;
   bool ConditionsHold(const AnimTransition& t) const;
   void CheckTransitions();
   void StartTransition(const AnimTransition& t);
   void EnterState(int state, float time, float fade);
-  float StateSpeed(int state) const;
+  float StateSpeed(const AnimState& s) const;
   float StateLength(int state) const;
-  float LocalTime(const AnimState& s, float time) const;
   void SamplePose(int state, float time, std::vector<Vec4>& pose, std::vector<char>& has) const;
-  void Apply();
-  void ApplyState();
+  float CurrentLocalTime(const AnimState& s);
+  void ApplyState(const AnimState& s);
+  void ApplyFade();
 
+  // What every frame reads comes first, close to the fields above.
   std::shared_ptr<AnimatorController> bound_;  // the controller the state below belongs to
-  std::vector<float> values_;
-  std::vector<Binding> bindings_;
-  std::vector<std::vector<int>> trackBinding_;  // per state, per track
-  std::vector<int> bindingTrack_;  // per state, per binding: its track in the state, or -1
+  const Time* clock_ = nullptr;  // the engine's, looked up once
   int state_ = -1;
   float time_ = 0;
+  double lapStart_ = 0;  // a whole number of the current state's loops, at or before time_
   int previous_ = -1;
   float previousTime_ = 0;
   float fade_ = 0;
   float fadeDuration_ = 0;
+  std::vector<Channel> channels_;  // one per binding
+  // Per state, per channel: the track of the state that writes it (the later of two on
+  // one channel), or null for the rest value.
+  std::vector<const AnimTrack*> channelTrack_;
+  std::vector<float> values_;
+  std::vector<Binding> bindings_;
+  std::vector<std::vector<int>> trackBinding_;  // per state, per track
   std::vector<Vec4> pose_, previousPose_;
   std::vector<char> has_, previousHas_;
   mutable bool warnedNoController_ = false;

@@ -19,9 +19,6 @@ int AnimatorController::FindState(std::string_view name) const {
   return -1;
 }
 
-Vec4 PackRotation(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Quat UnpackRotation(Vec4 v) { return Quat(v.w, v.x, v.y, v.z); }
-
 static float Ease(float s, Interpolation mode) { return mode == Interpolation::Smooth ? s * s * (3 - 2 * s) : s; }
 
 void AnimTrack::Prepare() {
@@ -46,9 +43,18 @@ Vec4 AnimTrack::Sample(float time) const {
   if (keys.empty()) return Vec4(0);
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
+  return Between(Search(time), time);
+}
+
+size_t AnimTrack::Search(float time) const {
   auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimKey& k) { return t < k.time; });
-  const AnimKey& b = *next;
-  const AnimKey& a = *(next - 1);
+  return static_cast<size_t>(next - keys.begin()) - 1;
+}
+
+// Key i and the one after it, which frame the time.
+Vec4 AnimTrack::Between(size_t i, float time) const {
+  const AnimKey& a = keys[i];
+  const AnimKey& b = keys[i + 1];
   if (boolean || interpolation == Interpolation::Step) return a.value;
   float span = b.time - a.time;
   float s = Ease(span > 0 ? (time - a.time) / span : 1.0f, interpolation);
@@ -56,8 +62,8 @@ Vec4 AnimTrack::Sample(float time) const {
   const Quat from = UnpackRotation(a.value);
   if (arcs.size() + 1 != keys.size()) return PackRotation(Slerp(from, UnpackRotation(b.value), s));
   // Slerp's own arithmetic, with the arc's angle worked out beforehand.
-  s = Clamp01(s);
-  const Arc& arc = arcs[static_cast<size_t>(next - keys.begin()) - 1];
+  s = std::clamp(s, 0.0f, 1.0f);
+  const Arc& arc = arcs[i];
   if (arc.straight)
     return PackRotation(glm::normalize(Quat(glm::mix(from.w, arc.to.w, s), glm::mix(from.x, arc.to.x, s),
                                             glm::mix(from.y, arc.to.y, s), glm::mix(from.z, arc.to.z, s))));

@@ -71,8 +71,8 @@ struct AnimKey {
 };
 
 // A rotation in a key or a pose.
-Vec4 PackRotation(Quat q);
-Quat UnpackRotation(Vec4 v);
+inline Vec4 PackRotation(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat UnpackRotation(Vec4 v) { return Quat(v.w, v.x, v.y, v.z); }
 
 struct AnimTrack {
   std::string path;
@@ -86,6 +86,19 @@ struct AnimTrack {
   std::vector<AnimKey> keys;  // sorted by time
 
   Vec4 Sample(float time) const;
+  // The same sample, starting the key search where the last one, in `key`, ended: an
+  // animator playing forward finds its keys without a search.
+  Vec4 Sample(float time, uint32_t& key) const {
+    if (keys.empty()) return Vec4(0);
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    // The last key at or before the time and the first after it, as the search finds
+    // them: last frame's pair, else the next, else a search.
+    size_t i = key;
+    if (!Frame(i, time) && !Frame(++i, time)) i = Search(time);
+    key = static_cast<uint32_t>(i);
+    return Between(i, time);
+  }
   // Works out once what every sample of a rotation track would between each pair of
   // keys (the parser does it); samples come out the same, for less.
   void Prepare();
@@ -96,6 +109,11 @@ struct AnimTrack {
   }
 
  private:
+  bool Frame(size_t i, float time) const {
+    return i + 1 < keys.size() && keys[i].time <= time && time < keys[i + 1].time;
+  }
+  size_t Search(float time) const;  // for a time strictly inside the keys
+  Vec4 Between(size_t i, float time) const;
   // Between key i and i + 1 of a rotation track: the far end on the near side of the
   // sphere, and the arc's angle and its sine.
   struct Arc {

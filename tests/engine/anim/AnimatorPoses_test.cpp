@@ -239,3 +239,21 @@ TEST_F(PosesTest, StateMachinesWriteTheRecordedPoses) {
   };
   ExpectSame(Play(3000, script), expected);
 }
+
+// A loop remembers where its lap began; a jump into another loop of another length must
+// not measure from there.
+TEST_F(PosesTest, AJumpIntoAnotherLoopSamplesFromItsOwnLaps) {
+  Animator* a = AddRig(Controller(R"({"states": [
+    {"name": "Short", "loop": true, "length": 0.7, "tracks": [
+      {"property": "position", "keys": [[0, [0, 0, 0]], [0.7, [0, 7, 0]]]}]},
+    {"name": "Long", "loop": true, "length": 2, "tracks": [
+      {"property": "position", "keys": [[0, [0, 0, 0]], [2, [2, 0, 0]]]}]}]})"),
+                       1, {0, 0, 0})
+                   .animator;
+  for (int i = 0; i < 4; ++i) a->Step(0.25f);  // into the second lap of Short
+  a->Play("Long", 0.5f);
+  a->Step(0);
+  EXPECT_EQ(a->transform().localPosition(), Vec3(1, 0, 0));
+  a->Step(1.5f);
+  EXPECT_EQ(a->transform().localPosition(), Vec3(0.5f, 0, 0)) << "a lap on";
+}
