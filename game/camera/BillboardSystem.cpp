@@ -18,10 +18,13 @@ void BillboardSystem::Start() {
 }
 
 // After the camera rig has moved this frame, so the label never lags a frame behind.
+// It turns to the camera's view, not to the camera's position: a label that passes under
+// the camera (near the bottom of the screen) would otherwise swing sideways and over as
+// the direction to the camera turns steep and short.
 void BillboardSystem::LateUpdate() {
   if (!cam) cam = eng::MainCamera(engine());
   if (!cam) return;
-  transform().LookAt(cam->transform().position());
+  transform().LookAt(transform().position() - cam->transform().forward());
   eng::Vec3 angles = transform().localEulerAngles();
   if (fixX) angles.x = startAngle.x;
   if (fixY) angles.y = startAngle.y;

@@ -1,7 +1,8 @@
-// Turns a label or sprite toward the main camera each frame. With the defaults only
-// the heading follows the camera, turned a further half turn, so a label whose text
-// reads from behind its forward axis (as the level's labels do) faces the camera; the
-// tilt and roll it was placed with stay.
+// Turns a label or sprite toward the main camera's view each frame: it faces the way
+// the camera looks, so it reads level and upright anywhere on the screen. With the
+// defaults only the heading follows the camera, turned a further half turn, so a label
+// whose text reads from behind its forward axis (as the level's labels do) faces the
+// camera; the tilt and roll it was placed with stay.
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
@@ -203,22 +204,45 @@ TEST_F(MoversWorld, ASpinnerTurnsAboutItsOwnAxesAtItsRate) {
   EXPECT_NEAR(eng::Angle(At("Sails").rotation(), eng::Euler(0, 90, 0)), 90 + 45 * kStep, 0.5f);
 }
 
-TEST_F(MoversWorld, ALabelTurnsItsHeadingToTheCameraAndKeepsItsTilt) {
-  for (const Vec3 camera : {Vec3(0, 10, -10), Vec3(10, 10, 0), Vec3(-7, 4, 7)}) {
+// The game's camera looks down at 48 degrees; a label passes under it anywhere across
+// the screen, near its bottom edge too. The label keeps its tilt and turns only its
+// heading, to the camera's view: its text runs level and left to right on the screen,
+// and its top is up, wherever it is seen. (Turned to the camera's position instead, a
+// label under the camera swings sideways and then over as the camera passes it.)
+TEST_F(MoversWorld, ALabelKeepsItsTiltAndReadsLevelAndUprightAnywhereOnTheScreen) {
+  engine.screen().width = 1080;
+  engine.screen().height = 1920;
+  struct Case {
+    Vec3 camera;  // from the label
+    float heading;
+    const char* where;
+  } cases[] = {{{0, 12, -10}, 0, "middle of the screen"},
+               {{-3, 12, -9}, 0, "right of the middle"},
+               {{3, 12, -3}, 0, "bottom left, close"},
+               {{-3, 12, -3}, 0, "bottom right, close"},
+               {{0.2f, 12, -2.7f}, 0, "bottom edge, close"},
+               {{3.2f, 12, 3.1f}, 200, "a camera turned round, lower right"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
     Clear();
-    Level(R"({"name": "Cam", "tag": "MainCamera", "transform": {"position": [)" + std::to_string(camera.x) + ", " +
-          std::to_string(camera.y) + ", " + std::to_string(camera.z) + R"(]}, "components": [{"type": "Camera"}]},
+    Level(R"({"name": "Cam", "tag": "MainCamera", "transform": {"position": [)" + std::to_string(c.camera.x) + ", " +
+          std::to_string(c.camera.y + 2) + ", " + std::to_string(c.camera.z) + R"(], "rotation": [48, )" +
+          std::to_string(c.heading) + R"(, 0]}, "components": [{"type": "Camera", "fieldOfView": 60}]},
         {"name": "Label", "transform": {"position": [0, 2, 0], "rotation": [40, 0, 0]},
          "components": [{"type": "BillboardSystem"}]})");
     Frame();
-    const Vec3 angles = At("Label").localEulerAngles();
-    EXPECT_NEAR(angles.x, 40, 0.01f) << "tilt kept";
-    Vec3 forward = At("Label").forward();
-    forward.y = 0;
-    Vec3 toCamera = camera - At("Label").position();
-    toCamera.y = 0;
-    EXPECT_LT(glm::dot(glm::normalize(forward), glm::normalize(toCamera)), -0.999f)
-        << "forward points away from the camera, so the text reads toward it";
+    const eng::Camera& camera = *scene().Find("Cam")->GetComponent<eng::Camera>();
+    const eng::Transform& label = At("Label");
+    EXPECT_NEAR(label.localEulerAngles().x, 40, 0.01f) << "tilt kept";
+    const Vec3 middle = camera.WorldToScreenPoint(label.position());
+    ASSERT_TRUE(middle.z > 0 && middle.x > 0 && middle.x < 1080 && middle.y > 0 && middle.y < 1920)
+        << "on the screen at " << middle.x << ", " << middle.y;
+    // Text reads along +x and its top is +y (screen rows count from the top).
+    const Vec3 right = camera.WorldToScreenPoint(label.position() + label.right() * 0.5f) - middle;
+    const Vec3 up = camera.WorldToScreenPoint(label.position() + label.up() * 0.5f) - middle;
+    EXPECT_GT(right.x, 0) << "reads left to right";
+    EXPECT_LT(std::abs(right.y), 0.1f * right.x) << "the text runs level, not aslant";
+    EXPECT_LT(up.y, 0) << "its top is up";
   }
 }
 
