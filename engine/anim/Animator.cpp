@@ -175,6 +175,8 @@ void Animator::EnterState(int state, float time, float fade) {
   lapStart_ = 0;
   fade_ = 0;
   fadeDuration_ = previous_ >= 0 ? fade : 0;
+  const AnimTrack* const* track = channelTrack_.data() + static_cast<size_t>(state) * channels_.size();
+  for (size_t i = 0; i < channels_.size(); ++i) channels_[i].track = track[i];
 }
 
 bool Animator::ConditionsHold(const AnimTransition& t) const {
@@ -274,11 +276,10 @@ float Animator::CurrentLocalTime(const AnimState& s) {
 void Animator::ApplyState(const AnimState& s) {
   const float t = CurrentLocalTime(s);
   const size_t n = channels_.size();
-  const AnimTrack* const* track = channelTrack_.data() + static_cast<size_t>(state_) * n;
   Channel* channel = channels_.data();
   for (size_t i = 0; i < n; ++i) {
     Channel& c = channel[i];
-    if (c.resolved) Write(i, track[i] ? track[i]->Sample(t, c.key) : c.rest);
+    if (c.resolved) Write(i, c.track ? c.track->Sample(t, c.key) : c.rest);
   }
 }
 
@@ -401,7 +402,7 @@ Vec4 Animator::Read(const Binding& b) const {
   return Vec4(0);
 }
 
-void Animator::Write(size_t channel, Vec4 v) {
+inline void Animator::Write(size_t channel, Vec4 v) {
   const Channel& c = channels_[channel];
   GameObject* o = c.own ? &gameObject() : bindings_[channel].object.get();
   if (!o) return;

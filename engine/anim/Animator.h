@@ -63,6 +63,7 @@ class Animator : public Component {
   };
   // The part of a binding every frame reads, kept small and together.
   struct Channel {
+    const AnimTrack* track = nullptr;  // the current state's, or null: the rest value
     Vec4 rest{0};
     TrackProperty property = TrackProperty::Position;
     bool boolean = false;
@@ -72,7 +73,8 @@ class Animator : public Component {
   };
   // Binds a new controller on first use; false without one.
   bool EnsureReady() { return controller && (bound_ == controller || Rebind()); }
-  bool Rebind();
+  // The rare paths stay out of the per-frame one.
+  [[gnu::noinline]] bool Rebind();
   void Bind();
   Vec4 Read(const Binding& b) const;
   void Write(size_t channel, Vec4 v);
@@ -80,7 +82,7 @@ class Animator : public Component {
   int Param(std::string_view name, AnimParamType type, const char* call) const;
   void Warn(const std::string& key, const std::string& text) const;
   bool ConditionsHold(const AnimTransition& t) const;
-  void CheckTransitions();
+  [[gnu::noinline]] void CheckTransitions();
   void StartTransition(const AnimTransition& t);
   void EnterState(int state, float time, float fade);
   float StateSpeed(const AnimState& s) const;
@@ -88,7 +90,7 @@ class Animator : public Component {
   void SamplePose(int state, float time, std::vector<Vec4>& pose, std::vector<char>& has) const;
   float CurrentLocalTime(const AnimState& s);
   void ApplyState(const AnimState& s);
-  void ApplyFade();
+  [[gnu::noinline]] void ApplyFade();
 
   // What every frame reads comes first, close to the fields above.
   std::shared_ptr<AnimatorController> bound_;  // the controller the state below belongs to
@@ -102,7 +104,7 @@ class Animator : public Component {
   float fadeDuration_ = 0;
   std::vector<Channel> channels_;  // one per binding
   // Per state, per channel: the track of the state that writes it (the later of two on
-  // one channel), or null for the rest value.
+  // one channel), or null for the rest value. Entering a state hands them to the channels.
   std::vector<const AnimTrack*> channelTrack_;
   std::vector<float> values_;
   std::vector<Binding> bindings_;
