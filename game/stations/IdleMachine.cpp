@@ -1,9 +1,12 @@
 #include "game/stations/IdleMachine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/TextLabel.h"
 #include "game/core/GameSettings.h"
 #include "game/core/SaveSystem.h"
@@ -60,6 +63,31 @@ float IdleMachine::Interval() const {
   return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f;
 }
 
+namespace {
+// A body may touch the volume with several colliders and leave by another than it came in by.
+eng::Component* BodyOf(eng::Collider& collider) {
+  if (eng::Rigidbody* body = collider.attachedRigidbody()) return body;
+  return &collider;
+}
+}  // namespace
+
+void IdleMachine::OnTriggerEnter(eng::Collider& other) {
+  eng::Component* body = BodyOf(other);
+  if (std::find(inside.begin(), inside.end(), body) == inside.end()) inside.emplace_back(body);
+  unload = true;
+}
+
+void IdleMachine::OnTriggerExit(eng::Collider& other) {
+  eng::Component* body = BodyOf(other);
+  std::erase_if(inside, [body](const eng::Ref<eng::Component>& b) { return b == body; });
+  CountBodiesInside();
+}
+
+void IdleMachine::CountBodiesInside() {
+  std::erase_if(inside, [](const eng::Ref<eng::Component>& b) { return !b || !b->isActiveAndEnabled(); });
+  unload = !inside.empty();
+}
+
 eng::Vec3 IdleMachine::OutputPoint() const { return head ? head->position() : transform().position(); }
 
 void IdleMachine::UpgradeCapacity() {
@@ -99,6 +127,7 @@ eng::Routine IdleMachine::Work() {
   machineCapacity = CapacityAmount();
   ShowStock();
   while (true) {
+    CountBodiesInside();
     if (Stock() < machineCapacity && !unload && Produce()) co_await eng::WaitSeconds(Interval());
     if (player && unload && !collectedList.empty()) {
       const int n = Stock();

@@ -51,8 +51,8 @@ class IdleMachine : public eng::Component {
   static void Fields(eng::FieldList<IdleMachine>& f);
 
   void Start() override;
-  void OnTriggerEnter(eng::Collider& other) override { unload = true; }
-  void OnTriggerExit(eng::Collider& other) override { unload = false; }
+  void OnTriggerEnter(eng::Collider& other) override;
+  void OnTriggerExit(eng::Collider& other) override;
 
   int CapacityLevel() const { return capacityLevel; }
   int SpeedLevel() const { return speedLevel; }
@@ -74,6 +74,7 @@ class IdleMachine : public eng::Component {
   void ApplyFanSpeed();
   void Rescale();
   void ShowStock();
+  void CountBodiesInside();
   eng::Vec3 OutputPoint() const;
 
   eng::Ref<Quillfern::Managers::GameManager> gameManager;
@@ -83,6 +84,9 @@ class IdleMachine : public eng::Component {
   const Quillfern::Utilities::Parameters* parameter_speed = nullptr;
   std::vector<eng::Ref<game::Piece>> collectedList;  // the stock, oldest first
   eng::Ref<game::Piece> sam;                         // the piece handed over last
+  // The bodies in the volume: one leaving while another (the character) stays must not
+  // stop the hand-over. A body removed inside says no goodbye, so the gone are dropped.
+  std::vector<eng::Ref<eng::Component>> inside;
   int handedOver = 0;
 };
 

@@ -207,6 +207,34 @@ TEST_F(Idle, MissingPartsAreReportedAndTheMachineStaysSound) {
 namespace machines_test {
 
 // The shipped station: its machine is wired, and standing on the pad collects its stock.
+// Bodies other than the character come and go through the volume (a robot, a pushed
+// crate): the hand-over follows whoever is still inside, not the last body to move, and
+// a body removed while inside does not hold the machine up for ever.
+TEST_F(Idle, HandsOverWhileTheCharacterStaysThoughAnotherBodyLeaves) {
+  Constant(ParameterMode::MachineCapacity, 60);
+  Constant(ParameterMode::MachineSpeed, 0.01f);
+  Load(std::string(kMachine) + R"(,
+    {"name": "Crate", "transform": {"position": [-30, 0.5, -30]},
+     "components": [{"type": "BoxCollider", "size": [0.6, 0.6, 0.6]},
+                    {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]})");
+  ASSERT_TRUE(RunUntilStock(60));
+  GameObject& crate = *scene().Find("Crate");
+  crate.transform().SetPosition({1, 0.5f, 0});
+  Frames(2);
+  WalkTo({0, 0, 0});
+  crate.transform().SetPosition({-30, 0.5f, -30});  // the crate leaves; the character stays
+  Run(4);
+  EXPECT_EQ(Machine().Stock(), 0) << "all of the stock handed over";
+  EXPECT_EQ(player->Seeds(), 60);
+
+  crate.transform().SetPosition({1, 0.5f, 0});
+  Frames(2);
+  scene().Destroy(&crate);  // gone while inside
+  WalkTo(kAway);
+  Run(1);
+  EXPECT_GT(Machine().Stock(), 0) << "making again once the character has left";
+}
+
 TEST_F(Idle, TheIdleStationPrefabHandsOverOnItsPad) {
   Load(R"({"prefab": "prefabs/stations/Idle.json", "name": "Idle", "transform": {"position": [5, 0, 5]}})");
   game::IdleMachine* machine = Get<game::Station>("Idle").IdleMachine();
