@@ -51,18 +51,22 @@ void Transform::SetLocalScale(Vec3 s) {
 
 // Translation x rotation x scale, written out: the rotation's columns scaled, then the
 // position. (Adding zero keeps the zeros positive, as the two matrix products did.)
-static Mat4 Compose(Vec3 position, Quat rotation, Vec3 scale) {
+// Written in place, so a root's world matrix is not built on the stack and copied.
+static void Compose(Vec3 position, Quat rotation, Vec3 scale, Mat4& m) {
   const glm::mat3 r = glm::mat3_cast(rotation);
-  Mat4 m;
   for (int c = 0; c < 3; ++c) m[c] = Vec4(r[c] * scale[c] + 0.0f, 0);
   m[3] = Vec4(position + 0.0f, 1);
-  return m;
 }
 
 const Mat4& Transform::localToWorld() const {
   if (dirty_) {
-    const Mat4 local = Compose(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->localToWorld() * local : local;
+    if (parent_) {
+      Mat4 local;
+      Compose(localPosition_, localRotation_, localScale_, local);
+      world_ = parent_->localToWorld() * local;
+    } else {
+      Compose(localPosition_, localRotation_, localScale_, world_);
+    }
     dirty_ = false;
   }
   return world_;

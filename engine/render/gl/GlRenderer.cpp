@@ -64,8 +64,6 @@ void Floats(GLuint location, int count, size_t stride, size_t offset) {
                         reinterpret_cast<const void*>(offset));
 }
 
-void Rgb(GLint location, const Color& c, float k = 1) { glUniform3f(location, c.r * k, c.g * k, c.b * k); }
-
 }  // namespace
 
 GlRenderer::~GlRenderer() = default;  // GL objects need a context: Shutdown frees them
@@ -96,6 +94,7 @@ bool GlRenderer::Init(std::string* error) {
     glUniform1i(glGetUniformLocation(overlayProgram_, ("u_texture" + std::to_string(i)).c_str()), i);
   glUseProgram(0);
   passState_ = mergedState_ = -1;
+  sceneUniformsSent_ = false;  // a new program holds none
   std::fill(std::begin(modesState_), std::end(modesState_), -1.0f);
   std::fill(std::begin(alphaState_), std::end(alphaState_), -1.0f);
 
@@ -476,20 +475,34 @@ void GlRenderer::PointInstances(GpuMesh& mesh, unsigned vbo, size_t base) {
   glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, uvTransform)));
 }
 
+// The view and the light, sent only when they differ from what the program holds (a
+// still camera under a still sun sends nothing).
+void GlRenderer::SetSceneUniforms(const DrawList& list) {
+  const Mat4 viewProj = list.projection * list.view;
+  const SceneLighting& l = list.lighting;
+  const float k = l.intensity;
+  SceneUniforms u;
+  std::copy(&viewProj[0][0], &viewProj[0][0] + 16, u.viewProj);
+  u.vectors[0] = l.direction;
+  u.vectors[1] = Vec3(l.color.r * k, l.color.g * k, l.color.b * k);
+  u.vectors[2] = Vec3(l.skyColor.r, l.skyColor.g, l.skyColor.b);
+  u.vectors[3] = Vec3(l.groundColor.r, l.groundColor.g, l.groundColor.b);
+  u.vectors[4] = list.cameraPosition;
+  u.vectors[5] = Vec3(l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
+  u.vectors[6] = Vec3(l.fogColor.r, l.fogColor.g, l.fogColor.b);
+  if (sceneUniformsSent_ && u == sceneUniforms_) return;
+  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, u.viewProj);
+  const int locations[] = {mu_.lightDir, mu_.lightColor, mu_.sky, mu_.ground, mu_.cameraPos, mu_.fog, mu_.fogColor};
+  for (int i = 0; i < 7; ++i) glUniform3f(locations[i], u.vectors[i].x, u.vectors[i].y, u.vectors[i].z);
+  sceneUniforms_ = u;
+  sceneUniformsSent_ = true;
+}
+
 void GlRenderer::DrawScene(Renderer& renderer) {
   const DrawList& list = renderer.drawList();
   if (list.batches.empty()) return;
   glUseProgram(meshProgram_);
-  const Mat4 viewProj = list.projection * list.view;
-  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  const SceneLighting& l = list.lighting;
-  glUniform3f(mu_.lightDir, l.direction.x, l.direction.y, l.direction.z);
-  Rgb(mu_.lightColor, l.color, l.intensity);
-  Rgb(mu_.sky, l.skyColor);
-  Rgb(mu_.ground, l.groundColor);
-  glUniform3f(mu_.cameraPos, list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
-  glUniform3f(mu_.fog, l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
-  Rgb(mu_.fogColor, l.fogColor);
+  SetSceneUniforms(list);
   // The overlay and the stretch bound textures and set state since the last scene.
   passState_ = -1;
   std::fill(std::begin(boundTextures_), std::end(boundTextures_), 0u);

@@ -73,6 +73,13 @@ class GlRenderer {
     float slot;  // which of the draw's textures
   };
 
+  // What the mesh program's view and light uniforms hold.
+  struct SceneUniforms {
+    float viewProj[16];
+    Vec3 vectors[7];  // light direction and colour, sky, ground, camera, fog range, fog colour
+    bool operator==(const SceneUniforms&) const = default;
+  };
+
   struct GpuInstances {
     unsigned vbo = 0;
     size_t capacity = 0;  // bytes
@@ -89,6 +96,7 @@ class GlRenderer {
   void PointInstances(GpuMesh& mesh, unsigned vbo, size_t base);
   const GpuMesh& MeshFor(const MeshLibrary& meshes, MeshId id);
   const GpuTexture& TextureFor(TextureStore& textures, TextureHandle handle);
+  void SetSceneUniforms(const DrawList& list);
   void DrawScene(Renderer& renderer);
   void DrawOverlay(Renderer& renderer);
   void SetPassState(DrawPass pass, bool doubleSided);
@@ -120,6 +128,8 @@ class GlRenderer {
   unsigned boundTextures_[kSlotsPerBatch] = {};
   float modesState_[kSlotsPerBatch] = {-1, -1, -1, -1};
   float alphaState_[kSlotsPerBatch] = {-1, -1, -1, -1};
+  SceneUniforms sceneUniforms_{};
+  bool sceneUniformsSent_ = false;
   int drawCalls_ = 0;
   size_t uploadedBytes_ = 0;
   // Uniform locations.
