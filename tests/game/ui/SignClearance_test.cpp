@@ -1,19 +1,13 @@
-// World signs (hint signs, station signs, gate labels) and the HUD's title band, on the
-// phone shapes the game is played on, on every island: with the camera over each spot
-// of the island, a sign whose text reaches up under the band is not drawn.
+// World texts (hint and station signs, pad names, machine and build counters, zone
+// titles, gate labels) and the HUD's title band, on the phone shapes the game is played
+// on, on every island: with the camera over each spot of the island, a text that reaches
+// up under the band is not drawn.
 #include <gtest/gtest.h>
 
 #include "engine/render/TextLabel.h"
-#include "game/camera/BillboardSystem.h"
-#include "game/ui/KeepOnScreen.h"
 #include "tests/support/IslandView.h"
 
 namespace {
-
-// The signs: whatever turns to the camera or slides to stay on the screen.
-bool IsSign(const eng::GameObject& o) {
-  return o.GetComponent<game::BillboardSystem>() || o.GetComponent<game::KeepOnScreen>();
-}
 
 class Signs : public ::testing::TestWithParam<const char*> {};
 
@@ -33,12 +27,13 @@ TEST_P(Signs, AreNeverDrawnUnderTheHudBand) {
         // Disabled labels too: the clearance turns the renderers off, not the objects.
         for (eng::TextLabel* text : view.scene().FindObjectsOfType<eng::TextLabel>(true)) {
           const eng::Transform* sign = text->transform().parent();
-          if (!sign || !IsSign(sign->gameObject()) || text->text.empty()) continue;
+          if (!sign || text->text.empty()) continue;
           if (!text->gameObject().activeInHierarchy()) continue;  // a hint not shown yet
           const eng::Transform& t = text->transform();
           const eng::Vec3 middle = view.camera->WorldToScreenPoint(t.position());
           if (middle.z <= 0 || middle.x < 0 || middle.x > shape.width || middle.y > shape.height) continue;
-          const float top = view.camera->WorldToScreenPoint(t.position() + t.up() * (text->size * 0.5f)).y;
+          const eng::Vec3 up = text->faceCamera ? view.camera->transform().up() : t.up();
+          const float top = view.camera->WorldToScreenPoint(t.position() + up * (text->size * 0.5f)).y;
           if (top >= band) {
             drawnBelow += text->enabled() ? 1 : 0;
             continue;
