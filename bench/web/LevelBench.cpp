@@ -6,8 +6,9 @@
 // ?warmFrames=F frames (and the laying out) are not reported; then, once the driver
 // starts the window, the next ?frames=N game frames are handed to the page's harness
 // (pages/harness.js): the time of each game frame and of the bot's choice, and of each
-// GL submission. SwiftShader takes up to a second to draw so many pieces, so each
-// animation frame runs game frames for a slice of time and draws once.
+// GL submission. SwiftShader takes about a second to draw so many pieces, so each
+// animation frame runs game frames for half a second and draws once: the GL figure is of
+// a draw after some 40 game frames' changes.
 #include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -76,7 +77,7 @@ class LevelBench {
 
   // Game frames for a slice of time, then one draw.
   void Frame(double nowMs) {
-    constexpr double kSliceMs = 40;
+    constexpr double kSliceMs = 500;
     const double sliceStart = emscripten_get_now();
     do {
       if (!Warm()) GameFrame();

@@ -217,12 +217,9 @@ bool ArrowGuideLine::FindGround() {
   float best = std::numeric_limits<float>::max();
   for (auto& spawner : spawners) {
     if (!spawner || spawner->Optional()) continue;
-    for (const game::Piece* piece : spawner->Pieces()) {
-      if (!piece) continue;
-      const Vec3 at = piece->transform().position();
-      const float d = eng::Distance(from, at);
-      if (d < best) best = d, ground = at, found = true;
-    }
+    float d = 0;
+    if (const game::Piece* piece = spawner->Nearest(from, d); piece && d < best)
+      best = d, ground = piece->transform().position(), found = true;
   }
   return found;
 }

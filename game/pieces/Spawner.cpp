@@ -1,6 +1,7 @@
 #include "game/pieces/Spawner.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "game/core/CurrencyManager.h"
@@ -83,6 +84,35 @@ void Spawner::KeepGridInStep() {
 void Spawner::Near(Vec3 center, float radius, std::vector<Piece*>& out) {
   KeepGridInStep();
   grid.Near(center, radius, out);
+}
+
+// A piece found within the circle searched, and no farther than its radius, is the
+// nearest: the grid returns every piece on the ground within the circle, and any piece
+// outside it lies farther than the radius. Else the circle doubles; past the farthest
+// any level reaches the whole list is looked at.
+Piece* Spawner::Nearest(Vec3 point, float& distance) {
+  constexpr float kFirstRadius = 1, kWholeList = 512;
+  KeepGridInStep();
+  if (pieces.empty()) return nullptr;
+  for (float radius = kFirstRadius;; radius *= 2) {
+    const bool whole = radius > kWholeList;
+    nearby.clear();
+    if (whole)
+      nearby = pieces;
+    else
+      grid.Near(point, radius, nearby);
+    Piece* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (Piece* piece : nearby) {
+      if (!piece) continue;
+      const float d = eng::Distance(point, piece->transform().position());
+      if (d < bestDistance) bestDistance = d, best = piece;
+    }
+    if (best && (whole || bestDistance <= radius)) {
+      distance = bestDistance;
+      return best;
+    }
+  }
 }
 
 void Spawner::Add(Piece& piece) {

@@ -39,6 +39,10 @@ class Spawner : public eng::Component {
   // order, appended to out; callers test the exact distance. A few cells are looked
   // at, not the whole list.
   void Near(eng::Vec3 center, float radius, std::vector<Piece*>& out);
+  // The piece of the list nearest to point (in space, y counted) and its distance, the
+  // first in list order among equals; null when the list is empty. Looks at the cells
+  // round the point, widening until it finds one, not the whole list.
+  Piece* Nearest(eng::Vec3 point, float& distance);
   // Puts a piece at the end of the list.
   void Add(Piece& piece);
   // Takes a piece out of the list; returns the one that moved into its place, if any.
@@ -82,6 +86,7 @@ class Spawner : public eng::Component {
   std::vector<Piece*> pieces;
   bool creating = false;
   PieceGrid grid;  // the same pieces as the list, by where they lie
+  std::vector<Piece*> nearby;  // a query's scratch
   bool gridShaped = false;
 };
 

@@ -136,3 +136,43 @@ TEST_F(PieceGridTest, PiecesWithABodyAreFoundWhereverTheyRoll) {
 }
 
 }  // namespace
+
+// The nearest piece in space, y counted: the same one a walk over the whole list finds,
+// the first in list order among equals, near the pieces, across the edge and far off.
+TEST_F(PieceGridTest, NearestIsWhatAScanFindsFirst) {
+  float distance = -1;
+  EXPECT_EQ(spawner->Nearest({0, 0, 0}, distance), nullptr) << "an empty list";
+  Scatter(400);
+  // A clearing with one piece high over its middle and one on the ground a little off:
+  // the piece in the cells right under the point is not the nearest.
+  for (Piece* p : std::vector<Piece*>(spawner->Pieces()))
+    if (Within(p, {-8, 0, 8}, 4)) spawner->Take(*p);
+  // Twins: two pieces on one spot, and one high above a spot another lies on.
+  for (Vec3 at : {Vec3(2, 0.05f, 2), Vec3(2, 0.05f, 2), Vec3(-4, 3, -4), Vec3(-4, 0.05f, -4), Vec3(-8, 6, 8),
+                  Vec3(-5.5f, 0.05f, 8)}) {
+    Piece& piece = Make("Can", at);
+    piece.Init(spawner, 0);
+    spawner->Add(piece);
+  }
+  auto scanned = [&](Vec3 from) {
+    const Piece* best = nullptr;
+    float bestDistance = 1e30f;
+    for (const Piece* p : spawner->Pieces())
+      if (const float d = eng::Distance(from, p->transform().position()); d < bestDistance) bestDistance = d, best = p;
+    return std::pair(best, bestDistance);
+  };
+  auto expectSame = [&](const char* when) {
+    for (Vec3 from : {Vec3(0, 0, 0), Vec3(2, 1, 2), Vec3(-4, 2.9f, -4), Vec3(9.9f, 0, -9.9f), Vec3(30, 0, 0),
+                      Vec3(-3, 5, 11), Vec3(900, 0, -700), Vec3(2, 0.05f, 2), Vec3(-8, 0, 8)}) {
+      const auto [best, bestDistance] = scanned(from);
+      EXPECT_EQ(spawner->Nearest(from, distance), best) << when << ": from " << from.x << ", " << from.y << ", " << from.z;
+      EXPECT_FLOAT_EQ(distance, bestDistance) << when;
+    }
+  };
+  expectSame("laid out");
+  spawner->Take(*spawner->Pieces()[spawner->Pieces().size() - 6]);  // the first twin: the second is found
+  Piece& moved = *spawner->Pieces()[7];
+  moved.transform().SetPosition({0.2f, 0.05f, 0.1f});
+  spawner->Moved(moved);
+  expectSame("after a take and a move");
+}
