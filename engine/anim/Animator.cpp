@@ -197,7 +197,6 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
 }
 
 void Animator::CheckTransitions() {
-  if (bound_->transitions.empty()) return;
   auto tryFire = [&](const AnimTransition& t) {
     if (t.from < 0 && t.to == state_ && !t.canTransitionToSelf) return false;
     if (t.exitTime >= 0 && normalizedTime() < t.exitTime) return false;
