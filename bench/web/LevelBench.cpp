@@ -100,12 +100,15 @@ class LevelBench {
   Times GameFrame() {
     const double started = emscripten_get_now();
     eng::InputFrame input;
-    if (params_.play) bot_(engine_, input);
+    if (params_.play) BotInput(input);
     const double decided = emscripten_get_now();
     engine_.Frame(1.0f / 60, input);
     ++frames_;
     return {decided - started, emscripten_get_now() - decided};
   }
+
+  // Apart, so a profile of the game's frame can leave the bot out.
+  [[gnu::noinline]] void BotInput(eng::InputFrame& input) { bot_(engine_, input); }
 
   // Laid out, then a few seconds of play, so the character is among the pieces.
   bool Warm() const { return frames_ >= params_.warmFrames && !(meadow_ && meadow_->Creating()); }

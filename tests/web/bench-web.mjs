@@ -5,7 +5,8 @@
 //                                [--shot DIR] [--profile N] [--smoke] [--level]
 // after tools/bench-web.sh has built bench/web into build/web/bench/web (TIDY_BENCH_WEB_DIR).
 //
-// --level: level 1 with some 20,000 pieces (bench/web/LevelBench.cpp) instead of the boxes
+// --level [--level-modes collect,idle,bare] [--level-warm-frames 600] [--level-frames 1200]:
+// level 1 with some 20,000 pieces (bench/web/LevelBench.cpp) instead of the boxes
 // (unless --n or --still are given too): the game's frame while the bot collects, and
 // left alone, in the browser beside the same frames natively (bench/level_bench's median
 // frame, TIDY_LEVEL_BENCH, run in the same run), with their ratios.
@@ -117,7 +118,12 @@ async function run(impl, n, still, query = '') {
     }
     await page.evaluate(() => __benchStart());
     await page.waitForTimeout(measure);
-    if (cdp) row.profile = selfTimes((await cdp.send('Profiler.stop')).profile, profileTop);
+    // The level page's profile is of the game's frame: the bot's choice, outside the
+    // timing, would fill it. The engine's frame may be inlined into the page's, so it is
+    // the page's frame without the bot's functions; a few of the bot's helpers still
+    // show where a sampled stack is cut short.
+    if (cdp) row.profile = selfTimes((await cdp.send('Profiler.stop')).profile, profileTop, impl === 'level' ?
+      { under: /Engine::Frame\(|LevelBench::GameFrame\(/, without: /^tidy::Autoplay::|LevelBench::BotInput\(/ } : null);
     // SwiftShader may take a second a frame on a busy machine: the window grows until
     // it holds enough frames for a median (or a minute has passed).
     await page.waitForFunction((k) => __bench.cpu.length >= k, impl === 'level' ? levelFrames : minFrames,
@@ -151,8 +157,21 @@ async function run(impl, n, still, query = '') {
 }
 
 // The costliest functions of a CPU profile by self time, as shares of the samples.
-function selfTimes(profile, top) {
+// With `only`, only samples taken inside a function whose name matches only.under, and
+// in none matching only.without, count.
+function selfTimes(profile, top, only = null) {
   const hits = new Map(), byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parent.set(c, n.id);
+  const counted = (id) => {
+    let under = false;
+    for (let at = id; at !== undefined; at = parent.get(at)) {
+      const name = byId.get(at).callFrame.functionName;
+      if (only.without.test(name)) return false;
+      under = under || only.under.test(name);
+    }
+    return under;
+  };
   // The browser's own time and idling between frames are left out: the shares are of
   // the page's work.
   const skip = new Set(['(program)', '(idle)', '(root)', '(garbage collector)']);
@@ -160,7 +179,7 @@ function selfTimes(profile, top) {
   for (const id of profile.samples) {
     const f = byId.get(id).callFrame;
     const name = f.functionName || `(${f.url.split('/').pop() || 'anonymous'})`;
-    if (skip.has(name)) continue;
+    if (skip.has(name) || (only && !counted(id))) continue;
     hits.set(name, (hits.get(name) || 0) + 1);
     ++total;
   }
@@ -172,7 +191,7 @@ for (const n of movingNs) for (const impl of ['engine', 'three', 'raw']) configs
 for (const n of stillNs) configs.push({ impl: 'engine', n, still: true });
 // The level: collecting, left alone, and left alone with a bare meadow (a smoke run
 // only collects).
-const levelModes = level ? (smoke ? ['collect'] : ['collect', 'idle', 'bare']) : [];
+const levelModes = level ? String(opt('level-modes', smoke ? 'collect' : 'collect,idle,bare')).split(',') : [];
 for (const mode of levelModes) configs.push({ impl: 'level', n: 0, still: mode !== 'collect', mode });
 const nativeModes = { collect: 'BM_Level1Dense', idle: 'BM_Level1DenseIdle', bare: 'BM_Level1BareIdle' };
 
@@ -262,7 +281,7 @@ if (level) {
   }
   if (levelModes.includes('bare')) {
     const n = native('idle') - native('bare'), b = game('idle') - game('bare');
-    console.log(`| pieces nobody touches (left alone - bare) | ${ms(n)} | ${ms(b)} | ${x(b, n)} | | | ` +
+    console.log(`| pieces nobody touches (left alone - bare) | ${ms(n)} | ${ms(b)} | ${n > 0 && b > 0 ? x(b, n) : ''} | | | ` +
       `${judge(n, n < 0.1)} (native < 0.1 ms), ${judge(b, b < 0.3)} (browser < 0.3 ms) |`);
   }
 }
