@@ -1,10 +1,29 @@
 # Code generation for the browser build, where every byte is downloaded before the first
 # frame. Code runs at -Oz (smallest) unless it does work each frame, which keeps -O2.
-# Exceptions are WebAssembly's own (-fwasm-exceptions, in the web preset): with the JS
-# kind every call that may throw inside a try goes out to JavaScript and back.
+# The web preset adds, for every module and the link:
+#   -fwasm-exceptions  WebAssembly's own exceptions: with the JS kind every call that may
+#                      throw inside a try goes out to JavaScript and back.
+#   -flto              the whole program, system libraries included, optimised as one at
+#                      the link: inlining across modules, dead code gone (about 9 % off an
+#                      engine frame and 5 KB off the gzipped download).
+#   -msimd128          WebAssembly SIMD for copies, fills and the loops the compiler can
+#                      vectorise (about 6 % more). With the exceptions it needs Chrome 95,
+#                      Firefox 100 or Safari 16.4; page.js tells an older browser so.
+# Measured and left out: -O3 instead of -O2 (no faster, 6 KB more), binaryen -O3 at the
+# link (no faster with LTO, 11 KB more), emmalloc (2 KB less; dlmalloc is the faster), no
+# unwind tables (-fignore-exceptions: 8 % less code, no faster, and destructors would be
+# skipped on a throw).
 if(NOT EMSCRIPTEN)
   return()
 endif()
+
+# Cache variables, so a second build directory can try other flags on the same sources
+# (tools/bench-web.sh --variant times them side by side).
+set(TIDY_WEB_SPEED_FLAGS -O2 CACHE STRING "Code generation flags of the per-frame modules in the browser build")
+set(TIDY_WEB_SIZE_FLAGS -Oz CACHE STRING "Code generation flags of the other modules in the browser build")
+# binaryen's level over the whole program at the link: one level for all of it, so it is
+# the per-frame code's.
+set(TIDY_WEB_LINK_FLAGS -O2 CACHE STRING "Optimisation flags of the browser build's link")
 
 set(TIDY_WEB_SPEED_TARGETS engine_core engine_render engine_render_gl engine_physics engine_anim engine_audio
   engine_ui engine_platform_web)
@@ -15,10 +34,17 @@ file(GLOB TIDY_WEB_SPEED_GAME_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/game/player/*.cpp ${PROJECT_SOURCE_DIR}/game/pieces/*.cpp)
 
 foreach(t ${TIDY_WEB_SPEED_TARGETS})
-  target_compile_options(${t} PRIVATE -O2)
+  target_compile_options(${t} PRIVATE ${TIDY_WEB_SPEED_FLAGS})
 endforeach()
 foreach(t ${TIDY_WEB_SIZE_TARGETS})
-  target_compile_options(${t} PRIVATE -Oz)
+  target_compile_options(${t} PRIVATE ${TIDY_WEB_SIZE_FLAGS})
 endforeach()
 set_source_files_properties(${TIDY_WEB_SPEED_GAME_SOURCES} DIRECTORY ${PROJECT_SOURCE_DIR}/game
-  PROPERTIES COMPILE_OPTIONS -O2)
+  PROPERTIES COMPILE_OPTIONS "${TIDY_WEB_SPEED_FLAGS}")
+
+# The game and the browser benches link alike, so the benches time what ships.
+foreach(t tidyisles_web boxes_bench level_bench)
+  if(TARGET ${t})
+    target_link_options(${t} PRIVATE ${TIDY_WEB_LINK_FLAGS})
+  endif()
+endforeach()

@@ -39,7 +39,26 @@
       return false;
     }
   }
-  if (!window.WebAssembly || !hasWebGL2()) {
+  // The engine is built for WebAssembly's exceptions and SIMD (cmake/WebBuild.cmake); a
+  // browser without them could not even compile it. Each probe is the smallest module
+  // that uses one: a try with catch_all, a function that returns a v128 constant.
+  function hasWasmFeatures() {
+    const valid = function (bytes) { return WebAssembly.validate(new Uint8Array(bytes)); };
+    const header = [0, 97, 115, 109, 1, 0, 0, 0];
+    const exceptions = header.concat([1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 10, 8, 1, 6, 0, 6, 64, 25, 11, 11]);
+    const zeros = new Array(16).fill(0);
+    const simd = header.concat([1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 22, 1, 20, 0, 253, 12], zeros, [11]);
+    try {
+      return valid(exceptions) && valid(simd);
+    } catch (e) {
+      return false;
+    }
+  }
+  if (!window.WebAssembly || !hasWasmFeatures()) {
+    showError("This browser can't run the game: it is too old for it. Try a current Chrome, Safari or Firefox.");
+    return;
+  }
+  if (!hasWebGL2()) {
     showError("This browser can't show the game: it has no WebGL 2. Try a current Chrome, Safari or Firefox.");
     return;
   }

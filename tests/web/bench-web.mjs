@@ -3,6 +3,7 @@
 //   node tests/web/bench-web.mjs [--n 10000,50000] [--still 10000] [--reps 3] [--size 720x1280]
 //                                [--warm 2000] [--measure 4000] [--frames 15] [--out rows.jsonl]
 //                                [--shot DIR] [--profile N] [--smoke] [--level]
+//                                [--variant NAME=DIR,...] [--glcount]
 // after tools/bench-web.sh has built bench/web into build/web/bench/web (TIDY_BENCH_WEB_DIR).
 //
 // --level [--level-modes collect,idle,bare] [--level-warm-frames 600] [--level-frames 1200]:
@@ -52,11 +53,20 @@ const out = opt('out', null);
 const shotDir = opt('shot', null);  // a picture of each page after its window
 // --profile N: a CPU profile of each window, its N costliest functions by self time.
 const profileTop = +opt('profile', 0);
+// --glcount: the WebGL calls each page makes per frame, by name (timings then include the
+// counting wrapper).
+const glcount = argv.includes('--glcount');
 const dir = process.env.TIDY_BENCH_WEB_DIR || path.join(repo, 'build/web/bench/web');
+// --variant NAME=DIR: another build of the engine's boxes page (other compiler flags),
+// timed in the same run as engine:NAME, so flag changes compare within one run.
+const variants = new Map(String(opt('variant', '')).split(',').filter(Boolean).map((v) => {
+  const [name, d] = v.split('=');
+  return [name, path.resolve(d)];
+}));
 const threeDir = path.join(here, 'node_modules/three/build');
 
 for (const need of [path.join(dir, 'boxes_bench.wasm'), path.join(dir, 'raw_cubes.wasm'), path.join(dir, 'level_bench.wasm'),
-  path.join(threeDir, 'three.module.js')])
+  path.join(threeDir, 'three.module.js'), ...[...variants.values()].map((d) => path.join(d, 'boxes_bench.wasm'))])
   if (!fs.existsSync(need)) {
     console.error(`bench-web: ${need} is missing (run tools/bench-web.sh, which builds and installs it)`);
     process.exit(2);
@@ -66,7 +76,9 @@ for (const need of [path.join(dir, 'boxes_bench.wasm'), path.join(dir, 'raw_cube
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 const server = http.createServer((req, res) => {
   const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const [root, rel] = url.startsWith('/three/') ? [threeDir, url.slice(7)] : [dir, url.slice(1)];
+  const variant = /^\/v\/([^/]+)\/(.*)$/.exec(url);
+  const [root, rel] = url.startsWith('/three/') ? [threeDir, url.slice(7)]
+    : variant && variants.has(variant[1]) ? [variants.get(variant[1]), variant[2]] : [dir, url.slice(1)];
   const file = path.resolve(root, rel);
   if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
     res.writeHead(404).end();
@@ -105,7 +117,9 @@ async function run(impl, n, still, query = '') {
     const errors = [];
     page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
     page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`${base}/${impl}.html?n=${n}&w=${W}&h=${H}${still ? '&still=1' : ''}${query}`);
+    const [kind, variant] = impl.split(':');
+    const pagePath = variant ? `v/${variant}/${kind}` : kind;
+    await page.goto(`${base}/${pagePath}.html?n=${n}&w=${W}&h=${H}${still ? '&still=1' : ''}${glcount ? '&glcount=1' : ''}${query}`);
     // The level page is ready after its warm-up frames, which take a while in SwiftShader.
     await page.waitForFunction(() => window.__bench && window.__bench.ready, null, { timeout: 300000 });
     await page.waitForTimeout(warm);
@@ -131,7 +145,7 @@ async function run(impl, n, still, query = '') {
     const r = await page.evaluate(() => __benchStop());
     if (shotDir) {
       fs.mkdirSync(shotDir, { recursive: true });
-      await page.screenshot({ path: path.join(shotDir, `${impl}_${n}${still ? '_still' : ''}.png`) });
+      await page.screenshot({ path: path.join(shotDir, `${impl.replace(':', '-')}_${n}${still ? '_still' : ''}.png`) });
     }
     Object.assign(row, {
       frames: r.cpu.length,
@@ -147,6 +161,8 @@ async function run(impl, n, still, query = '') {
       version: r.info.impl,
       errors: errors.slice(0, 5),
     });
+    if (r.glCalls && r.cpu.length)
+      row.glPerFrame = Object.entries(r.glCalls).map(([k, v]) => [k, v / r.cpu.length]).sort((a, b) => b[1] - a[1]);
   } catch (e) {
     row.error = String(e);
   } finally {
@@ -187,8 +203,9 @@ function selfTimes(profile, top, only = null) {
 }
 
 const configs = [];
-for (const n of movingNs) for (const impl of ['engine', 'three', 'raw']) configs.push({ impl, n, still: false });
-for (const n of stillNs) configs.push({ impl: 'engine', n, still: true });
+const engines = ['engine', ...[...variants.keys()].map((v) => 'engine:' + v)];
+for (const n of movingNs) for (const impl of [...engines, 'three', 'raw']) configs.push({ impl, n, still: false });
+for (const n of stillNs) for (const impl of engines) configs.push({ impl, n, still: true });
 // The level: collecting, left alone, and left alone with a bare meadow (a smoke run
 // only collects).
 const levelModes = level ? String(opt('level-modes', smoke ? 'collect' : 'collect,idle,bare')).split(',') : [];
@@ -228,12 +245,14 @@ try {
       const row = await run(c.impl, c.n, c.still, query);
       row.mode = c.mode;
       rows.push(row);
-      const what = c.mode ? `level  ${c.mode.padEnd(13)}` : `${c.impl.padEnd(6)} ${String(c.n).padStart(6)} ${c.still ? 'still ' : 'moving'}`;
+      const what = c.mode ? `level  ${c.mode.padEnd(13)}` : `${c.impl.padEnd(Math.max(6, ...engines.map((e) => e.length)))} ${String(c.n).padStart(6)} ${c.still ? 'still ' : 'moving'}`;
       const more = c.mode ? `  GL ${ms(row.drawMs)} ms  bot ${ms(row.extraMs)} ms  ${row.pieces} pieces` : '';
       console.log(row.error ? `  run ${rep}: ${what}  ERROR ${row.error.slice(0, 200)}`
         : `  run ${rep}: ${what}  cpu ${row.cpuMs.toFixed(3)} ms  update ${row.updateMs.toFixed(3)} ms  ` +
           `frame ${row.frameMs.toFixed(2)} ms  ${row.frames} frames${more}${row.errors.length ? '  page errors: ' + row.errors.join(' | ') : ''}`);
       if (row.profile) console.log(row.profile.map((l) => '      ' + l).join('\n'));
+      if (row.glPerFrame) console.log(`      GL calls per frame: ${row.glPerFrame.reduce((a, [, v]) => a + v, 0).toFixed(1)}: ` +
+        row.glPerFrame.map(([k, v]) => `${k} ${+v.toFixed(2)}`).join(', '));
     }
   }
 } finally {
@@ -254,14 +273,18 @@ if (movingNs.length || stillNs.length) {
     ` ${setting})`);
   console.log('| boxes | engine | three.js InstancedMesh | raw wasm WebGL2 | engine / three | engine / raw | goal (<= 0.5x three, <= 1.5x raw) |');
   console.log('|---|---|---|---|---|---|---|');
-  for (const n of movingNs) {
-    const e = cell('engine', n, false), t = cell('three', n, false), r = cell('raw', n, false);
-    console.log(`| ${n} moving | ${ms(e)} | ${ms(t)} | ${ms(r)} | ${x(e, t)} | ${x(e, r)} | ${verdict(e <= 0.5 * t && e <= 1.5 * r)} |`);
-  }
-  for (const n of stillNs) {
-    const e = cell('engine', n, true);
-    console.log(`| ${n} still | ${ms(e)} | | | | | ${verdict(e < 0.2)} (< 0.2 ms) |`);
-  }
+  const label = (impl) => (impl === 'engine' ? '' : ` (${impl.slice(7)})`);
+  for (const n of movingNs)
+    for (const impl of engines) {
+      const e = cell(impl, n, false), t = cell('three', n, false), r = cell('raw', n, false);
+      console.log(`| ${n} moving${label(impl)} | ${ms(e)} | ${ms(t)} | ${ms(r)} | ${x(e, t)} | ${x(e, r)} | ` +
+        `${verdict(e <= 0.5 * t && e <= 1.5 * r)} |`);
+    }
+  for (const n of stillNs)
+    for (const impl of engines) {
+      const e = cell(impl, n, true);
+      console.log(`| ${n} still${label(impl)} | ${ms(e)} | | | | | ${verdict(e < 0.2)} (< 0.2 ms) |`);
+    }
 }
 
 if (level) {

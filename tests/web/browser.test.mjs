@@ -213,6 +213,28 @@ test('a browser without WebGL 2 gets a clear message', async () => {
   }
 });
 
+test('a browser without WebAssembly SIMD gets a clear message instead of a failed start', async () => {
+  const old = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs });
+  try {
+    const other = await old.newPage();
+    // An older engine: modules with a SIMD instruction (the 0xfd prefix of v128.const) are invalid.
+    await other.addInitScript(() => {
+      const validate = WebAssembly.validate;
+      WebAssembly.validate = (bytes) => {
+        const b = new Uint8Array(bytes.buffer || bytes);
+        for (let i = 0; i + 1 < b.length; ++i) if (b[i] === 253 && b[i + 1] === 12) return false;
+        return validate(bytes);
+      };
+    });
+    await other.goto(url);
+    await other.waitForSelector('#error:not([hidden])', { timeout: 20000 });
+    assert.match(await other.textContent('#error .message'), /too old/);
+    assert.equal(await other.evaluate(() => typeof window.Module), 'undefined', 'the engine was started anyway');
+  } finally {
+    await old.close();
+  }
+});
+
 test('after one visit the game starts offline', async () => {
   const fresh = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs });
   try {
