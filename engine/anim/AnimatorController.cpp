@@ -41,7 +41,7 @@ void AnimTrack::Prepare() {
 
 Vec4 AnimTrack::Sample(float time) const {
   if (keys.empty()) return Vec4(0);
-  if (time <= keys.front().time) return keys.front().value;
+  if (!(time > keys.front().time)) return keys.front().value;  // NaN too: no key frames it
   if (time >= keys.back().time) return keys.back().value;
   return Between(Search(time), time);
 }

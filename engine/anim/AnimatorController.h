@@ -90,7 +90,7 @@ struct AnimTrack {
   // animator playing forward finds its keys without a search.
   Vec4 Sample(float time, uint32_t& key) const {
     if (keys.empty()) return Vec4(0);
-    if (time <= keys.front().time) return keys.front().value;
+    if (!(time > keys.front().time)) return keys.front().value;  // NaN too: no key frames it
     if (time >= keys.back().time) return keys.back().value;
     // The last key at or before the time and the first after it, as the search finds
     // them: last frame's pair, else the next, else a search.

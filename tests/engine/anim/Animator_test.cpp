@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/anim/AnimModule.h"
 #include "engine/render/MeshRenderer.h"
@@ -303,5 +304,18 @@ TEST(AnimatorController, BadFilesNameTheProblem) {
     } catch (const std::invalid_argument& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+  }
+}
+
+// A time that is not a number (a NaN speed from a scene file) must not send the key
+// search before the first key; the track holds its first key.
+TEST(AnimatorController, ATimeThatIsNotANumberSamplesTheFirstKey) {
+  const AnimatorController c = AnimatorController::FromJson(Json::parse(R"({"states": [{"name": "S", "tracks": [
+    {"property": "position", "keys": [[0, [1, 2, 3]], [0.5, [4, 5, 6]], [1, [7, 8, 9]]]},
+    {"property": "rotation", "keys": [[0, [0, 0, 0]], [1, [0, 90, 0]]]}]}]})"));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const AnimTrack& track : c.states[0].tracks) {
+    EXPECT_EQ(track.Sample(nan), track.keys.front().value);
+    for (uint32_t key : {0u, 1u, 7u}) EXPECT_EQ(track.Sample(nan, key), track.keys.front().value) << key;
   }
 }
