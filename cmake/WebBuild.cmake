@@ -5,11 +5,11 @@
 #                      throw inside a try goes out to JavaScript and back.
 #   -flto              the whole program, system libraries included, optimised as one at
 #                      the link: inlining across modules, dead code gone.
-#   -msimd128          WebAssembly SIMD for copies, fills and the loops the compiler can
-#                      vectorise. With the exceptions it needs Chrome 95, Firefox 100 or
-#                      Safari 16.4; page.js tells an older browser so.
-# Together about 5 % off the boxes bench's engine frame in V8, at the same download size
-# (LTO alone takes 5 KB off the gzipped download; SIMD puts it back).
+# Together about 2 % off the boxes bench's engine frame in V8, and 5 KB off the gzipped
+# download. WebAssembly exceptions need Chrome 95, Firefox 100 or Safari 15.2; page.js
+# tells an older browser so.
+# Left out: -msimd128 (no faster alone, within the noise with LTO, and it would shut out
+# phones on Safari before 16.4).
 # Measured and left out: -O3 instead of -O2 (no faster, 6 KB more), binaryen -O3 at the
 # link (no faster with LTO, 11 KB more), emmalloc (2 KB less; dlmalloc is the faster), no
 # unwind tables (-fignore-exceptions: 8 % less code, no faster, and destructors would be

@@ -39,17 +39,15 @@
       return false;
     }
   }
-  // The engine is built for WebAssembly's exceptions and SIMD (cmake/WebBuild.cmake); a
-  // browser without them could not even compile it. Each probe is the smallest module
-  // that uses one: a try with catch_all, a function that returns a v128 constant.
+  // The engine is built for WebAssembly's exceptions (cmake/WebBuild.cmake); a browser
+  // without them could not even compile it. The probe is the smallest module that uses
+  // them: a try with catch_all.
   function hasWasmFeatures() {
     const valid = function (bytes) { return WebAssembly.validate(new Uint8Array(bytes)); };
     const header = [0, 97, 115, 109, 1, 0, 0, 0];
     const exceptions = header.concat([1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 10, 8, 1, 6, 0, 6, 64, 25, 11, 11]);
-    const zeros = new Array(16).fill(0);
-    const simd = header.concat([1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 22, 1, 20, 0, 253, 12], zeros, [11]);
     try {
-      return valid(exceptions) && valid(simd);
+      return valid(exceptions);
     } catch (e) {
       return false;
     }

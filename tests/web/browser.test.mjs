@@ -213,16 +213,16 @@ test('a browser without WebGL 2 gets a clear message', async () => {
   }
 });
 
-test('a browser without WebAssembly SIMD gets a clear message instead of a failed start', async () => {
+test('a browser without WebAssembly exceptions gets a clear message instead of a failed start', async () => {
   const old = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs });
   try {
     const other = await old.newPage();
-    // An older engine: modules with a SIMD instruction (the 0xfd prefix of v128.const) are invalid.
+    // An older engine: modules with a try block (0x06 0x40) are invalid.
     await other.addInitScript(() => {
       const validate = WebAssembly.validate;
       WebAssembly.validate = (bytes) => {
         const b = new Uint8Array(bytes.buffer || bytes);
-        for (let i = 0; i + 1 < b.length; ++i) if (b[i] === 253 && b[i + 1] === 12) return false;
+        for (let i = 0; i + 1 < b.length; ++i) if (b[i] === 6 && b[i + 1] === 64) return false;
         return validate(bytes);
       };
     });
