@@ -95,19 +95,16 @@ class Transform {
   void MarkDirty();
   void DetachFromParent();
 
-  // What a change of placement touches comes first and together (a moving thing's
-  // transform is seldom in cache): the count, the flag, the watchers, the children and
-  // the local values; then what only the world matrix needs.
-  uint32_t changeCount_ = 0;
-  mutable bool dirty_ = true;
+  GameObject* owner_;
+  uint32_t changeCount_ = 0;  // first, so a reader touches one cache line
+  Transform* parent_ = nullptr;
   TransformWatcher* watchers_ = nullptr;
   std::vector<Transform*> children_;
-  Quat localRotation_{1, 0, 0, 0};
   Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
-  Transform* parent_ = nullptr;
-  GameObject* owner_;
   mutable Mat4 world_{1};
+  mutable bool dirty_ = true;
 };
 
 }  // namespace eng
