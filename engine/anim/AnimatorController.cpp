@@ -40,10 +40,8 @@ void AnimTrack::Prepare() {
 }
 
 Vec4 AnimTrack::Sample(float time) const {
-  if (keys.empty()) return Vec4(0);
-  if (!(time > keys.front().time)) return keys.front().value;  // NaN too: no key frames it
-  if (time >= keys.back().time) return keys.back().value;
-  return Between(Search(time), time);
+  uint32_t key = 0;
+  return Sample(time, key);
 }
 
 size_t AnimTrack::Search(float time) const {
