@@ -19,6 +19,7 @@
 #include <type_traits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Routine.h"
 
 namespace eng {
@@ -34,6 +35,9 @@ enum Hook : uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4
 class Component {
  public:
   virtual ~Component() = default;
+  // Pooled, so the components of a kind lie together (see ObjectPool).
+  static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Free(p, size); }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/ComponentCast.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -23,6 +24,9 @@ class GameObject {
  public:
   GameObject(Scene* scene, std::string name);
   ~GameObject();
+  // Pooled, so objects made one after another lie together (see ObjectPool).
+  static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Free(p, size); }
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 
