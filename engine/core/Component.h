@@ -36,8 +36,8 @@ class Component {
  public:
   virtual ~Component() = default;
   // Pooled, so the components of a kind lie together (see ObjectPool).
-  static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
-  static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Free(p, size); }
+  static void* operator new(std::size_t size) { return ObjectPool::Shared().Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Shared().Free(p, size); }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

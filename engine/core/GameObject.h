@@ -25,8 +25,8 @@ class GameObject {
   GameObject(Scene* scene, std::string name);
   ~GameObject();
   // Pooled, so objects made one after another lie together (see ObjectPool).
-  static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
-  static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Free(p, size); }
+  static void* operator new(std::size_t size) { return ObjectPool::Shared().Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Shared().Free(p, size); }
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 

@@ -1,32 +1,23 @@
 #include "engine/core/ObjectPool.h"
 
+#include <algorithm>
 #include <new>
 
 namespace eng {
 
 namespace {
-
-constexpr std::size_t kClasses = ObjectPool::kLargest / ObjectPool::kGrain;
-constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::size_t kFirstSlabBytes = 4 * 1024, kLargestSlabBytes = 128 * 1024;
 constexpr std::align_val_t kAlign{ObjectPool::kGrain};
+}  // namespace
 
-struct FreeSlot {
-  FreeSlot* next;
-};
-
-struct SizeClass {
-  FreeSlot* free = nullptr;  // freed slots, last freed first
-  char* next = nullptr;      // the unused rest of the newest slab
-  char* end = nullptr;
-};
-
-// Never destroyed: objects may outlive every other static.
-SizeClass* Classes() {
-  static SizeClass* classes = new SizeClass[kClasses];
-  return classes;
+ObjectPool& ObjectPool::Shared() {
+  static ObjectPool* pool = new ObjectPool;
+  return *pool;
 }
 
-}  // namespace
+ObjectPool::~ObjectPool() {
+  for (const Slab& s : slabs_) ::operator delete(s.begin, kAlign);
+}
 
 #ifdef TIDY_POOL_OFF
 void* ObjectPool::Allocate(std::size_t size) { return ::operator new(size); }
@@ -35,28 +26,41 @@ void ObjectPool::Free(void* p, std::size_t) noexcept { ::operator delete(p); }
 void* ObjectPool::Allocate(std::size_t size) {
   if (size == 0) size = 1;
   if (size > kLargest) return ::operator new(size, kAlign);
-  const std::size_t index = (size - 1) / kGrain, slot = (index + 1) * kGrain;
-  SizeClass& c = Classes()[index];
+  const std::size_t index = (size - 1) / kGrain;
+  SizeClass& c = classes_[index];
   if (FreeSlot* f = c.free) {
     c.free = f->next;
     return f;
   }
-  if (c.next == nullptr || c.end - c.next < static_cast<std::ptrdiff_t>(slot)) {
-    c.next = static_cast<char*>(::operator new(kSlabBytes, kAlign));
-    c.end = c.next + kSlabBytes / slot * slot;
-  }
-  void* p = c.next;
-  c.next += slot;
-  return p;
+  return NewSlot(c, (index + 1) * kGrain);
 }
 
 void ObjectPool::Free(void* p, std::size_t size) noexcept {
   if (!p) return;
   if (size == 0) size = 1;
   if (size > kLargest) return ::operator delete(p, kAlign);
-  SizeClass& c = Classes()[(size - 1) / kGrain];
+  SizeClass& c = classes_[(size - 1) / kGrain];
   c.free = new (p) FreeSlot{c.free};
 }
 #endif
+
+// The next slot of the newest slab; a first slab is small, and each next one doubles.
+void* ObjectPool::NewSlot(SizeClass& c, std::size_t slot) {
+  if (c.next == nullptr || c.end - c.next < static_cast<std::ptrdiff_t>(slot)) {
+    c.slabBytes = c.slabBytes == 0 ? kFirstSlabBytes : std::min(c.slabBytes * 2, kLargestSlabBytes);
+    const std::size_t bytes = c.slabBytes / slot * slot;
+    c.next = static_cast<char*>(::operator new(bytes, kAlign));
+    c.end = c.next + bytes;
+    slabs_.push_back({c.next, bytes});
+  }
+  void* p = c.next;
+  c.next += slot;
+  return p;
+}
+
+bool ObjectPool::Owns(const void* p) const {
+  const char* at = static_cast<const char*>(p);
+  return std::any_of(slabs_.begin(), slabs_.end(), [&](const Slab& s) { return at >= s.begin && at < s.begin + s.bytes; });
+}
 
 }  // namespace eng
