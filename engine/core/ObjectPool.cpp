@@ -6,7 +6,7 @@
 namespace eng {
 
 namespace {
-constexpr std::size_t kFirstSlabBytes = 4 * 1024, kLargestSlabBytes = 128 * 1024;
+constexpr std::size_t kFirstSlabBytes = 4 * 1024, kLargestSlabBytes = 4096 * 1024;
 constexpr std::align_val_t kAlign{ObjectPool::kGrain};
 }  // namespace
 
@@ -32,7 +32,7 @@ void* ObjectPool::Allocate(std::size_t size) {
     c.free = f->next;
     return f;
   }
-  return NewSlot(c, (index + 1) * kGrain);
+  return NewSlot((index + 1) * kGrain);
 }
 
 void ObjectPool::Free(void* p, std::size_t size) noexcept {
@@ -44,17 +44,17 @@ void ObjectPool::Free(void* p, std::size_t size) noexcept {
 }
 #endif
 
-// The next slot of the newest slab; a first slab is small, and each next one doubles.
-void* ObjectPool::NewSlot(SizeClass& c, std::size_t slot) {
-  if (c.next == nullptr || c.end - c.next < static_cast<std::ptrdiff_t>(slot)) {
-    c.slabBytes = c.slabBytes == 0 ? kFirstSlabBytes : std::min(c.slabBytes * 2, kLargestSlabBytes);
-    const std::size_t bytes = c.slabBytes / slot * slot;
-    c.next = static_cast<char*>(::operator new(bytes, kAlign));
-    c.end = c.next + bytes;
-    slabs_.push_back({c.next, bytes});
+// The next slot of the newest slab, whatever its size: an object and its components,
+// made one after another, lie together. A first slab is small and each next one doubles.
+void* ObjectPool::NewSlot(std::size_t slot) {
+  if (next_ == nullptr || end_ - next_ < static_cast<std::ptrdiff_t>(slot)) {
+    slabBytes_ = slabBytes_ == 0 ? kFirstSlabBytes : std::min(slabBytes_ * 2, kLargestSlabBytes);
+    next_ = static_cast<char*>(::operator new(slabBytes_, kAlign));
+    end_ = next_ + slabBytes_;
+    slabs_.push_back({next_, slabBytes_});
   }
-  void* p = c.next;
-  c.next += slot;
+  void* p = next_;
+  next_ += slot;
   return p;
 }
 

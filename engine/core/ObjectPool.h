@@ -3,12 +3,12 @@
 //   static void* operator new(std::size_t n) { return ObjectPool::Shared().Allocate(n); }
 //   static void operator delete(void* p, std::size_t n) { ObjectPool::Shared().Free(p, n); }
 //
-// Sizes are rounded up to 16 bytes and each size has its own slabs, so the objects of a
-// kind made one after another lie one after another, and a frame that updates them
-// streams through memory instead of hopping about the heap (the heap interleaves every
-// object with its name, its lists and its neighbours' parts). A freed slot goes to the
-// next object of its size. A size's slabs double from 4 KB to 128 KB and are kept until
-// the pool goes; the shared pool never goes, since objects may outlive every static.
+// Objects made one after another lie one after another, whatever their sizes, so an
+// object and its components sit together and a frame that updates them streams through
+// memory instead of hopping about the heap (which puts every object's names, lists and
+// tokens in between). Sizes are rounded up to kGrain; a freed slot goes to the next
+// object of its size. Slabs double from 4 KB to 4 MB and are kept until the pool goes;
+// the shared pool never goes, since objects may outlive every static.
 //
 // Single-threaded, like the scene. Under AddressSanitizer everything goes to the heap,
 // so use after free is still caught.
@@ -29,7 +29,10 @@ namespace eng {
 
 class ObjectPool {
  public:
-  static constexpr std::size_t kGrain = 16;      // slot sizes are multiples of this
+  // Slot sizes are multiples of this: a cache line where pointers take 8 bytes, so an
+  // object spans no more lines than it must; 16 bytes in the browser's 32-bit memory,
+  // where objects are about half the size and packing them closer measured faster.
+  static constexpr std::size_t kGrain = sizeof(void*) == 8 ? 64 : 16;
   static constexpr std::size_t kLargest = 1024;  // bigger objects go to the heap
 #ifdef TIDY_POOL_OFF
   static constexpr bool kPooled = false;
@@ -57,17 +60,17 @@ class ObjectPool {
   };
   struct SizeClass {
     FreeSlot* free = nullptr;  // freed slots, last freed first
-    char* next = nullptr;      // the unused rest of the newest slab
-    char* end = nullptr;
-    std::size_t slabBytes = 0;  // of the newest slab
   };
   struct Slab {
     char* begin;
     std::size_t bytes;
   };
-  void* NewSlot(SizeClass& c, std::size_t slot);
+  void* NewSlot(std::size_t slot);
 
   std::array<SizeClass, kLargest / kGrain> classes_{};
+  char* next_ = nullptr;  // the unused rest of the newest slab
+  char* end_ = nullptr;
+  std::size_t slabBytes_ = 0;  // of the newest slab
   std::vector<Slab> slabs_;
 };
 

@@ -1,6 +1,7 @@
-// The pool behind game objects and components: slots of a size never overlap and keep
-// the heap's alignment, come one after another while nothing is freed (what makes a
-// frame's walk over them stream), and a freed slot serves the next object of its size.
+// The pool behind game objects and components: slots never overlap and keep their
+// alignment, come one after another whatever their sizes while nothing is freed (what
+// makes a frame's walk over objects and their components stream), and a freed slot
+// serves the next object of its size.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,17 +28,7 @@ bool Intact(const Block& b) {
   return true;
 }
 
-// How many of the steps from one address to the next are exactly one slot of size.
-template <class List>
-int StepsOfOneSlot(const List& list, std::size_t size) {
-  const std::size_t slot = (size + ObjectPool::kGrain - 1) / ObjectPool::kGrain * ObjectPool::kGrain;
-  int steps = 0;
-  for (std::size_t i = 1; i < list.size(); ++i)
-    if (reinterpret_cast<const char*>(list[i]) - reinterpret_cast<const char*>(list[i - 1]) ==
-        static_cast<std::ptrdiff_t>(slot))
-      ++steps;
-  return steps;
-}
+std::size_t Slot(std::size_t size) { return (size + ObjectPool::kGrain - 1) / ObjectPool::kGrain * ObjectPool::kGrain; }
 
 struct Spinner : Component {
   float angle = 0;
@@ -72,19 +63,25 @@ TEST(ObjectPool, SlotsOfEverySizeHoldTheirBytesAndAlignment) {
 TEST(ObjectPool, SlotsComeInARowAndAFreedOneComesBackFirst) {
   if (!ObjectPool::kPooled) GTEST_SKIP() << "the heap serves every object under AddressSanitizer";
   ObjectPool pool;
-  // Two sizes in turn, as a spawner makes objects and their components: each still lies
-  // in a row, but for the steps to a fresh slab.
-  std::vector<void*> objects, parts;
+  // Two sizes in turn, as a spawner makes objects and their components: each part lies
+  // just past its object, and the next object just past the part, but for the steps to
+  // a fresh slab.
+  const std::size_t objectSlot = Slot(sizeof(GameObject)), partSlot = Slot(40);
+  std::vector<char*> objects, parts;
   for (int i = 0; i < 200; ++i) {
-    objects.push_back(pool.Allocate(sizeof(GameObject)));
-    parts.push_back(pool.Allocate(40));
+    objects.push_back(static_cast<char*>(pool.Allocate(sizeof(GameObject))));
+    parts.push_back(static_cast<char*>(pool.Allocate(40)));
   }
-  EXPECT_GE(StepsOfOneSlot(objects, sizeof(GameObject)), 192);
-  EXPECT_GE(StepsOfOneSlot(parts, 40), 196);
+  int together = 0;
+  for (size_t i = 0; i + 1 < objects.size(); ++i)
+    together += parts[i] == objects[i] + objectSlot && objects[i + 1] == parts[i] + partSlot;
+  EXPECT_GE(together, 190);
   for (void* p : objects) EXPECT_TRUE(pool.Owns(p));
   pool.Free(objects[10], sizeof(GameObject));
   pool.Free(objects[20], sizeof(GameObject));
+  pool.Free(parts[30], 40);
   EXPECT_EQ(pool.Allocate(sizeof(GameObject)), objects[20]);
+  EXPECT_EQ(pool.Allocate(40), parts[30]);
   EXPECT_EQ(pool.Allocate(sizeof(GameObject)), objects[10]);
   EXPECT_NE(pool.Allocate(sizeof(GameObject)), objects[10]);
 }
