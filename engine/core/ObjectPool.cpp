@@ -6,7 +6,7 @@
 namespace eng {
 
 namespace {
-constexpr std::size_t kFirstSlabBytes = 4 * 1024, kLargestSlabBytes = 4096 * 1024;
+constexpr std::size_t kFirstSlabBytes = 4 * 1024, kLargestSlabBytes = 4 * 1024 * 1024;
 constexpr std::align_val_t kAlign{ObjectPool::kGrain};
 }  // namespace
 
