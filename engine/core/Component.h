@@ -35,7 +35,7 @@ enum Hook : uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4
 class Component {
  public:
   virtual ~Component() = default;
-  // Pooled, so the components of a kind lie together (see ObjectPool).
+  // Pooled, so an object and its components lie together (see ObjectPool).
   static void* operator new(std::size_t size) { return ObjectPool::Shared().Allocate(size); }
   static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Shared().Free(p, size); }
 

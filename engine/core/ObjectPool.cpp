@@ -19,30 +19,24 @@ ObjectPool::~ObjectPool() {
   for (const Slab& s : slabs_) ::operator delete(s.begin, kAlign);
 }
 
-#ifdef TIDY_POOL_OFF
-void* ObjectPool::Allocate(std::size_t size) { return ::operator new(size); }
-void ObjectPool::Free(void* p, std::size_t) noexcept { ::operator delete(p); }
-#else
 void* ObjectPool::Allocate(std::size_t size) {
-  if (size == 0) size = 1;
+  if (!kPooled) return ::operator new(size);
   if (size > kLargest) return ::operator new(size, kAlign);
-  const std::size_t index = (size - 1) / kGrain;
-  SizeClass& c = classes_[index];
-  if (FreeSlot* f = c.free) {
-    c.free = f->next;
+  const std::size_t c = ClassOf(size);
+  if (FreeSlot* f = free_[c]) {
+    free_[c] = f->next;
     return f;
   }
-  return NewSlot((index + 1) * kGrain);
+  return NewSlot((c + 1) * kGrain);
 }
 
 void ObjectPool::Free(void* p, std::size_t size) noexcept {
+  if (!kPooled) return ::operator delete(p);
   if (!p) return;
-  if (size == 0) size = 1;
   if (size > kLargest) return ::operator delete(p, kAlign);
-  SizeClass& c = classes_[(size - 1) / kGrain];
-  c.free = new (p) FreeSlot{c.free};
+  const std::size_t c = ClassOf(size);
+  free_[c] = new (p) FreeSlot{free_[c]};
 }
-#endif
 
 // The next slot of the newest slab, whatever its size: an object and its components,
 // made one after another, lie together. A first slab is small and each next one doubles.

@@ -58,16 +58,15 @@ class ObjectPool {
   struct FreeSlot {
     FreeSlot* next;
   };
-  struct SizeClass {
-    FreeSlot* free = nullptr;  // freed slots, last freed first
-  };
   struct Slab {
     char* begin;
     std::size_t bytes;
   };
+  // Which list of freed slots a size takes; its slots are (class + 1) * kGrain bytes.
+  static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
   void* NewSlot(std::size_t slot);
 
-  std::array<SizeClass, kLargest / kGrain> classes_{};
+  std::array<FreeSlot*, kLargest / kGrain> free_{};  // per class, last freed first
   char* next_ = nullptr;  // the unused rest of the newest slab
   char* end_ = nullptr;
   std::size_t slabBytes_ = 0;  // of the newest slab
