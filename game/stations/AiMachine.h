@@ -58,7 +58,6 @@ class AiMachine : public eng::Component {
 
  private:
   eng::Routine Work();
-  eng::Routine Drive(eng::Vec3 target);
   bool Take(game::Piece& piece);
   void Pay(int units);
 

@@ -135,9 +135,6 @@ class UiManager : public eng::Component {
   eng::Routine HomeRoutine();
   eng::Routine OverUiRoutine();
 
-  // One counter of Show: tokens for a gain, a second's wait, then the new target.
-  template <class Read>
-  eng::Routine FollowCounter(Read read, int& target, CollectedMode mode);
   void ShowCollectTween(int count, CollectedMode mode);
   eng::Vec2 ContainerOnScreen() const;
 

@@ -1,1 +1,0 @@
-// Shared platform helpers live here once they exist.
