@@ -10,15 +10,16 @@ namespace Quillfern::Managers {
 
 using game::ImpactType;
 
-void EventManager::Haptic(ImpactType type) {
-  if (Vibration* gate = Vibration::instance.get()) gate->Vibrate(type);
-}
+// A pulse means something: per-piece happenings (a piece vacuumed or sold, a token
+// picked up, a trash or brick delivered) stay still; a whole sale pulses once from the
+// player, a finished landmark from its zone.
+
+void EventManager::Haptic(ImpactType type) { Vibration::Request(type); }
 
 void EventManager::OnSuccess() { Success.Raise(); }
 
 void EventManager::OnUnloadTrash() {
   UnloadTrash.Raise();
-  Haptic(ImpactType::Soft);
 }
 
 void EventManager::OnGetBrick() { GetBrick.Raise(); }
@@ -29,7 +30,6 @@ void EventManager::OnCountainerFull(bool full) { CountainerFull.Raise(full); }
 
 void EventManager::OnItemCollected(game::CollectedMode mode) {
   ItemCollected.Raise(mode);
-  Haptic(ImpactType::Soft);
 }
 
 void EventManager::OnStationPosition(eng::Vec3 position, bool enter, game::Station* station) {
@@ -38,27 +38,24 @@ void EventManager::OnStationPosition(eng::Vec3 position, bool enter, game::Stati
 
 void EventManager::OnUseBrick(eng::Vec3 dropPosition) {
   UseBrick.Raise(dropPosition);
-  Haptic(ImpactType::Soft);
 }
 
 void EventManager::OnPickTool(game::ToolKind toolKind, eng::GameObject* obj, bool picked) {
   PickTool.Raise(toolKind, obj, picked);
-  Haptic(ImpactType::Soft);
+  if (picked) Haptic(ImpactType::Soft);
 }
 
 void EventManager::OnEnterBoat(game::BoatSystem* boatPoint) {
   OnBoat.Raise(boatPoint);
-  Haptic(ImpactType::Soft);
+  Haptic(ImpactType::Medium);
 }
 
 void EventManager::OnUnload(game::GameplayMode mode, int amount) {
   CurrencyChanged.Raise(mode, amount);
-  Haptic(ImpactType::Soft);
 }
 
 void EventManager::OnCollectSeeds(int amount) {
   CurrencyChanged.Raise(game::GameplayMode::Vacume, amount);
-  Haptic(ImpactType::Soft);
 }
 
 void EventManager::OnPutPlant(int amount) {
@@ -84,7 +81,7 @@ void EventManager::OnReachLevelTarget(game::GateSystem* gate) { ReachedToTargetL
 
 void EventManager::OnExplodeGate(game::GateSystem* gate) {
   ExplodeTarget.Raise(gate);
-  Haptic(ImpactType::Soft);
+  Haptic(ImpactType::Heavy);
 }
 
 }  // namespace Quillfern::Managers

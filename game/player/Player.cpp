@@ -12,6 +12,7 @@
 #include "game/pieces/Spawner.h"
 #include "game/pieces/Utilities.h"
 #include "game/player/PlayerMachineManager.h"
+#include "game/services/Vibration.h"
 #include "game/stations/PlayerCollider.h"
 #include "game/ui/PoolTweens.h"
 
@@ -535,6 +536,8 @@ void Player::UnloadStep(int count, Vec3 dropPoint) {
   }
   if (!last) return;
   EventManager::OnUnload(last->Mode(), -total);
+  // One pulse for the whole sale, when the tank is empty.
+  if (pieces.empty()) Quillfern::Managers::Vibration::Request(game::ImpactType::Soft);
   StartRoutine(UnloadFlight(last, dropPoint));
 }
 

@@ -10,6 +10,7 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/progression/CreateManager.h"
+#include "game/services/Vibration.h"
 
 namespace CreateSystem {
 
@@ -102,6 +103,7 @@ void CreateZone::Collect() {
   if (collected >= need && canCreate) {
     for (auto& sign : uiObjects) Hide(sign);
     canCreate = false;
+    Quillfern::Managers::Vibration::Request(game::ImpactType::Heavy);
     if (manager) manager->OnCompleteZone(id);
     StartRoutine(DeleteWoods());
   }

@@ -65,15 +65,7 @@ std::unique_ptr<eng::Engine> FreshGame(uint64_t seed) {
 }
 
 // The bot plays until the success panel or the time limit.
-void PlayUntilSuccess(eng::Engine& engine, const Heard& heard) {
-  tidy::Autoplay bot;
-  bot.continueAfterSuccess = false;
-  while (!heard.success && engine.time().time < kLimit) {
-    eng::InputFrame input;
-    bot(engine, input);
-    engine.Frame(kFrame, input);
-  }
-}
+void PlayUntilSuccess(eng::Engine& engine, const Heard& heard) { autoplay_test::PlayToSuccess(engine, heard); }
 
 TEST_P(LevelPlay, ReachesTheSuccessPanelWithinTenMinutes) {
   const Case c = GetParam();

@@ -2,7 +2,10 @@
 // success event and a fresh headless game.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+
+#include "apps/autoplay/Autoplay.h"
 
 #include "apps/tidyisles/GameSetup.h"
 #include "game/core/EventManager.h"
@@ -27,6 +30,18 @@ inline std::unique_ptr<eng::Engine> FreshHeadlessGame(uint64_t seed = 1) {
   config.seed = seed;
   config.platform.name = "headless";
   return tidy::MakeGameEngine(config);
+}
+
+// The bot plays until the success panel or the time limit; watch looks on after each frame.
+inline void PlayToSuccess(eng::Engine& engine, const Heard& heard, const std::function<void()>& watch = {}) {
+  tidy::Autoplay bot;
+  bot.continueAfterSuccess = false;
+  while (!heard.success && engine.time().time < kLimit) {
+    eng::InputFrame input;
+    bot(engine, input);
+    engine.Frame(kFrame, input);
+    if (watch) watch();
+  }
 }
 
 }  // namespace autoplay_test

@@ -61,14 +61,7 @@ class IslandPlay : public ::testing::TestWithParam<Case> {
     engine = tidy::MakeGameEngine(config);
     Heard heard;
     tidy::LoadSceneFileNow(*engine, std::string("assets/scenes/") + c.level + ".json");
-    tidy::Autoplay bot;
-    bot.continueAfterSuccess = false;
-    while (!heard.success && engine->time().time < kLimit) {
-      eng::InputFrame input;
-      bot(*engine, input);
-      engine->Frame(kFrame, input);
-      Watch();
-    }
+    autoplay_test::PlayToSuccess(*engine, heard, [this] { Watch(); });
     return heard.success;
   }
   void Watch() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/prefs/Prefs.h"
 #include "game/core/SaveSystem.h"
 #include "game/services/Vibration.h"
@@ -73,37 +75,43 @@ TEST_F(Bus, ATwiceSubscribedHandlerRunsTwiceUntilOneUnsubscribe) {
   EXPECT_EQ(heard.size(), 1u);
 }
 
+// Only what means something pulses: per-piece raises (vacuumed, sold, tokens, trash
+// and bricks delivered) stay still, an opened gate is felt strongest.
 TEST_F(Bus, EachRaiseAsksForItsImpact) {
+  using game::ImpactType;
   struct Case {
     const char* raise;
     std::function<void()> call;
-    int soft, medium;
+    std::optional<ImpactType> impact;
   } cases[] = {
-      {"OnSuccess", [] { EventManager::OnSuccess(); }, 0, 0},
-      {"OnUnloadTrash", [] { EventManager::OnUnloadTrash(); }, 1, 0},
-      {"OnGetBrick", [] { EventManager::OnGetBrick(); }, 0, 0},
-      {"OnGate", [] { EventManager::OnGate(true, nullptr); }, 0, 0},
-      {"OnCountainerFull", [] { EventManager::OnCountainerFull(true); }, 0, 0},
-      {"OnItemCollected", [] { EventManager::OnItemCollected(CollectedMode::Coin); }, 1, 0},
-      {"OnStationPosition", [] { EventManager::OnStationPosition({}, true, nullptr); }, 0, 0},
-      {"OnUseBrick", [] { EventManager::OnUseBrick({}); }, 1, 0},
-      {"OnPickTool", [] { EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, true); }, 1, 0},
-      {"OnEnterBoat", [] { EventManager::OnEnterBoat(nullptr); }, 1, 0},
-      {"OnUnload", [] { EventManager::OnUnload(GameplayMode::Vacume, -12); }, 1, 0},
-      {"OnCollectSeeds", [] { EventManager::OnCollectSeeds(2); }, 1, 0},
-      {"OnPutPlant", [] { EventManager::OnPutPlant(2); }, 0, 0},
-      {"OnCleanPushable", [] { EventManager::OnCleanPushable(2); }, 0, 0},
-      {"OnShakeCamera", [] { EventManager::OnShakeCamera(CameraShakeMode::Heavy); }, 0, 1},
-      {"OnStarsPresentChanged", [] { EventManager::OnStarsPresentChanged(0.5f); }, 0, 0},
-      {"OnReachLevelTarget", [] { EventManager::OnReachLevelTarget(nullptr); }, 0, 0},
-      {"OnExplodeGate", [] { EventManager::OnExplodeGate(nullptr); }, 1, 0},
+      {"OnSuccess", [] { EventManager::OnSuccess(); }, {}},
+      {"OnUnloadTrash", [] { EventManager::OnUnloadTrash(); }, {}},
+      {"OnGetBrick", [] { EventManager::OnGetBrick(); }, {}},
+      {"OnGate", [] { EventManager::OnGate(true, nullptr); }, {}},
+      {"OnCountainerFull", [] { EventManager::OnCountainerFull(true); }, {}},
+      {"OnItemCollected", [] { EventManager::OnItemCollected(CollectedMode::Coin); }, {}},
+      {"OnStationPosition", [] { EventManager::OnStationPosition({}, true, nullptr); }, {}},
+      {"OnUseBrick", [] { EventManager::OnUseBrick({}); }, {}},
+      {"OnPickTool", [] { EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, true); }, ImpactType::Soft},
+      {"OnPickTool reset", [] { EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, false); }, {}},
+      {"OnEnterBoat", [] { EventManager::OnEnterBoat(nullptr); }, ImpactType::Medium},
+      {"OnUnload", [] { EventManager::OnUnload(GameplayMode::Vacume, -12); }, {}},
+      {"OnCollectSeeds", [] { EventManager::OnCollectSeeds(2); }, {}},
+      {"OnPutPlant", [] { EventManager::OnPutPlant(2); }, {}},
+      {"OnCleanPushable", [] { EventManager::OnCleanPushable(2); }, {}},
+      {"OnShakeCamera", [] { EventManager::OnShakeCamera(CameraShakeMode::Heavy); }, ImpactType::Medium},
+      {"OnStarsPresentChanged", [] { EventManager::OnStarsPresentChanged(0.5f); }, {}},
+      {"OnReachLevelTarget", [] { EventManager::OnReachLevelTarget(nullptr); }, {}},
+      {"OnExplodeGate", [] { EventManager::OnExplodeGate(nullptr); }, ImpactType::Heavy},
   };
   for (auto& c : cases) {
+    engine.Frame(Vibration::kRepeatSeconds + 1);  // past the gate's memory of the last pulse
     ClearImpacts();
     c.call();
-    EXPECT_EQ(Impacts(game::ImpactType::Soft), c.soft) << c.raise;
-    EXPECT_EQ(Impacts(game::ImpactType::Medium), c.medium) << c.raise;
-    EXPECT_EQ(Impacts(), c.soft + c.medium) << c.raise;
+    EXPECT_EQ(Impacts(), c.impact ? 1 : 0) << c.raise;
+    if (c.impact) {
+      EXPECT_EQ(Impacts(*c.impact), 1) << c.raise;
+    }
   }
 }
 
@@ -112,6 +120,7 @@ TEST_F(Bus, VibrationOffCallsTheHandlersAndPlaysNothing) {
   gate->ToggleVibration();
   Listener("currency");
   EventManager::OnCollectSeeds(4);
+  EventManager::OnShakeCamera(CameraShakeMode::Heavy);
   EXPECT_EQ(heard.size(), 1u);
   EXPECT_EQ(Impacts(), 0);
 }
@@ -121,6 +130,7 @@ TEST_F(Bus, WithoutAGateRaisesStillReachTheirHandlers) {
   engine.Frame(0.01f);
   Listener("currency");
   EventManager::OnCollectSeeds(4);
+  EventManager::OnShakeCamera(CameraShakeMode::Heavy);
   EXPECT_EQ(heard.size(), 1u);
   EXPECT_EQ(Impacts(), 0);
 }

@@ -111,3 +111,36 @@ TEST(HapticsWithoutManager, AGateMadeBeforeAnyManagerStaysSilent) {
   gate->Vibrate(ImpactType::Medium);
   EXPECT_TRUE(recorder->pulses().empty());
 }
+
+// Requests at the same moments a game makes them: a burst, a shake with an explosion, a
+// kind asked for again and again.
+TEST_F(Haptics, RequestsWithin100MsAreOnePulseAndTheStrongerLands) {
+  gate->Vibrate(ImpactType::Soft);
+  gate->Vibrate(ImpactType::Soft);
+  gate->Vibrate(ImpactType::Light);
+  EXPECT_EQ(Impacts(), 1) << "a burst in one moment is one pulse";
+  engine.Frame(0.2f);
+  ClearImpacts();
+  gate->Vibrate(ImpactType::Medium);  // the camera shake, then the gate's explosion
+  gate->Vibrate(ImpactType::Heavy);
+  EXPECT_EQ(Impacts(), 1);
+  engine.Frame(0.05f);
+  EXPECT_EQ(Impacts(), 1) << "held while the 100 ms last";
+  engine.Frame(0.06f);
+  EXPECT_EQ(Impacts(ImpactType::Medium), 1);
+  EXPECT_EQ(Impacts(ImpactType::Heavy), 1) << "the stronger one is played once the window is over";
+  engine.Frame(0.2f);
+  EXPECT_EQ(Impacts(), 2) << "and only once";
+}
+
+TEST_F(Haptics, TheSameKindAgainWithinEightSecondsIsNotPlayed) {
+  gate->Vibrate(ImpactType::Soft);
+  engine.Frame(1);
+  gate->Vibrate(ImpactType::Soft);
+  gate->Vibrate(ImpactType::Heavy);
+  EXPECT_EQ(Impacts(ImpactType::Soft), 1);
+  EXPECT_EQ(Impacts(ImpactType::Heavy), 1) << "another kind still plays";
+  for (int i = 0; i < 8; ++i) engine.Frame(1);
+  gate->Vibrate(ImpactType::Soft);
+  EXPECT_EQ(Impacts(ImpactType::Soft), 2);
+}
