@@ -1,7 +1,8 @@
 #include "game/ui/UiManager.h"
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -48,8 +49,10 @@ void ColourPrice(eng::Text* priceText, bool short_, eng::Color available, eng::C
   priceText->SetColor(short_ ? disabled : available);
   priceText->SetStrikethrough(short_);
 }
-// One step of the count-up: a displayed value moves one unit toward its target.
-int StepToward(int shown, int target) { return shown < target ? shown + 1 : shown > target ? shown - 1 : shown; }
+// One step of the count-up: a displayed value moves toward its target by at most step.
+int StepToward(int shown, int target, int step) {
+  return shown < target ? std::min(shown + step, target) : std::max(shown - step, target);
+}
 }  // namespace
 
 void UiManager::Fields(eng::FieldList<UiManager>& f) {
@@ -142,9 +145,9 @@ void UiManager::Listen(bool on) {
 
 eng::Routine UiManager::GoldTextRoutine() {
   while (true) {
-    goldCounter = StepToward(goldCounter, currentGold);
-    trashesCounter = StepToward(trashesCounter, currentTrashes);
-    brickCounter = StepToward(brickCounter, currentBricks);
+    goldCounter = StepToward(goldCounter, currentGold, goldStep);
+    trashesCounter = StepToward(trashesCounter, currentTrashes, trashesStep);
+    brickCounter = StepToward(brickCounter, currentBricks, brickStep);
     SetLabel(goldsText, std::to_string(goldCounter));
     SetLabel(trashesText, std::to_string(trashesCounter));
     SetLabel(bricksText, std::to_string(brickCounter));
@@ -154,27 +157,33 @@ eng::Routine UiManager::GoldTextRoutine() {
 
 void UiManager::StartShow() { StartRoutine(Show()); }
 
+// The three counters follow at once, each on its own.
 eng::Routine UiManager::Show() {
   co_await eng::EndOfFrame();
   ShowProgress();
-  struct Counter {
-    std::function<int(const CurrencyManager&)> read;
-    int* target;
-    CollectedMode mode;
-  };
-  const Counter counters[] = {{&CurrencyManager::Golds, &currentGold, CollectedMode::Coin},
-                              {&CurrencyManager::Trashes, &currentTrashes, CollectedMode::Trash},
-                              {&CurrencyManager::Bricks, &currentBricks, CollectedMode::Brick}};
-  for (const Counter& counter : counters) {
+  StartRoutine(FollowCounter(&CurrencyManager::Golds, goldCounter, currentGold, goldStep, CollectedMode::Coin));
+  StartRoutine(
+      FollowCounter(&CurrencyManager::Trashes, trashesCounter, currentTrashes, trashesStep, CollectedMode::Trash));
+  StartRoutine(FollowCounter(&CurrencyManager::Bricks, brickCounter, currentBricks, brickStep, CollectedMode::Brick));
+}
+
+// A gain flies its tokens and shows once they are on their way; a spend shows at once,
+// so the counter never reads more than the cards' prices were coloured for.
+eng::Routine UiManager::FollowCounter(int (CurrencyManager::*read)() const, const int& shown, int& target, int& step,
+                                      CollectedMode mode) {
+  if (!currencyManager) co_return;
+  const int value = (currencyManager.get()->*read)();
+  if (value == target) co_return;
+  if (value > target) {
+    ShowCollectTween(value - target, mode);
+    co_await eng::WaitSeconds(kTokenLead);
     if (!currencyManager) co_return;
-    const int value = counter.read(*currencyManager);
-    if (value == *counter.target) continue;
-    // A gain flies tokens; a spend only waits before the display counts down.
-    if (value > *counter.target) ShowCollectTween(value - *counter.target, counter.mode);
-    co_await eng::WaitSeconds(1);
-    if (!currencyManager) co_return;
-    *counter.target = counter.read(*currencyManager);
   }
+  target = (currencyManager.get()->*read)();
+  // The whole difference is counted in kCatchUpSeconds, whatever its size.
+  const float frame = time().deltaTime > 0 ? time().deltaTime : 1.0f / 60;
+  const float frames = std::max(kCatchUpSeconds / frame, 1.0f);
+  step = std::max(1, static_cast<int>(std::ceil(static_cast<float>(std::abs(target - shown)) / frames)));
 }
 
 void UiManager::ShowProgress() {

@@ -42,6 +42,11 @@ class UiManager : public eng::Component {
   static constexpr eng::Color kGray{0.5f, 0.5f, 0.5f, 1};
   static constexpr eng::Color kRed{1, 0, 0, 1};
 
+  // Counters read the truth within half a second: a gain waits for its tokens to leave,
+  // then any difference is counted in a quarter of a second.
+  static constexpr float kTokenLead = 0.2f;
+  static constexpr float kCatchUpSeconds = 0.25f;
+
   eng::Ref<eng::Image> vibrationButton;
   std::vector<std::string> vibrationSprites;  // 0 while vibration is on, 1 while off
   eng::Ref<eng::Text> info;
@@ -135,6 +140,10 @@ class UiManager : public eng::Component {
   eng::Routine HomeRoutine();
   eng::Routine OverUiRoutine();
 
+  // One counter of Show: tokens and a short lead for a gain, then the new target and
+  // the step that reaches it in kCatchUpSeconds.
+  eng::Routine FollowCounter(int (CurrencyManager::*read)() const, const int& shown, int& target, int& step,
+                             CollectedMode mode);
   void ShowCollectTween(int count, CollectedMode mode);
   eng::Vec2 ContainerOnScreen() const;
 
@@ -161,6 +170,9 @@ class UiManager : public eng::Component {
   int currentTrashes = 0;
   int brickCounter = 0;
   int currentBricks = 0;
+  int goldStep = 1;  // units per frame of each count-up
+  int trashesStep = 1;
+  int brickStep = 1;
   eng::Vec3 startPos{0};
   // Set by the first Continue: more presses before the next level loads (a second
   // finger, a double tap, a scripted storm) must not skip levels.

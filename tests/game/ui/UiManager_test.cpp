@@ -57,7 +57,10 @@ TEST_F(Hud, StarsFollowTheBuildProgress) {
   EXPECT_TRUE(hud->stars[0]->activeSelf()) << "the lowest stars light first";
 }
 
-TEST_F(Hud, AGoldGainFliesOneTokenPerGoldThenCountsUpAfterASecond) {
+// Counters read the truth within half a second of a change, whatever its size.
+constexpr int kHalfSecond = kFramesPerSecond / 2;
+
+TEST_F(Hud, AGoldGainFliesOneTokenPerGoldAndShowsWithinHalfASecond) {
   Begin(10);
   auto* pool = Pool("GoldTweens");
   hud->goldTweens = pool;
@@ -67,16 +70,8 @@ TEST_F(Hud, AGoldGainFliesOneTokenPerGoldThenCountsUpAfterASecond) {
   EventManager::OnItemCollected(game::CollectedMode::Coin);  // +5 gold
   Frame();
   EXPECT_EQ(Flying(*pool), 5);
-  EXPECT_EQ(hud->CurrentGold(), 10) << "the display waits a second";
-  Frames(kFramesPerSecond - 1);
-  EXPECT_EQ(hud->goldsText->text, "10");
-  Frame();
-  EXPECT_EQ(hud->CurrentGold(), 15);
-  for (int shown = 11; shown <= 15; ++shown) {
-    Frame();
-    EXPECT_EQ(hud->goldsText->text, std::to_string(shown)) << "one gold per frame";
-  }
-  Frame();
+  EXPECT_EQ(hud->goldsText->text, "10") << "the tokens leave first";
+  Frames(kHalfSecond - 1);
   EXPECT_EQ(hud->goldsText->text, "15");
 }
 
@@ -85,16 +80,11 @@ TEST_F(Hud, ATrashGainFliesOneTokenWhateverItsSize) {
   auto* pool = Pool("TrashTweens");
   hud->starTweens = pool;
   Frames(8);
-  currency->UseTrashes(-12);  // one notification for a gain of 12
+  currency->UseTrashes(-120);  // one notification for a gain of 120
   Frame();
   EXPECT_EQ(Flying(*pool), 1);
-  Frames(kFramesPerSecond);
-  EXPECT_EQ(hud->CurrentTrashes(), 12);
-  EXPECT_EQ(hud->trashesText->text, "0");
-  Frames(11);
-  EXPECT_EQ(hud->trashesText->text, "11");
-  Frame();
-  EXPECT_EQ(hud->trashesText->text, "12");
+  Frames(kHalfSecond - 1);
+  EXPECT_EQ(hud->trashesText->text, "120");
 }
 
 TEST_F(Hud, RefreshesThatOverlapStillEndAtTheRealValues) {
@@ -113,21 +103,28 @@ TEST_F(Hud, RefreshesThatOverlapStillEndAtTheRealValues) {
   EXPECT_EQ(hud->goldsText->text, "15");
 }
 
-TEST_F(Hud, SpendingFliesNoTokenAndCountsDownAfterASecond) {
-  Begin(80);
+// After a purchase the cards are red at once; the gold must not read 240 for seconds
+// while 25 is true.
+TEST_F(Hud, SpendingFliesNoTokenAndCountsDownWithinHalfASecond) {
+  Begin(300);
   auto* pool = Pool("GoldTweens");
   hud->goldTweens = pool;
   Frames(8);
-  currency->UseGolds(50);
-  Frame();
-  EXPECT_EQ(Flying(*pool), 0);
-  Frames(kFramesPerSecond);
-  EXPECT_EQ(hud->CurrentGold(), 30);
-  EXPECT_EQ(hud->goldsText->text, "80");
-  Frames(49);
-  EXPECT_EQ(hud->goldsText->text, "31") << "fifty frames for fifty gold";
-  Frame();
-  EXPECT_EQ(hud->goldsText->text, "30");
+  int gold = 300;
+  for (int spend : {215, 50, 1}) {
+    currency->UseGolds(static_cast<float>(spend));
+    Frame();
+    EXPECT_EQ(Flying(*pool), 0);
+    int last = gold;
+    for (int i = 1; i < kHalfSecond; ++i) {
+      Frame();
+      const int shown = std::stoi(hud->goldsText->text);
+      EXPECT_LE(shown, last) << "it counts down, never up";
+      last = shown;
+    }
+    gold -= spend;
+    EXPECT_EQ(last, gold) << "after spending " << spend;
+  }
 }
 
 // A star gate opening by its pickups while the player stands at it: no "left" comes,
