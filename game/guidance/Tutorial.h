@@ -11,7 +11,7 @@ namespace TutorialSystem {
 // When a hint is shown. The numbers are level data: never reorder them.
 enum class StartMode {
   StartLevel = 0,        // the level starts
-  CountainerFull = 1,    // the container-full event arrives (full or not)
+  CountainerFull = 1,    // the container-full event reports the container full
   PickingTool = 2,       // a tool event arrives
   Explode = 3,           // a gate-explosion event arrives
   ToUnlockUpgrade = 4,   // the level starts and no upgrade has been bought yet
@@ -27,12 +27,12 @@ enum class EndMode {
   PickingTool = 0,         // a tool event arrives
   ReachToSellStation = 1,  // the player enters or leaves a sell station
   OnCollect = 2,           // any currency change
-  OnPort = 3,              // the player reaches the boat
+  OnPort = 3,              // the player reaches the boat (where every hint goes)
   UnlockUpgrade = 4,       // the player enters an upgrade station or a body its lock pad
   UnlockIdle = 5,          // a body enters an idle station's lock pad
   CleanATrash = 6,         // a trash token is picked up
   CountainerEmptied = 7,   // the container-full event reports the container no longer full
-  BoughtUpgrade = 8,       // the player leaves an upgrade station once an upgrade has been bought
+  BoughtUpgrade = 8,       // an upgrade is bought
   GateOpened = 9,          // a gate-explosion event arrives
   PickingSweeper = 10,     // a tool event names the sweeper
 };

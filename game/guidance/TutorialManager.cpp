@@ -90,10 +90,11 @@ void TutorialManager::PickTool(game::ToolKind kind, eng::GameObject*, bool) {
   });
 }
 
+// "Tank full" is for a full tank only: an emptied one must not bring it up.
 void TutorialManager::CountainerFull(bool full) {
   const bool firstSale = !full && HavetoUpgrade();
   ForEachHint([full, firstSale](Tutorial& hint) {
-    if (hint.StartMode() == StartMode::CountainerFull) hint.Show();
+    if (full && hint.StartMode() == StartMode::CountainerFull) hint.Show();
     if (!full && hint.EndMode() == EndMode::CountainerEmptied) hint.Hide();
     if (firstSale && hint.StartMode() == StartMode::FirstSale) hint.Show();
   });
@@ -131,9 +132,19 @@ void TutorialManager::ExplodeTarget(game::GateSystem*) {
   });
 }
 
+// On the boat the level is over, and so is every lesson: nothing stays up over the
+// success panel.
 void TutorialManager::OnBoat(game::BoatSystem*) {
+  ForEachHint([](Tutorial& hint) { hint.Hide(); });
+}
+
+// A hint about buying goes with the purchase, not when the player walks off.
+void TutorialManager::Update() {
+  bool waiting = false;
+  ForEachHint([&waiting](Tutorial& hint) { waiting |= hint.Visible() && hint.EndMode() == EndMode::BoughtUpgrade; });
+  if (!waiting || HavetoUpgrade()) return;
   ForEachHint([](Tutorial& hint) {
-    if (hint.EndMode() == EndMode::OnPort) hint.Hide();
+    if (hint.EndMode() == EndMode::BoughtUpgrade) hint.Hide();
   });
 }
 

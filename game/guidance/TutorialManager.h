@@ -32,6 +32,7 @@ class TutorialManager : public eng::Component {
   static void Fields(eng::FieldList<TutorialManager>& f);
 
   void Start() override;
+  void Update() override;
   void OnDisable() override;
 
   const std::vector<eng::Ref<Tutorial>>& Tutorials() const { return tutorials; }

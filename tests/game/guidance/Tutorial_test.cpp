@@ -56,7 +56,7 @@ struct StartCase {
 TEST_F(TutorialWorld, EachStartConditionShowsItsHintOnceAndOnlyThen) {
   const StartCase cases[] = {
       {"StartLevel", nullptr},       {"ToUnlockUpgrade", nullptr}, {"CountainerFull", kFull},
-      {"CountainerFull", kEmptied},  {"PickingTool", kTool},       {"Explode", kExplode},
+      {"PickingTool", kTool},       {"Explode", kExplode},
       {"FirstSale", kEmptied},      {"Upgraded", kBuyAndLeave},
   };
   for (const StartCase& c : cases) {
@@ -101,7 +101,7 @@ TEST_F(TutorialWorld, EachEndConditionHidesItsHintAndAHintEndedFirstNeverShows) 
       {"CleanATrash", kTrash, kCoin},
       {"CountainerEmptied", kEmptied, kFull},
       {"BoughtUpgrade", kBuyAndLeave, kLeaveUpgradeUnbought},
-      {"GateOpened", kExplode, kBoat},
+      {"GateOpened", kExplode, kTool},
       {"PickingSweeper", kSweeper, kTool},
   };
   for (const EndCase& c : cases) {
@@ -121,6 +121,36 @@ TEST_F(TutorialWorld, EachEndConditionHidesItsHintAndAHintEndedFirstNeverShows) 
     EXPECT_FALSE(Visible("Early")) << "ended before it started: never shown";
     EXPECT_FALSE(Visible("Shown")) << "hidden for good";
   }
+}
+
+// No hint outlives its moment: not "Tank full" for an emptied tank or over the success
+// panel, not "Spend your gold" once it is spent.
+TEST_F(TutorialWorld, StaleHintsGo) {
+  struct Case {
+    const char* name;
+    const char* start;
+    const char* end;
+    Trigger show, stale;
+  } cases[] = {
+      {"tank full, then the boat", "CountainerFull", "CountainerEmptied", kFull, kBoat},
+      {"any hint at the boat", "StartLevel", "CleanATrash", nullptr, kBoat},
+      {"spend your gold, then an upgrade bought at the station", "FirstSale", "BoughtUpgrade", kEmptied,
+       [](TutorialWorld& w) { w.BuyUpgrade(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->DeleteAll();
+    Level(TutorialText({{"Hint", Named(c.start), Named(c.end)}}));
+    if (c.show) c.show(*this);
+    ASSERT_TRUE(Visible("Hint"));
+    c.stale(*this);
+    Frame();
+    EXPECT_FALSE(Visible("Hint"));
+  }
+  store->DeleteAll();
+  Level(TutorialText({{"Hint", Named("CountainerFull"), Named("OnPort")}}));
+  kEmptied(*this);
+  EXPECT_FALSE(Visible("Hint")) << "an emptied tank is not full";
 }
 
 TEST_F(TutorialWorld, BuyingHintsStayAwayOnASaveThatHasBoughtAnUpgrade) {
