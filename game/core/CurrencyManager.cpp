@@ -1,7 +1,6 @@
 #include "game/core/CurrencyManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "game/core/EventManager.h"
@@ -25,7 +24,7 @@ eng::Routine CurrencyManager::Begin() {
   uimanager = gameObject().scene().FindObjectOfType<UiManager>();
   if (GameManager* manager = GameManager::instance.get()) gameSettings = manager->gameSettings;
   auto save = Save();
-  golds = static_cast<float>(save.GetGolds());
+  goldTenths = int64_t{save.GetGolds()} * 10;
   capacityLevel = save.GetCapacityLevel();
   toolPower = save.GetToolPower();
   toolRangeLevel = save.GetToolRange();
@@ -47,14 +46,18 @@ void CurrencyManager::OnDisable() {
   EventManager::GetBrick.Unsubscribe(this, &CurrencyManager::GetBricks);
 }
 
-int CurrencyManager::Golds() const { return static_cast<int>(std::floor(golds)); }
+// Rounded down, also for the moment a purchase dips below zero before Limits.
+int CurrencyManager::Golds() const {
+  const int64_t whole = goldTenths / 10;
+  return static_cast<int>(goldTenths % 10 < 0 ? whole - 1 : whole);
+}
 
 void CurrencyManager::ItemCollected(CollectedMode mode) {
   if (mode == CollectedMode::Trash) {
     trashes += 1;
     Save().SaveTrashes(trashes);
   } else if (mode == CollectedMode::Coin) {
-    if (gameSettings) golds += static_cast<float>(gameSettings->GoldsPerCoin());
+    if (gameSettings) goldTenths += int64_t{gameSettings->GoldsPerCoin()} * 10;
     SaveGolds("Coin ItemCollected");
   } else {
     return;
@@ -68,7 +71,7 @@ void CurrencyManager::ChangeCurrency(GameplayMode currency, int amount) {
     case GameplayMode::Dirt:
       seeds += amount;
       if (amount < 0) {
-        golds += static_cast<float>(-amount) / 10.0f;
+        goldTenths -= amount;  // a tenth of a gold per unit sold
         SaveGolds(" ChangeCurrency/GameplayMode.Vacume");
       }
       collected = seeds;
@@ -96,15 +99,15 @@ void CurrencyManager::UseBricks() {
   ShowCurrency();
 }
 
-void CurrencyManager::UseGolds(float price) {
-  golds -= price;
+void CurrencyManager::UseGolds(int price) {
+  goldTenths -= int64_t{price} * 10;
   SaveGolds(" UseGolds");
   Limits();
   ShowCurrency();
 }
 
 void CurrencyManager::AddGold() {
-  golds += 1;
+  goldTenths += 10;
   SaveGolds(" AddGold");
   ShowCurrency();
 }
@@ -167,8 +170,8 @@ float CurrencyManager::UpdateProgress() {
 void CurrencyManager::AddTargetModeGate(GateSystem* gate) { targetGate = gate; }
 
 void CurrencyManager::Limits() {
-  if (golds < 0) {
-    golds = 0;
+  if (goldTenths < 0) {
+    goldTenths = 0;
     Save().SaveGolds(0, " Limits");
   }
   seeds = std::max(seeds, 0);
@@ -178,7 +181,12 @@ void CurrencyManager::Limits() {
   bricks = std::max(bricks, 0);
 }
 
-void CurrencyManager::SaveGolds(const char* label) { Save().SaveGolds(golds, label); }
+// The store keeps no more than its ceiling: held to it, the gold shown is the gold the
+// next run starts with.
+void CurrencyManager::SaveGolds(const char* label) {
+  goldTenths = std::min(goldTenths, int64_t{Quillfern::Utilities::SaveSystem::MaxGolds} * 10);
+  Save().SaveGolds(Golds(), label);
+}
 
 void CurrencyManager::ShowCurrency() {
   if (auto* hud = uimanager.get()) hud->ShowCurrency();

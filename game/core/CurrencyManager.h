@@ -3,6 +3,7 @@
 // Every piece the spawners lay out adds to the need, every piece unloaded adds to the
 // progress, and the first time the progress reaches the need the target gate is told.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -47,7 +48,7 @@ class CurrencyManager : public eng::Component {
   void GetBricks();
 
   void UseBricks();
-  void UseGolds(float price);
+  void UseGolds(int price);
   void AddGold();
   void UseTrashes(int price);
   void UpgradeCapacity();
@@ -73,7 +74,9 @@ class CurrencyManager : public eng::Component {
   bool progressShown = false;  // the first progress update ran: later needs refresh it
   int capacityLevel = 0;
   int toolRangeLevel = 0;
-  float golds = 0;
+  // Gold in tenths of a gold: selling pays tenths, and a float would lose whole gold
+  // at large balances (its step is 64 near a billion).
+  int64_t goldTenths = 0;
   int toolPower = 0;
   int collected = 0;
   int dirts = 0;

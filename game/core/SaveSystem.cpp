@@ -41,7 +41,13 @@ bool SaveSystem::HavetoUpgrade() const { return Get(kHavetoUpgrade) == 0; }
 void SaveSystem::Upgraded() { Set(kHavetoUpgrade, 1); }
 void SaveSystem::UnlockStation(game::StationMode) { Set(kStationUnlocked, 1); }
 
-void SaveSystem::SaveGolds(float gold, std::string_view) { Set(kGold, static_cast<int>(std::floor(gold))); }
+static_assert(SaveSystem::MaxGolds == eng::Prefs::kMaxValue);
+
+// Held to the store's range before the cast, which is undefined beyond an int.
+void SaveSystem::SaveGolds(double gold, std::string_view) {
+  const double whole = std::floor(gold);
+  Set(kGold, whole >= MaxGolds ? MaxGolds : whole > 0 ? static_cast<int>(whole) : 0);
+}
 int SaveSystem::GetGolds() const { return Get(kGold); }
 
 void SaveSystem::AddToolPower() { Increment(kToolPower); }

@@ -43,8 +43,10 @@ class SaveSystem {
   // One key for every station: the mode is not part of it.
   void UnlockStation(game::StationMode mode);
 
-  // Saves the largest whole number not above gold; method names the caller (not stored).
-  void SaveGolds(float gold, std::string_view method);
+  // Saves the largest whole number not above gold, at most MaxGolds (the store's
+  // ceiling); method names the caller (not stored).
+  static constexpr int MaxGolds = 1'000'000'000;
+  void SaveGolds(double gold, std::string_view method);
   int GetGolds() const;
   // Trashes are never kept between runs.
   void SaveTrashes(int trashes) {}

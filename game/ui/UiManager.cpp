@@ -295,7 +295,7 @@ void UiManager::OnClickPayGate() {
   SetOut(false);
   currentGateStation.reset();
   if (gate->targetMode)
-    currencyManager->UseGolds(static_cast<float>(price));
+    currencyManager->UseGolds(price);
   else
     currencyManager->UseTrashes(price);
   gate->Explode(gate);
@@ -326,7 +326,7 @@ void UiManager::OnUnlockStation() {
   GameSounds::Play(sounds::Upgrade);
   Save().UnlockStation(station->mode);
   station->Unlock();
-  currencyManager->UseGolds(static_cast<float>(price));
+  currencyManager->UseGolds(price);
   SetShown(unlockStationPanel, false);
   SetOut(false);
   StartShow();
@@ -344,7 +344,7 @@ void UiManager::OnBuy(int price, BuyButton* buyButton, ParameterMode upgradeMode
   if (machineUpgrade && !machine) return GameSounds::Play(sounds::Refused);
   const auto* parameter = gamesetting ? gamesetting->Parameter(upgradeMode) : nullptr;
   if (parameter && parameter->AtMaxLevel(Save())) return GameSounds::Play(sounds::Refused);
-  currencyManager->UseGolds(static_cast<float>(price));
+  currencyManager->UseGolds(price);
   GameSounds::Play(sounds::Upgrade);
   switch (upgradeMode) {
     case ParameterMode::Capacity:

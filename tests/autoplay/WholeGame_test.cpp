@@ -34,8 +34,10 @@ struct Visit {
   double finished = -1;  // game time of the success panel, if it came
   size_t routines;       // running routines on the first frame there
   std::string note;      // the level's figures when finished, for the tuning notes
-  int earned = 0;        // gold the level paid until its success panel
+  int earned = 0;        // gold the level paid until its success panel, and its coins left lying
   int payNow = -1;       // gold the target gate asks to open at once, if there is one
+  int goldAtStart = -1;  // gold the level started with, once loaded from the save
+  int goldAtFinish = -1; // gold held at the success panel
 };
 
 // The gold the target gate asks to be opened at once, or -1.
@@ -66,6 +68,12 @@ struct Earnings {
     if (mode == game::CollectedMode::Coin) tenths += 10 * perCoin;
   }
 };
+
+int LyingCoins(eng::Engine& engine) {
+  int count = 0;
+  for (eng::GameObject* coin : engine.activeScene().FindGameObjectsWithTag("Coin")) count += coin->activeInHierarchy();
+  return count;
+}
 
 // What the level asked and what the player had when it was finished.
 std::string Figures(eng::Engine& engine) {
@@ -108,12 +116,20 @@ WholeRun PlayTheWholeGame(uint64_t seed) {
     engine.Frame(kFrame, input);
     Visit& here = run.visits.back();
     if (here.payNow < 0) here.payNow = PayNowPrice(engine);
+    if (here.goldAtStart < 0)
+      if (auto* currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>())
+        if (!currency->LevelTargetPresentMessage().empty()) here.goldAtStart = currency->Golds();  // started
     if (auto* manager = Quillfern::Managers::GameManager::instance.get())
       if (manager->GameSettings()) earnings.perCoin = manager->GameSettings()->GoldsPerCoin();
     if (here.finished < 0) here.earned = earnings.tenths / 10;
     if (heard.success && run.visits.back().finished < 0) {
+      // The bot sails off once the way is open, sometimes past coins a player after the
+      // gate would take: those are part of what the level pays.
+      here.earned += LyingCoins(engine) * earnings.perCoin;
       run.visits.back().finished = engine.time().time;
       run.visits.back().note = Figures(engine);
+      if (auto* currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>())
+        here.goldAtFinish = currency->Golds();
     }
     heard.success = false;
     if (engine.activeSceneIndex() == run.visits.back().scene) continue;
@@ -155,6 +171,10 @@ TEST_P(WholeGame, PlaysEveryLevelInOrderThenRandomOnesWithACleanLog) {
     }
     ASSERT_GE(v.finished, 0) << "scene " << v.scene << " not finished; route: " << route;
     EXPECT_LT(v.finished - v.arrived, kLimit) << "scene " << v.scene;
+    // Gold goes on from level to level through the save, tenths aside.
+    if (i >= 2) {
+      EXPECT_EQ(v.goldAtStart, run.visits[i - 1].goldAtFinish) << "scene " << v.scene;
+    }
     // Opening the target gate at once is a price a player can meet with what the level pays.
     if (v.payNow >= 0) {
       EXPECT_LE(v.payNow, v.earned) << "scene " << v.scene << "'s target gate";
@@ -177,7 +197,7 @@ TEST_P(WholeGame, PlaysEveryLevelInOrderThenRandomOnesWithACleanLog) {
   const Quillfern::Utilities::SaveSystem save(engine);
   EXPECT_EQ(save.GetLevel(), levels + kRandomLevels) << "one level counted per Continue";
   EXPECT_TRUE(save.GetAllGamesPlayed(engine.sceneCount()));
-  EXPECT_GE(save.GetGolds(), 0);
+  EXPECT_GT(save.GetGolds(), 0) << "every level's gold spent, or never saved";
   for (auto mode : {game::ParameterMode::Capacity, game::ParameterMode::ToolPower, game::ParameterMode::ToolRange})
     EXPECT_GE(save.GetParameterLevel(mode), 1) << "upgrade " << static_cast<int>(mode) << " never bought";
   EXPECT_GE(save.GetParameterLevel(game::ParameterMode::MachineCapacity) +

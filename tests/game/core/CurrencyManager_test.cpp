@@ -119,6 +119,40 @@ TEST_F(Currency, SpendingMoreGoldThanHeldLeavesAndStoresZero) {
   EXPECT_EQ(prefs.GetInt("Gold"), 0);
 }
 
+// Float gold lost whole coins near a billion: 82 sales came to -24 there, +77 from 0.
+struct GoldFromAnyBalance : Currency, ::testing::WithParamInterface<int> {};
+
+TEST_P(GoldFromAnyBalance, SalesAndPurchasesComeOutTheSame) {
+  const int start = GetParam();
+  Begin(start);
+  for (int sale = 0; sale < 82; ++sale) {
+    const int units = 3 + sale % 17;  // 880 units in all
+    Change(GameplayMode::Vacume, units);
+    Change(GameplayMode::Vacume, -units);
+  }
+  EXPECT_EQ(currency->Golds(), start + 88);
+  EXPECT_EQ(prefs.GetInt("Gold"), start + 88);
+  Change(GameplayMode::Vacume, -7);  // 0.7 more: the tenths still count
+  Change(GameplayMode::Vacume, -3);
+  EXPECT_EQ(currency->Golds(), start + 89);
+  for (int price : {36, 1, 9, 40}) currency->UseGolds(price);
+  EventManager::OnItemCollected(CollectedMode::Coin);
+  currency->AddGold();
+  EXPECT_EQ(currency->Golds(), start + 89 - 86 + 11);
+  EXPECT_EQ(prefs.GetInt("Gold"), start + 14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, GoldFromAnyBalance, ::testing::Values(0, 100'000, 16'777'217, 999'999'000));
+
+TEST_F(Currency, GoldStopsAtTheStoresCeiling) {
+  Begin(999'999'995);
+  EventManager::OnItemCollected(CollectedMode::Coin);
+  EXPECT_EQ(currency->Golds(), 1'000'000'000);
+  EXPECT_EQ(prefs.GetInt("Gold"), 1'000'000'000);
+  currency->UseGolds(1);
+  EXPECT_EQ(currency->Golds(), 999'999'999) << "the gold above the ceiling was never kept";
+}
+
 TEST_F(Currency, ProgressTextsPercentagesAndASingleTargetReport) {
   Begin();
   TargetProbe probe;
