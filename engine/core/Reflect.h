@@ -58,6 +58,12 @@ class LoadContext {
   virtual std::shared_ptr<void> LoadAsset(const std::string& path, std::type_index type, const AssetMaker& make) = 0;
   // Reports bad data; the loader adds the file, object path and field to the message.
   [[noreturn]] virtual void Fail(const std::string& message) = 0;
+  // The player-facing text of a key of the string table, for {"key": ...} in a text
+  // field; only a loader with an assets folder has one.
+  virtual std::string TextOf(const std::string& key) {
+    Fail("no string table here for the text key \"" + key + "\"");
+    return {};
+  }
 };
 
 // Ranges a loaded record or component keeps; its CheckFields runs once its fields are
@@ -271,7 +277,11 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : FieldCodecBase<E> {
 template <>
 struct FieldCodec<std::string> : FieldCodecBase<std::string> {
   static void Load(const Json& j, std::string& v, LoadContext& c) {
-    if (!j.is_string()) c.Fail("expected a text, got " + j.dump());
+    if (j.is_object() && j.size() == 1 && j.contains("key") && j["key"].is_string()) {
+      v = c.TextOf(j["key"].get<std::string>());
+      return;
+    }
+    if (!j.is_string()) c.Fail("expected a text or {\"key\": \"hud.level\"}, got " + j.dump());
     v = j.get<std::string>();
   }
   static Json Save(const std::string& v) { return v; }

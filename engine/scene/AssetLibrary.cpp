@@ -13,6 +13,8 @@ namespace {
 // recurses far.
 constexpr size_t kMaxFilesOpen = 16;
 
+constexpr const char* kStringTablePath = "text/en.json";
+
 // Marks a file as being read for as long as the guard lives.
 struct LoadingGuard {
   std::set<std::string>& loading;
@@ -31,7 +33,16 @@ struct LoadingGuard {
 AssetLibrary::AssetLibrary(Engine& engine, fs::path assetsDir)
     : engine_(engine),
       dir_(std::move(assetsDir)),
-      templates_(std::make_unique<Scene>(engine, "Templates", -1, false)) {}
+      templates_(std::make_unique<Scene>(engine, "Templates", -1, false)) {
+  if (!engine.Get<StringTable>())
+    engine.Provide(std::make_shared<StringTable>(StringTable::FromFile(dir_ / kStringTablePath)));
+}
+
+const StringTable& AssetLibrary::strings() const {
+  static const StringTable none;
+  const StringTable* table = engine_.Get<StringTable>();
+  return table ? *table : none;
+}
 
 AssetLibrary::~AssetLibrary() = default;
 

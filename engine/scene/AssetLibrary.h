@@ -1,5 +1,7 @@
-// The assets folder: prefabs, kept as templates in a scene that is never live, and
-// shared assets (the settings asset, curves, gradients), each loaded once per path.
+// The assets folder: prefabs, kept as templates in a scene that is never live, shared
+// assets (the settings asset, curves, gradients), each loaded once per path, and the
+// string table (text/en.json), which the library lends the engine when it has none, so
+// code and level data read the same texts.
 //
 // Paths are relative to the assets folder, written with "/". A level file is outside
 // input, so a path that is absolute or climbs out of the folder with ".." is an error
@@ -14,6 +16,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneLoadError.h"
+#include "engine/scene/StringTable.h"
 
 namespace eng {
 
@@ -27,6 +30,8 @@ class AssetLibrary {
   const std::filesystem::path& dir() const { return dir_; }
   Engine& engine() { return engine_; }
   Scene& templates() { return *templates_; }
+  // The engine's string table (a language chosen later replaces it there).
+  const StringTable& strings() const;
 
   // The path made plain ("prefabs/./Piece.json" -> "prefabs/Piece.json"), or
   // SceneLoadError if it is empty, absolute or leaves the assets folder.

@@ -16,6 +16,11 @@ void FileLoadContext::Fail(const std::string& message) {
   throw LoadErrorAt(shownName_, where.object, where.field, message);
 }
 
+std::string FileLoadContext::TextOf(const std::string& key) {
+  if (!assets_.strings().Has(key)) Fail("no text \"" + key + "\" in the string table (assets/text/en.json)");
+  return assets_.strings().Format(key);
+}
+
 std::shared_ptr<void> FileLoadContext::LoadAssetFile(const Json& data, const AssetMaker& make) {
   return Guarded([&] {
     std::shared_ptr<void> asset = make(data, *this);

@@ -20,6 +20,7 @@ class FileLoadContext : public LoadContext {
   GameObject* ResolveObject(const Json& ref) override;
   std::shared_ptr<void> LoadAsset(const std::string& path, std::type_index type, const AssetMaker& make) override;
   [[noreturn]] void Fail(const std::string& message) final;
+  std::string TextOf(const std::string& key) override;
 
   // Loads a shared asset from its parsed file.
   std::shared_ptr<void> LoadAssetFile(const Json& data, const AssetMaker& make);

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Phrase.h"
 #include "game/frame/GameManager.h"
 #include "game/player/Player.h"
 #include "game/progression/GateSystem.h"
@@ -160,7 +161,7 @@ void CurrencyManager::DoProgress(int amount) {
 }
 
 float CurrencyManager::UpdateProgress() {
-  levelTargetPresentMessage = std::to_string(dirts) + " / " + std::to_string(need);
+  levelTargetPresentMessage = Phrase(engine(), "hud.progress", {{"sold", dirts}, {"need", need}});
   const float f = need != 0 ? static_cast<float>(dirts) / static_cast<float>(need) : (dirts > 0 ? 1.0f : 0.0f);
   levelPresent01 = std::clamp(f, 0.0f, 1.0f);
   levelPresent100 = static_cast<int>(levelPresent01 * 100);

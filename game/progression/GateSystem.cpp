@@ -13,6 +13,7 @@
 #include "game/core/SaveSystem.h"
 #include "game/frame/GameManager.h"
 #include "game/ui/TipTween.h"
+#include "game/core/Phrase.h"
 
 namespace game {
 
@@ -21,13 +22,11 @@ using Quillfern::Managers::EventManager;
 using Quillfern::Managers::GameManager;
 
 namespace {
-constexpr const char* kEndGateTip = "This gate will opened after creating some land marks";
-constexpr const char* kTargetGateTip = "Sell all Dirt to Unlock this gate";
 constexpr float kLabelRise = 3;                // units the label flies up
 constexpr float kLabelSpin = 1000;             // degrees per second about its up axis
 constexpr int kMinPush = 100, kMaxPush = 200;  // force on each debris piece, along forward
 
-std::string Percent(int value) { return std::to_string(value) + "%"; }
+std::string Percent(const eng::Engine& engine, int value) { return Phrase(engine, "number.percent", {{"percent", value}}); }
 }  // namespace
 
 void GateSystem::Fields(eng::FieldList<GateSystem>& f) {
@@ -56,7 +55,7 @@ void GateSystem::Start() {
   if (normalObjects) normalObjects->SetActive(true);
   if (explodeObjects) explodeObjects->SetActive(false);
   GatherRigidbodies();
-  SetPriceText(targetMode || endMode ? Percent(0) : std::to_string(price));
+  SetPriceText(targetMode || endMode ? Percent(engine(), 0) : std::to_string(price));
   StartRoutine(ShowHide());
 }
 
@@ -115,18 +114,18 @@ void GateSystem::ShowTipText() {
   eng::TextLabel* label = tipText.get();
   if (!label) return;
   if (endMode)
-    label->SetText(kEndGateTip);
+    label->SetText(Phrase(engine(), "gate.tip.end"));
   else if (targetMode)
-    label->SetText(kTargetGateTip);
+    label->SetText(Phrase(engine(), "gate.tip.target"));
   else
-    label->SetText("Bring " + std::to_string(price) + " Trashes here to Unlock this gate");
+    label->SetText(Phrase(engine(), "gate.tip.way", {{"count", price}}));
 }
 
 // ---- events -------------------------------------------------------------------------------
 
 void GateSystem::StarPresentChanged(float present) {
   const int percent = static_cast<int>(present * 100);
-  SetPriceText(Percent(percent));
+  SetPriceText(Percent(engine(), percent));
   if (percent >= 100 && !oneTimeEndGateOpened) {
     EventManager::OnReachLevelTarget(this);
     oneTimeEndGateOpened = true;
@@ -134,7 +133,7 @@ void GateSystem::StarPresentChanged(float present) {
 }
 
 void GateSystem::ChangeCurrency(GameplayMode, int) {
-  if (currencyManager) SetPriceText(Percent(currencyManager->LevelPresent100()));
+  if (currencyManager) SetPriceText(Percent(engine(), currencyManager->LevelPresent100()));
 }
 
 // Every item past the price announces again; the explosion that follows is ignored.
@@ -151,7 +150,7 @@ void GateSystem::Explode(GateSystem* gate) {
   EventManager::OnShakeCamera(CameraShakeMode::Heavy);
   if (createMode) Quillfern::Utilities::SaveSystem(engine()).SaveGate(saveName);
   if (targetMode) {
-    SetPriceText(Percent(100));
+    SetPriceText(Percent(engine(), 100));
     if (ArrowIcon) {
       ArrowIcon->transform().SetParent(nullptr, true);
       ArrowIcon->SetActive(true);

@@ -1,5 +1,6 @@
 #include "game/stations/Factory.h"
 
+#include "game/core/Phrase.h"
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -39,7 +40,7 @@ void Factory::Collect() {
 }
 
 void Factory::ShowInfo() {
-  if (info) info->SetText(std::to_string(collected) + "/" + std::to_string(needToCreate));
+  if (info) info->SetText(Phrase(engine(), "number.of", {{"done", collected}, {"total", needToCreate}}));
 }
 
 void Factory::CreateProduct() {

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextLabel.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Phrase.h"
 #include "game/core/SaveSystem.h"
 #include "game/frame/GameManager.h"
 #include "game/pieces/Piece.h"
@@ -118,7 +119,7 @@ void IdleMachine::Rescale() {
 
 void IdleMachine::ShowStock() {
   if (countainer) countainer->SetCountainer(Stock(), machineCapacity);
-  if (stockText) stockText->SetText(std::to_string(Stock()) + "/" + std::to_string(machineCapacity));
+  if (stockText) stockText->SetText(Phrase(engine(), "number.of", {{"done", Stock()}, {"total", machineCapacity}}));
 }
 
 // Makes a piece while no one stands in the volume; hands the stock over in batches

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Phrase.h"
 #include "game/frame/GameManager.h"
 #include "game/services/GameSoundBank.h"
 #include "game/services/GameSounds.h"
@@ -93,7 +94,7 @@ eng::Routine BuyButton::GetSettings() {
   }
   amount = static_cast<float>(level);
   oneTimeSetting = false;
-  SetLabel(amountText, "+" + std::to_string(next));
+  SetLabel(amountText, Phrase(engine(), "number.plus", {{"amount", next}}));
   SetLabel(levelText, std::to_string(level));
   SetLabel(nameText, p->Name());
   SetLabel(priceText, std::to_string(price));
@@ -109,7 +110,7 @@ bool BuyButton::AtMaxLevel() const {
 // The card stays pressable, so a press still answers with the refused sound.
 void BuyButton::ShowMaxMark() {
   if (maxMark) maxMark->SetActive(true);
-  SetLabel(priceText, kMaxText);
+  SetLabel(priceText, Phrase(engine(), "upgrade.max"));
   SetLabel(amountText, "");
   if (priceText) {
     priceText->SetColor(UiManager::kBlack);

@@ -45,8 +45,6 @@ class BuyButton : public eng::Component {
   void Start() override;
   void Update() override;
 
-  static constexpr const char* kMaxText = "MAX";
-
   // Whether the gold covers the price and the top level is not reached; recolours the
   // price either way.
   bool CanBuy();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Phrase.h"
 #include "game/pieces/Utilities.h"
 
 namespace game {
@@ -89,7 +90,7 @@ void PoolTweens::FakeCollect(Vec3 end, Vec3 start) {
 void PoolTweens::ShowPoolNumber(int level) {
   TextLabel* label = FreeText();
   if (!label) return;
-  label->SetText(std::string("+") + std::to_string(level + 1));
+  label->SetText(Phrase(engine(), "number.plus", {{"amount", level + 1}}));
   StartRoutine(RiseNumber(label));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/LoadingManager.h"
+#include "game/core/Phrase.h"
 #include "game/core/SaveSystem.h"
 #include "game/services/AnalyticsSdk.h"
 #include "game/services/GameSounds.h"
@@ -17,7 +18,7 @@ using Quillfern::Utilities::SaveSystem;
 namespace {
 void ShowSwitch(const eng::Ref<eng::Image>& button, const eng::Ref<eng::Text>& label, bool on) {
   if (button) button->SetColor(on ? SettingsPanel::kOn : SettingsPanel::kOff);
-  if (label) label->SetText(on ? "On" : "Off");
+  if (label) label->SetText(Phrase(label->engine(), on ? "settings.on" : "settings.off"));
 }
 void SetShown(const eng::Ref<eng::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);

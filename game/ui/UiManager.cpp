@@ -16,6 +16,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/LoadingManager.h"
+#include "game/core/Phrase.h"
 #include "game/frame/GameManager.h"
 #include "game/player/Countainer.h"
 #include "game/player/Player.h"
@@ -88,7 +89,7 @@ void UiManager::Start() {
   const int level = Save().GetLevel();
   // A level opened straight from the list (--level N) before the saved run reached it is
   // called by its place in the list.
-  SetLabel(levelText, "Level " + std::to_string(std::max(level + 1, engine().activeSceneIndex())));
+  SetLabel(levelText, Phrase(engine(), "hud.level", {{"level", std::max(level + 1, engine().activeSceneIndex())}}));
   // The stars show what is built, which at the start is nothing: not four stars that
   // vanish at the first brick.
   StarsPresentChanged(0);

@@ -4,10 +4,16 @@
 #include "engine/anim/AnimModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/StringTable.h"
 #include "engine/ui/UiModule.h"
 #include "game/Game.h"
 
 namespace test_support {
+
+// The game's texts, for tests whose components phrase them without an asset library.
+inline eng::StringTable& ProvideStrings(eng::Engine& engine) {
+  return engine.Provide(std::make_shared<eng::StringTable>(eng::StringTable::FromFile("assets/text/en.json")));
+}
 
 inline void InstallGameModules(eng::Engine& engine) {
   eng::InstallPhysics(engine);
@@ -15,6 +21,7 @@ inline void InstallGameModules(eng::Engine& engine) {
   eng::InstallAnim(engine);
   eng::InstallUi(engine);
   game::RegisterGameComponents(engine.registry());
+  ProvideStrings(engine);
 }
 
 }  // namespace test_support

@@ -8,6 +8,7 @@
 #include "game/core/EventManager.h"
 #include "game/frame/GameManager.h"
 #include "game/progression/GateSystem.h"
+#include "tests/support/GameModules.h"
 
 using namespace eng;
 using game::CollectedMode;
@@ -32,6 +33,7 @@ struct TargetProbe {
 struct Currency : ::testing::Test {
   Engine engine;
   Prefs& prefs = engine.Provide<Prefs>(std::make_shared<MemoryPrefs>());
+  eng::StringTable& strings = test_support::ProvideStrings(engine);
   CurrencyManager* currency = nullptr;
 
   // A level with its game manager and currency manager, started.

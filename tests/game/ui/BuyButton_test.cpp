@@ -142,7 +142,7 @@ TEST_F(Buy, AtTheTopLevelTheCardShowsMaxAndAPressBuysNothing) {
   ASSERT_EQ(currency->Golds(), 430);
   EXPECT_TRUE(b->maxMark->activeSelf()) << "shown at once by the purchase that reached the top";
   Frames(4);
-  EXPECT_EQ(b->priceText->text, BuyButton::kMaxText);
+  EXPECT_EQ(b->priceText->text, "Max");
   EXPECT_EQ(b->amountText->text, "");
   EXPECT_EQ(b->priceText->fontStyle, FontStyle::Normal) << "not too dear: finished";
   EXPECT_FALSE(b->CanBuy());
@@ -153,7 +153,7 @@ TEST_F(Buy, AtTheTopLevelTheCardShowsMaxAndAPressBuysNothing) {
   EXPECT_EQ(currency->Golds(), 430);
   EXPECT_EQ(prefs.GetInt("Gold"), 430);
   Frames(4);
-  EXPECT_EQ(b->priceText->text, BuyButton::kMaxText) << "a refused press leaves the max state";
+  EXPECT_EQ(b->priceText->text, "Max") << "a refused press leaves the max state";
   EXPECT_TRUE(b->maxMark->activeSelf());
 }
 
@@ -167,7 +167,7 @@ TEST_F(Buy, TheMaxStateGoesWhenTheCardsLevelIsBelowTheTopAgain) {
   b->maxMark = Element("Max", &b->gameObject(), false);
   hud->ShowIdlePanel(true);
   Frames(2);
-  ASSERT_EQ(b->priceText->text, BuyButton::kMaxText);
+  ASSERT_EQ(b->priceText->text, "Max");
   ASSERT_TRUE(b->maxMark->activeSelf());
   prefs.SetInt("MachineCapacity", 1);  // another machine's station entered
   hud->ShowIdlePanel(false);

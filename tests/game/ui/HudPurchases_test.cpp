@@ -186,7 +186,7 @@ TEST_F(HudLevel, PressesAtTheTopLevelAreRefusedAndSpendNothing) {
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound Refused"), 3);
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound Upgrade"), 0);
   auto* price = engine.activeScene().Find("Hud/Safe/Dock/Upgrade/Capacity/Price/Value")->GetComponent<eng::Text>();
-  EXPECT_EQ(price->text, game::BuyButton::kMaxText);
+  EXPECT_EQ(price->text, "Max");
   EXPECT_TRUE(engine.activeScene().Find("Hud/Safe/Dock/Upgrade/Capacity/Max")->activeInHierarchy());
 
   prefs.SetInt("CapacityLevel", parameter->MaxLevel() - 1);  // one level short of the top: for sale

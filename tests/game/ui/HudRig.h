@@ -20,6 +20,7 @@
 #include "game/ui/BuyButton.h"
 #include "game/ui/PoolTweens.h"
 #include "game/ui/UiManager.h"
+#include "tests/support/GameModules.h"
 
 namespace hud_test {
 
@@ -53,6 +54,7 @@ inline std::shared_ptr<AnimatorController> BoolController(const std::string& nam
 struct Hud : ::testing::Test {
   Engine engine;
   Prefs& prefs = engine.Provide<Prefs>(std::make_shared<MemoryPrefs>());
+  eng::StringTable& strings = test_support::ProvideStrings(engine);
   std::shared_ptr<GameSettings> settings = std::make_shared<GameSettings>();
   GameObject* canvas = nullptr;
   UiManager* hud = nullptr;

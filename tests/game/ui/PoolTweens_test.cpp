@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 #include "game/Game.h"
+#include "tests/support/GameModules.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ struct Pools : ::testing::Test {
     eng::InstallRender(engine);
     eng::InstallUi(engine);
     game::RegisterGameComponents(engine.registry());
+    test_support::ProvideStrings(engine);
   }
   eng::Scene& scene() { return engine.activeScene(); }
   // A pool of `amount` token and label copies; it starts with the next frame.
