@@ -2,7 +2,7 @@
 // value, the gain of the next purchase and the price, read from the settings asset at
 // every refresh. The price is struck through while the gold falls short, and follows the
 // gold as it comes and goes while the panel is open; a press asks the HUD to carry out
-// the purchase. At the parameter's top level the card shows its max mark and "MAX" for
+// the purchase. At the parameter's top level the card shows its max mark and "Max" for
 // the price, and a press is refused like one short of gold.
 #pragma once
 #include <memory>
