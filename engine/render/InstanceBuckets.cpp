@@ -7,6 +7,7 @@ namespace eng {
 
 namespace {
 constexpr uint32_t kFirstBlockSlots = 16;
+constexpr uint32_t kNoBlock = UINT32_MAX;
 }
 
 int64_t InstanceBuckets::ChunkOf(Vec3 p) {
@@ -50,6 +51,7 @@ uint32_t InstanceBuckets::BlockFor(Bucket& b, int64_t chunk) {
     block.offset = static_cast<uint32_t>(b.buffer.slots.size());
     block.capacity = kFirstBlockSlots;
     b.blocks.push_back(block);
+    b.grew = true;
     b.buffer.slots.resize(block.offset + block.capacity, InstanceData{Mat4(0), Vec4(0), Vec4(0), Vec4(0)});
     b.owners.resize(b.buffer.slots.size(), nullptr);
   }
@@ -100,17 +102,19 @@ void InstanceBuckets::Remove(Place& place) {
 
 void InstanceBuckets::Grow(Bucket& b, uint32_t block) {
   Block& k = b.blocks[block];
+  b.grew = true;
   const uint32_t end = static_cast<uint32_t>(b.buffer.slots.size());
+  const uint32_t grown = std::max(kFirstBlockSlots, k.capacity * 2);
   const InstanceData empty{Mat4(0), Vec4(0), Vec4(0), Vec4(0)};
   if (k.offset + k.capacity == end) {  // the last block grows in place
-    b.buffer.slots.resize(end + k.capacity, empty);
+    b.buffer.slots.resize(k.offset + grown, empty);
     b.owners.resize(b.buffer.slots.size(), nullptr);
-    k.capacity *= 2;
+    k.capacity = grown;
     return;
   }
   const uint32_t holes = end - b.live;
-  if (holes > b.live + 2 * k.capacity) return Relayout(b);  // also doubles this block
-  b.buffer.slots.resize(end + k.capacity * 2, empty);
+  if (holes > b.live + 2 * grown) return Relayout(b, block);
+  b.buffer.slots.resize(end + grown, empty);
   b.owners.resize(b.buffer.slots.size(), nullptr);
   for (uint32_t i = 0; i < k.count; ++i) {
     const uint32_t from = k.offset + i, to = end + i;
@@ -120,22 +124,25 @@ void InstanceBuckets::Grow(Bucket& b, uint32_t block) {
     b.owners[to]->slot = to;
   }
   k.offset = end;
-  k.capacity *= 2;
+  k.capacity = grown;
 }
 
 // Packs the blocks in chunk order (neighbouring chunks end up near each other, so the
-// span of a view stays short), each with room to grow, and rewrites the whole buffer.
-void InstanceBuckets::Relayout(Bucket& b) {
+// span of a view stays short) with no room between them, so a draw spans live slots
+// only; the block about to grow, if any, gets twice its count. Rewrites the whole buffer.
+void InstanceBuckets::Relayout(Bucket& b, uint32_t growing) {
   std::vector<uint32_t> order(b.blocks.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) { return b.blocks[x].chunk < b.blocks[y].chunk; });
   std::vector<InstanceData> slots;
   std::vector<Place*> owners;
+  slots.reserve(b.live);
+  owners.reserve(b.live);
   const InstanceData empty{Mat4(0), Vec4(0), Vec4(0), Vec4(0)};
   for (uint32_t i : order) {
     Block& k = b.blocks[i];
     const uint32_t offset = static_cast<uint32_t>(slots.size());
-    const uint32_t capacity = std::max(kFirstBlockSlots, k.count == k.capacity ? k.capacity * 2 : k.capacity);
+    const uint32_t capacity = i == growing ? std::max(kFirstBlockSlots, k.count * 2) : k.count;
     slots.insert(slots.end(), b.buffer.slots.begin() + k.offset, b.buffer.slots.begin() + k.offset + k.count);
     owners.insert(owners.end(), b.owners.begin() + k.offset, b.owners.begin() + k.offset + k.count);
     slots.resize(offset + capacity, empty);
@@ -151,6 +158,17 @@ void InstanceBuckets::Relayout(Bucket& b) {
 
 void InstanceBuckets::BeginFrame() {
   for (auto& b : buckets_) b->buffer.BeginBuild();
+}
+
+// Once a bucket has stopped growing, the room that growth and removals left between its
+// live slots goes: the GPU would run the empty slots' vertices too.
+void InstanceBuckets::Pack() {
+  for (auto& bp : buckets_) {
+    Bucket& b = *bp;
+    const auto room = static_cast<uint32_t>(b.buffer.slots.size()) - b.live;
+    if (!b.grew && room > b.live / 8 + kFirstBlockSlots) Relayout(b, kNoBlock);
+    b.grew = false;
+  }
 }
 
 void InstanceBuckets::AddBatches(DrawList& list, const Frustum* frustum, int& culled) {

@@ -6,12 +6,14 @@
 //   buckets.Put(place, key, prototype, instance, bounds);   // added, moved or recoloured
 //   buckets.Remove(place);                 // hidden or gone
 //   buckets.BeginFrame();                  // each build: forget the dirty slots the last one listed
+//   buckets.Pack();                        // after the build's changes
 //   buckets.AddBatches(list, &frustum);    // one batch per bucket with visible chunks
 //
 // A thing that stays put costs nothing per frame; a changed one rewrites its own slot
 // (and, when it leaves, the slot of the one that fills its place). A block that fills up
 // moves to the end of its buffer at twice the size; when the holes left behind outgrow
-// the live slots, the buffer is laid out afresh.
+// the live slots, or once the bucket stops growing, the buffer is laid out afresh
+// with the blocks packed tight.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -41,6 +43,8 @@ class InstanceBuckets {
   bool Move(const Place& place, const Mat4& model);
   void Remove(Place& place);
   void BeginFrame();
+  // After a build's changes: packs the buckets that grew no more since the last one.
+  void Pack();
   // Appends a batch per bucket that has a visible chunk (all chunks without a frustum)
   // and lists every buffer; culled counts the live instances of hidden chunks.
   void AddBatches(DrawList& list, const Frustum* frustum, int& culled);
@@ -65,12 +69,13 @@ class InstanceBuckets {
     std::vector<Block> blocks;
     std::unordered_map<int64_t, uint32_t> blockOf;
     uint32_t live = 0;
+    bool grew = false;  // since the last build
   };
   static int64_t ChunkOf(Vec3 p);
   uint32_t BucketFor(uint64_t key, const DrawBatch& prototype);
   uint32_t BlockFor(Bucket& b, int64_t chunk);
   void Grow(Bucket& b, uint32_t block);
-  void Relayout(Bucket& b);
+  void Relayout(Bucket& b, uint32_t growing);
 
   std::vector<std::unique_ptr<Bucket>> buckets_;  // stable addresses for the draw list
   std::unordered_map<uint64_t, uint32_t> bucketOf_;

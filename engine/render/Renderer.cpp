@@ -247,6 +247,7 @@ void Renderer::AddOpaque() {
   merger_.BeginFrame();
   RefreshChanged();
   merger_.Rebake(meshes_);
+  opaque_.Pack();
   uploadedSlots_ = static_cast<int>(merger_.table().dirty.size());
   for (size_t b = 0; b < opaque_.bucketCount(); ++b) {
     const InstanceBuffer& buffer = opaque_.buffer(b);

@@ -285,6 +285,19 @@ if (movingNs.length || stillNs.length) {
       const e = cell(impl, n, true);
       console.log(`| ${n} still${label(impl)} | ${ms(e)} | | | | | ${verdict(e < 0.2)} (< 0.2 ms) |`);
     }
+  // Uncapped, a frame starts when SwiftShader has rasterised the last one on the CPU, so
+  // the interval between frames is the GPU's work.
+  if (movingNs.length) {
+    console.log(`\nFrame interval, ms: the GPU's work under SwiftShader (same runs)`);
+    console.log('| boxes | engine | three.js InstancedMesh | raw wasm WebGL2 | engine / three | engine / raw | goal (<= 1.0x three) |');
+    console.log('|---|---|---|---|---|---|---|');
+    for (const n of movingNs)
+      for (const impl of engines) {
+        const e = cellOf(impl, n, false, 'frameMs'), t = cellOf('three', n, false, 'frameMs');
+        const r = cellOf('raw', n, false, 'frameMs');
+        console.log(`| ${n} moving${label(impl)} | ${ms(e)} | ${ms(t)} | ${ms(r)} | ${x(e, t)} | ${x(e, r)} | ${judge(e, e <= t)} |`);
+      }
+  }
 }
 
 if (level) {

@@ -3,6 +3,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -73,12 +74,51 @@ TEST_F(RenderFixture, ChunksOutsideTheViewAreLeftOutWhole) {
   EXPECT_EQ(Frame().instances, 4);
 }
 
+// Pieces added one by one leave room between the chunks' slots as those grow; once the
+// layout stops growing it is packed, so a draw spans live slots only, and stays so as
+// pieces go and come.
+TEST_F(RenderFixture, DrawsSpanOnlyLiveSlotsOnceTheLayoutStopsGrowing) {
+  renderer->culling = false;
+  std::vector<MeshRenderer*> pieces;
+  for (int i = 0; i < 2000; ++i)  // over four chunks, in turn
+    pieces.push_back(AddPiece("box", {(i % 2 ? 8.0f : -8.0f) + (i % 40) * 0.01f, 0, (i / 2 % 2 ? 8.0f : -8.0f)}));
+  auto span = [&] {
+    const DrawList& list = renderer->drawList();
+    EXPECT_EQ(list.batches.size(), 1u);
+    return list.batches.empty() ? std::pair<uint32_t, uint32_t>{} :
+                                  std::pair{list.batches[0].instanceCount, list.batches[0].drawnInstances};
+  };
+  Frame();
+  EXPECT_GT(span().first, 2000u) << "growing left room between the chunks";
+  EXPECT_EQ(span().second, 2000u);
+  Frame();
+  EXPECT_EQ(span(), std::pair(2000u, 2000u));
+  EXPECT_EQ(Drawn().size(), 2000u);
+
+  for (int i = 0; i < 2000; i += 3) pieces[static_cast<size_t>(i)]->gameObject().SetActive(false);
+  Frame();
+  Frame();
+  EXPECT_EQ(span(), std::pair(1333u, 1333u));
+  // Back into packed chunks, and a new one: each drawn once, where it is.
+  pieces[0]->transform().SetPosition({-3, 0, -3});
+  pieces[0]->gameObject().SetActive(true);
+  AddPiece("box", {30, 0, 30});
+  Frame();
+  Frame();
+  EXPECT_EQ(span(), std::pair(1335u, 1335u));
+  std::vector<Vec3> at;
+  for (const InstanceData& d : Drawn()) at.emplace_back(d.model[3]);
+  EXPECT_EQ(std::count(at.begin(), at.end(), Vec3(30, 0, 30)), 1);
+  EXPECT_EQ(std::count(at.begin(), at.end(), Vec3(-3, 0, -3)), 1) << "piece 0, back";
+}
+
 // What stays put is not written again; a change rewrites its own slot and no other.
 TEST_F(RenderFixture, OnlyChangedPiecesRewriteTheirSlots) {
   std::vector<MeshRenderer*> pieces;
   for (int i = 0; i < 1000; ++i)
     pieces.push_back(AddPiece("box", {static_cast<float>(i % 40) * 0.2f - 4, 0, static_cast<float>(i / 40) * 0.2f - 2}));
   Frame();
+  Frame();  // the first build places them, the next packs what growing left between them
   EXPECT_EQ(Frame().uploadedSlots, 0) << "nothing changed";
 
   const DrawList& list = renderer->drawList();
