@@ -68,35 +68,50 @@ void Floats(GLuint location, int count, size_t stride, size_t offset) {
 
 GlRenderer::~GlRenderer() = default;  // GL objects need a context: Shutdown frees them
 
+bool GlRenderer::LinkMesh(MeshProgram& m, bool oneSlot, std::string* error) {
+  m = MeshProgram{};
+  m.id = Link(glshaders::MeshVertex(oneSlot).c_str(), glshaders::MeshFragment(oneSlot).c_str(), error);
+  if (!m.id) return false;
+  auto at = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+  m.viewProj = at("u_viewProj");
+  m.modes = at("u_modes");
+  m.alphaTextures = at("u_alphaTextures");
+  m.merged = at("u_merged");
+  m.lightDir = at("u_lightDir");
+  m.lightColor = at("u_lightColor");
+  m.sky = at("u_sky");
+  m.ground = at("u_ground");
+  m.cameraPos = at("u_cameraPos");
+  m.fog = at("u_fog");
+  m.fogColor = at("u_fogColor");
+  // Samplers keep their units: slots on 0-3, the member table on kMembersUnit.
+  glUseProgram(m.id);
+  for (int i = 0; i < kSlotsPerBatch; ++i)
+    if (const int l = at(("u_texture" + std::to_string(i)).c_str()); l >= 0) glUniform1i(l, i);
+  if (const int l = at("u_members"); l >= 0) glUniform1i(l, kMembersUnit);
+  return true;
+}
+
 bool GlRenderer::Init(std::string* error) {
-  meshProgram_ = Link(glshaders::kMeshVertex, glshaders::kMeshFragment, error);
-  overlayProgram_ = meshProgram_ ? Link(glshaders::kOverlayVertex, glshaders::kOverlayFragment, error) : 0;
+  const bool meshes = LinkMesh(mesh_[kGeneral], false, error) && LinkMesh(mesh_[kOneSlot], true, error);
+  overlayProgram_ = meshes ? Link(glshaders::kOverlayVertex, glshaders::kOverlayFragment, error) : 0;
   stretchProgram_ = overlayProgram_ ? Link(glshaders::kStretchVertex, glshaders::kStretchFragment, error) : 0;
   if (!stretchProgram_) {
-    if (meshProgram_) glDeleteProgram(meshProgram_);
+    for (MeshProgram& m : mesh_)
+      if (m.id) glDeleteProgram(m.id);
     if (overlayProgram_) glDeleteProgram(overlayProgram_);
-    meshProgram_ = overlayProgram_ = 0;
+    for (MeshProgram& m : mesh_) m = MeshProgram{};
+    overlayProgram_ = 0;
     return false;
   }
   glGenVertexArrays(1, &emptyVao_);
-  auto mesh = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
-  mu_ = {mesh("u_viewProj"),  mesh("u_modes"), mesh("u_alphaTextures"), mesh("u_merged"),
-         mesh("u_lightDir"),  mesh("u_lightColor"), mesh("u_sky"),    mesh("u_ground"),
-         mesh("u_cameraPos"), mesh("u_fog"),        mesh("u_fogColor")};
-  // Samplers keep their units: slots on 0-3, the member table on kMembersUnit.
-  glUseProgram(meshProgram_);
-  for (int i = 0; i < kSlotsPerBatch; ++i) glUniform1i(mesh(("u_texture" + std::to_string(i)).c_str()), i);
-  glUniform1i(mesh("u_members"), kMembersUnit);
   ou_.screen = glGetUniformLocation(overlayProgram_, "u_screen");
   ou_.alphaTextures = glGetUniformLocation(overlayProgram_, "u_alphaTextures");
   glUseProgram(overlayProgram_);
   for (int i = 0; i < kOverlayTexturesPerDraw; ++i)
     glUniform1i(glGetUniformLocation(overlayProgram_, ("u_texture" + std::to_string(i)).c_str()), i);
   glUseProgram(0);
-  passState_ = mergedState_ = -1;
-  sceneUniformsSent_ = false;  // a new program holds none
-  std::fill(std::begin(modesState_), std::end(modesState_), -1.0f);
-  std::fill(std::begin(alphaState_), std::end(alphaState_), -1.0f);
+  passState_ = -1;
 
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &overlayVao_);
@@ -114,6 +129,12 @@ bool GlRenderer::Init(std::string* error) {
   Floats(5, 4, s, offsetof(OverlayVertex, clip));
   Floats(6, 1, s, offsetof(OverlayVertex, slot));
   glBindVertexArray(0);
+
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  sceneSamples_ = std::min(4, static_cast<int>(most));
+  sceneTargetWorks_ = MakeSceneTarget(4, 4, true);
+  FreeSceneTarget();
 
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
@@ -133,7 +154,8 @@ void GlRenderer::Shutdown() {
   for (auto& [h, t] : textures_) glDeleteTextures(1, &t.id);
   for (auto& [id, g] : retained_) glDeleteBuffers(1, &g.vbo);
   if (membersTexture_) glDeleteTextures(1, &membersTexture_);
-  if (meshProgram_) glDeleteProgram(meshProgram_);
+  for (MeshProgram& m : mesh_)
+    if (m.id) glDeleteProgram(m.id);
   if (overlayProgram_) glDeleteProgram(overlayProgram_);
   if (stretchProgram_) glDeleteProgram(stretchProgram_);
   FreeSceneTarget();
@@ -152,9 +174,11 @@ void GlRenderer::ContextLost() {
   retained_.clear();
   membersTexture_ = 0;
   membersRows_ = 0;
-  meshProgram_ = overlayProgram_ = stretchProgram_ = 0;
+  for (MeshProgram& m : mesh_) m = MeshProgram{};
+  overlayProgram_ = stretchProgram_ = 0;
   sceneFbo_ = sceneColor_ = sceneDepth_ = resolveFbo_ = resolveTexture_ = emptyVao_ = 0;
   sceneWidth_ = sceneHeight_ = 0;
+  sceneTargetWorks_ = false;
   instanceBuffer_ = overlayVao_ = overlayVbo_ = overlayIbo_ = white_ = 0;
   instanceCapacity_ = overlayQuadCapacity_ = 0;
 }
@@ -332,12 +356,17 @@ void GlRenderer::Draw(Renderer& renderer, int width, int height) {
 
 // ---- the scene at a lower resolution -------------------------------------------------
 
+// Resizing never asks the GPU anything: a status check waits for the GPU to catch up,
+// a frame's stall in the browser, so Init checks a small target of the same kind once.
 bool GlRenderer::FitSceneTarget(int width, int height) {
+  if (!sceneTargetWorks_) return false;
   if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return true;
   FreeSceneTarget();
-  GLint most = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &most);
-  const GLsizei samples = std::min(4, static_cast<int>(most));
+  return MakeSceneTarget(width, height, false);
+}
+
+bool GlRenderer::MakeSceneTarget(int width, int height, bool check) {
+  const auto samples = static_cast<GLsizei>(sceneSamples_);
   glGenRenderbuffers(1, &sceneColor_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
@@ -348,7 +377,7 @@ bool GlRenderer::FitSceneTarget(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  bool ok = !check || glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glGenTextures(1, &resolveTexture_);
   glBindTexture(GL_TEXTURE_2D, resolveTexture_);
   glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
@@ -359,7 +388,7 @@ bool GlRenderer::FitSceneTarget(int width, int height) {
   glGenFramebuffers(1, &resolveFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTexture_, 0);
-  ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  ok = ok && (!check || glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
     FreeSceneTarget();
@@ -439,7 +468,7 @@ void GlRenderer::BindTexture(int unit, unsigned id) {
 
 // Binds the batch's textures and sets each slot's shading, where they differ from the
 // last batch's.
-void GlRenderer::SetSlots(TextureStore& store, const DrawBatch& b) {
+void GlRenderer::SetSlots(MeshProgram& m, TextureStore& store, const DrawBatch& b) {
   float modes[kSlotsPerBatch] = {}, alpha[kSlotsPerBatch] = {};
   for (int i = 0; i < b.slotCount; ++i) {
     const GpuTexture& t = TextureFor(store, b.slots[i].texture);
@@ -449,13 +478,13 @@ void GlRenderer::SetSlots(TextureStore& store, const DrawBatch& b) {
   }
   static_assert(static_cast<int>(DrawShading::Lit) == 0 && static_cast<int>(DrawShading::Unlit) == 1 &&
                 static_cast<int>(DrawShading::Text) == 2, "the mesh shader's u_modes");
-  if (!std::equal(modes, modes + kSlotsPerBatch, modesState_)) {
-    glUniform4fv(mu_.modes, 1, modes);
-    std::copy(modes, modes + kSlotsPerBatch, modesState_);
+  if (!std::equal(modes, modes + kSlotsPerBatch, m.modesState)) {
+    glUniform4fv(m.modes, 1, modes);
+    std::copy(modes, modes + kSlotsPerBatch, m.modesState);
   }
-  if (!std::equal(alpha, alpha + kSlotsPerBatch, alphaState_)) {
-    glUniform4fv(mu_.alphaTextures, 1, alpha);
-    std::copy(alpha, alpha + kSlotsPerBatch, alphaState_);
+  if (!std::equal(alpha, alpha + kSlotsPerBatch, m.alphaState)) {
+    glUniform4fv(m.alphaTextures, 1, alpha);
+    std::copy(alpha, alpha + kSlotsPerBatch, m.alphaState);
   }
 }
 
@@ -477,7 +506,7 @@ void GlRenderer::PointInstances(GpuMesh& mesh, unsigned vbo, size_t base) {
 
 // The view and the light, sent only when they differ from what the program holds (a
 // still camera under a still sun sends nothing).
-void GlRenderer::SetSceneUniforms(const DrawList& list) {
+void GlRenderer::SetSceneUniforms(MeshProgram& m, const DrawList& list) {
   const Mat4 viewProj = list.projection * list.view;
   const SceneLighting& l = list.lighting;
   const float k = l.intensity;
@@ -490,19 +519,29 @@ void GlRenderer::SetSceneUniforms(const DrawList& list) {
   u.vectors[4] = list.cameraPosition;
   u.vectors[5] = Vec3(l.fogStart, l.fogEnd, l.fog ? 1.0f : 0.0f);
   u.vectors[6] = Vec3(l.fogColor.r, l.fogColor.g, l.fogColor.b);
-  if (sceneUniformsSent_ && u == sceneUniforms_) return;
-  glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, u.viewProj);
-  const int locations[] = {mu_.lightDir, mu_.lightColor, mu_.sky, mu_.ground, mu_.cameraPos, mu_.fog, mu_.fogColor};
+  if (m.sceneUniformsSent && u == m.sceneUniforms) return;
+  glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, u.viewProj);
+  const int locations[] = {m.lightDir, m.lightColor, m.sky, m.ground, m.cameraPos, m.fog, m.fogColor};
   for (int i = 0; i < 7; ++i) glUniform3f(locations[i], u.vectors[i].x, u.vectors[i].y, u.vectors[i].z);
-  sceneUniforms_ = u;
-  sceneUniformsSent_ = true;
+  m.sceneUniforms = u;
+  m.sceneUniformsSent = true;
+}
+
+// Switches to one of the mesh program's builds; the first use in a scene brings its view
+// and light up to date.
+GlRenderer::MeshProgram& GlRenderer::UseMesh(int which, const DrawList& list) {
+  MeshProgram& m = mesh_[which];
+  if (usedMesh_ == which) return m;
+  glUseProgram(m.id);
+  SetSceneUniforms(m, list);
+  usedMesh_ = which;
+  return m;
 }
 
 void GlRenderer::DrawScene(Renderer& renderer) {
   const DrawList& list = renderer.drawList();
   if (list.batches.empty()) return;
-  glUseProgram(meshProgram_);
-  SetSceneUniforms(list);
+  usedMesh_ = -1;
   // The overlay and the stretch bound textures and set state since the last scene.
   passState_ = -1;
   std::fill(std::begin(boundTextures_), std::end(boundTextures_), 0u);
@@ -530,10 +569,11 @@ void GlRenderer::DrawScene(Renderer& renderer) {
     GpuMesh& mesh = meshes_[static_cast<size_t>(b.mesh)];
     if (!mesh.indexCount) continue;
     SetPassState(b.pass, b.doubleSided);
-    SetSlots(renderer.textures(), b);
-    if (mergedState_ != (b.merged ? 1 : 0)) {
-      mergedState_ = b.merged ? 1 : 0;
-      glUniform1i(mu_.merged, mergedState_);
+    MeshProgram& program = UseMesh(b.merged || b.slotCount > 1 ? kGeneral : kOneSlot, list);
+    SetSlots(program, renderer.textures(), b);
+    if (program.merged >= 0 && program.mergedState != (b.merged ? 1 : 0)) {
+      program.mergedState = b.merged ? 1 : 0;
+      glUniform1i(program.merged, program.mergedState);
     }
     glBindVertexArray(mesh.vao);
     PointInstances(mesh, b.retained ? retained_[b.retained->id].vbo : instanceBuffer_,

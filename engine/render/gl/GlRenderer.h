@@ -45,7 +45,7 @@ class GlRenderer {
   void Shutdown();
   // Forgets GL objects without freeing them: the context that owned them is gone.
   void ContextLost();
-  bool ready() const { return meshProgram_ != 0; }
+  bool ready() const { return mesh_[kGeneral].id != 0; }
   int drawCallsLastFrame() const { return drawCalls_; }
   // Instance bytes sent to the GPU in the last frame.
   size_t uploadedBytesLastFrame() const { return uploadedBytes_; }
@@ -86,7 +86,20 @@ class GlRenderer {
     uint64_t frame = 0;   // the draw list's frame it was last brought up to
   };
 
+  // The mesh program's two builds (kGeneral, kOneSlot), each with its uniforms'
+  // locations and what it holds.
+  struct MeshProgram {
+    unsigned id = 0;
+    int viewProj, modes, alphaTextures, merged, lightDir, lightColor, sky, ground, cameraPos, fog, fogColor;
+    int mergedState = -1;
+    float modesState[kSlotsPerBatch] = {-1, -1, -1, -1};
+    float alphaState[kSlotsPerBatch] = {-1, -1, -1, -1};
+    SceneUniforms sceneUniforms{};
+    bool sceneUniformsSent = false;
+  };
+
   bool FitSceneTarget(int width, int height);
+  bool MakeSceneTarget(int width, int height, bool check);
   void StretchScene(int width, int height);
   void FreeSceneTarget();
   void UploadRetained(const DrawList& list);
@@ -96,18 +109,23 @@ class GlRenderer {
   void PointInstances(GpuMesh& mesh, unsigned vbo, size_t base);
   const GpuMesh& MeshFor(const MeshLibrary& meshes, MeshId id);
   const GpuTexture& TextureFor(TextureStore& textures, TextureHandle handle);
-  void SetSceneUniforms(const DrawList& list);
+  void SetSceneUniforms(MeshProgram& program, const DrawList& list);
+  MeshProgram& UseMesh(int which, const DrawList& list);
+  bool LinkMesh(MeshProgram& program, bool oneSlot, std::string* error);
   void DrawScene(Renderer& renderer);
   void DrawOverlay(Renderer& renderer);
   void SetPassState(DrawPass pass, bool doubleSided);
-  void SetSlots(TextureStore& textures, const DrawBatch& batch);
+  void SetSlots(MeshProgram& program, TextureStore& textures, const DrawBatch& batch);
   void BindTexture(int unit, unsigned id);
 
-  unsigned meshProgram_ = 0, overlayProgram_ = 0, stretchProgram_ = 0;
+  unsigned overlayProgram_ = 0, stretchProgram_ = 0;
   // The scene at a lower resolution: multisampled target, resolved into a texture.
   float sceneScale_ = 1;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, resolveFbo_ = 0, resolveTexture_ = 0, emptyVao_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
+  // Found once at Init: whether such a target is complete here, and its samples.
+  bool sceneTargetWorks_ = false;
+  int sceneSamples_ = 0;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
@@ -124,18 +142,12 @@ class GlRenderer {
   // What the scene's draws last set (-1, 0: unknown), so that repeats are skipped.
   int passState_ = -1;
   int activeUnit_ = -1;
-  int mergedState_ = -1;
   unsigned boundTextures_[kSlotsPerBatch] = {};
-  float modesState_[kSlotsPerBatch] = {-1, -1, -1, -1};
-  float alphaState_[kSlotsPerBatch] = {-1, -1, -1, -1};
-  SceneUniforms sceneUniforms_{};
-  bool sceneUniformsSent_ = false;
+  static constexpr int kGeneral = 0, kOneSlot = 1;
+  MeshProgram mesh_[2];
+  int usedMesh_ = -1;  // in use since the scene's draws began
   int drawCalls_ = 0;
   size_t uploadedBytes_ = 0;
-  // Uniform locations.
-  struct {
-    int viewProj, modes, alphaTextures, merged, lightDir, lightColor, sky, ground, cameraPos, fog, fogColor;
-  } mu_{};
   struct {
     int screen, alphaTextures;
   } ou_{};

@@ -1,17 +1,25 @@
 #include "engine/render/gl/GlShaders.h"
 
+#include <string>
+
 namespace eng::glshaders {
 
 // Coverage of a distance-field glyph (0.5 at the edge); weight > 0 thickens it.
-#define TIDY_GLSL_FRAGMENT_HEAD                                    \
-  "#version 300 es\n"                                              \
-  "precision highp float;\n"                                       \
-  "float GlyphAlpha(float d, float weight) {\n"                    \
+#define TIDY_GLSL_GLYPH_ALPHA                                      \
+  "\nfloat GlyphAlpha(float d, float weight) {\n"                  \
   "  float w = max(fwidth(d) * 0.75, 0.001);\n"                    \
   "  return smoothstep(0.5 - weight - w, 0.5 - weight + w, d);\n"  \
   "}\n"
+#define TIDY_GLSL_FRAGMENT_HEAD "#version 300 es\nprecision highp float;" TIDY_GLSL_GLYPH_ALPHA
 
-const char* const kMeshVertex = R"(#version 300 es
+namespace {
+const char* const kGlyphAlpha = TIDY_GLSL_GLYPH_ALPHA;
+}
+
+// The mesh program comes in two builds: ONE_SLOT (instanced batches of one texture, most
+// of a scene) leaves out the member table and the other slots, which a GPU without real
+// branches would otherwise run for every vertex and pixel.
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -23,21 +31,24 @@ layout(location = 7) in vec4 i_color;
 layout(location = 8) in vec4 i_emission;
 layout(location = 9) in vec4 i_uvTransform;
 uniform mat4 u_viewProj;
-// A merged mesh: each vertex's a_uv.x names its member's slot in the table, a row of
-// 64 slots of 7 texels (the model's columns, colour, emission, uv transform).
-uniform int u_merged;
-uniform highp sampler2D u_members;
 out vec3 v_normal;
 out vec3 v_world;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_emission;
+#if !ONE_SLOT
+// A merged mesh: each vertex's a_uv.x names its member's slot in the table, a row of
+// 64 slots of 7 texels (the model's columns, colour, emission, uv transform).
+uniform int u_merged;
+uniform highp sampler2D u_members;
 flat out int v_slot;
 vec4 Member(ivec2 at, int texel) { return texelFetch(u_members, at + ivec2(texel, 0), 0); }
+#endif
 void main() {
   mat4 model;
   vec4 color, emission;
   vec2 uv;
+#if !ONE_SLOT
   if (u_merged == 1) {
     int slot = int(a_uv.x + 0.5);
     ivec2 at = ivec2((slot % 64) * 7, slot / 64);
@@ -45,7 +56,9 @@ void main() {
     color = Member(at, 4);
     emission = Member(at, 5);
     uv = vec2(0.5);
-  } else {
+  } else
+#endif
+  {
     model = mat4(i_model0, i_model1, i_model2, i_model3);
     color = i_color;
     emission = i_emission;
@@ -57,17 +70,22 @@ void main() {
   v_uv = uv;
   v_color = color;
   v_emission = emission;
+#if !ONE_SLOT
   v_slot = int(emission.w + 0.5);
+#endif
   gl_Position = u_viewProj * world;
 }
 )";
 
-const char* const kMeshFragment = TIDY_GLSL_FRAGMENT_HEAD R"(
+const char* const kMeshFragment = R"(
 // One draw holds up to four textures, each with its shading; v_slot picks this copy's.
 uniform sampler2D u_texture0;
+#if !ONE_SLOT
 uniform sampler2D u_texture1;
 uniform sampler2D u_texture2;
 uniform sampler2D u_texture3;
+flat in int v_slot;
+#endif
 uniform vec4 u_modes;          // per slot: 0 lit, 1 unlit, 2 distance-field text
 uniform vec4 u_alphaTextures;  // 1 where that texture is alpha only
 uniform vec3 u_lightDir;
@@ -82,17 +100,20 @@ in vec3 v_world;
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_emission;
-flat in int v_slot;
 out vec4 o_color;
 void main() {
   // Gradients taken before any branch: sampling inside one has none of its own.
   vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
   vec4 texel;
   float mode, alphaOnly;
+#if ONE_SLOT
+  texel = textureGrad(u_texture0, v_uv, dx, dy); mode = u_modes.x; alphaOnly = u_alphaTextures.x;
+#else
   if (v_slot == 0) { texel = textureGrad(u_texture0, v_uv, dx, dy); mode = u_modes.x; alphaOnly = u_alphaTextures.x; }
   else if (v_slot == 1) { texel = textureGrad(u_texture1, v_uv, dx, dy); mode = u_modes.y; alphaOnly = u_alphaTextures.y; }
   else if (v_slot == 2) { texel = textureGrad(u_texture2, v_uv, dx, dy); mode = u_modes.z; alphaOnly = u_alphaTextures.z; }
   else { texel = textureGrad(u_texture3, v_uv, dx, dy); mode = u_modes.w; alphaOnly = u_alphaTextures.w; }
+#endif
   if (mode > 1.5) {
     o_color = vec4(v_color.rgb, v_color.a * GlyphAlpha(texel.r, v_emission.x));
     return;
@@ -116,6 +137,15 @@ void main() {
   o_color = vec4(rgb, base.a);
 }
 )";
+
+std::string MeshVertex(bool oneSlot) {
+  return std::string("#version 300 es\n#define ONE_SLOT ") + (oneSlot ? "1" : "0") + kMeshVertex;
+}
+
+std::string MeshFragment(bool oneSlot) {
+  return std::string("#version 300 es\nprecision highp float;\n#define ONE_SLOT ") + (oneSlot ? "1" : "0") +
+         kGlyphAlpha + kMeshFragment;
+}
 
 const char* const kOverlayVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
