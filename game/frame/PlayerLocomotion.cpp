@@ -2,6 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Shape.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/EventManager.h"
 #include "game/frame/GameManager.h"
@@ -23,6 +26,37 @@ void AlongArc(eng::Transform& item, eng::Vec3 from, eng::Vec3 to, float t, float
 }
 
 eng::Transform* TransformOf(eng::GameObject* object) { return object ? &object->transform() : nullptr; }
+
+// Heading straight into a fixed block, the contact alone leaves almost no speed along its
+// face and the character sticks. Turn the run along the face instead, towards the
+// block's nearer end, so walking into a station from behind carries the character round.
+eng::Vec3 AlongBlocks(eng::PhysicsWorld& world, eng::Vec3 at, eng::Vec3 toward, float reach) {
+  constexpr float kKneeHeight = 0.5f;  // under the lowest station block, over the ground
+  constexpr float kHeadOn = 0.5f;      // cosine: within 60 degrees of the face's normal
+  if (toward.x == 0 && toward.z == 0) return toward;
+  const eng::Vec3 knee = at + kKneeHeight * eng::vec3::Up;
+  eng::Collider* near[8];
+  const int count = world.OverlapSphere(knee + toward * (reach - PlayerLocomotion::kBodyRadius),
+                                        PlayerLocomotion::kBodyRadius, near, false);
+  for (int i = 0; i < count; ++i) {
+    const eng::Rigidbody* body = near[i]->attachedRigidbody();
+    if (body && !body->isKinematic()) continue;  // pushable
+    const eng::Shape shape = near[i]->worldShape();
+    if (shape.kind != eng::ShapeKind::Box) continue;
+    const eng::BoxDistance face = eng::PointToBox(shape, knee);
+    eng::Vec3 normal{face.normal.x, 0, face.normal.z};
+    if (glm::length(normal) < 0.7f) continue;  // the ground or a step, not a wall
+    normal = glm::normalize(normal);
+    if (-glm::dot(toward, normal) < kHeadOn) continue;
+    eng::Vec3 along = toward - glm::dot(toward, normal) * normal;
+    if (glm::length(along) < 1e-3f) {
+      const eng::Vec3 side{-normal.z, 0, normal.x};
+      along = glm::dot(side, knee - shape.center) >= 0 ? side : -side;
+    }
+    return glm::normalize(along);
+  }
+  return toward;
+}
 }  // namespace
 
 void PlayerLocomotion::Fields(eng::FieldList<PlayerLocomotion>& f) {
@@ -131,8 +165,10 @@ void PlayerLocomotion::Move() {
   const eng::Vec3 p = body.position();
   const eng::Vec3 lookPoint{p.x + direction.x, p.y, p.z + direction.z};
   if (!eng::Approximately(lookPoint, p)) transform().SetRotation(eng::LookRotation(lookPoint - p));
-  const eng::Vec3 toward = eng::Normalized(reference->TargetPoint()->position() - p);
+  eng::Vec3 toward = eng::Normalized(reference->TargetPoint()->position() - p);
   const float factor = player && player->Vacuming() ? reference->MovementSpeed() : reference->RunSpeed();
+  if (auto* world = engine().Get<eng::PhysicsWorld>())
+    toward = AlongBlocks(*world, p, toward, kBodyRadius + time().deltaTime * factor * time().deltaTime + kBlockLook);
   body.SetVelocity(toward * time().deltaTime * factor);
   reference->Pivot()->SetLocalScale(eng::Vec3(speed));
 }

@@ -2,6 +2,8 @@
 // speed and direction. The character runs at one of two fixed speeds (slower while
 // vacuuming); the joystick's deflection only scales the pivot that carries the target
 // point, so a released joystick collapses the target onto the character and stops it.
+// Run head-on into a fixed block (a station's bin, a machine), it slides along the
+// block's face towards its nearer end instead of sticking.
 //
 // At the pier it plays the boat ride: the character jumps onto the boat with its tool
 // and container, lands, and the boat sails off along +z; the level is won (Success)
@@ -25,6 +27,8 @@ struct REF;
 class PlayerLocomotion : public eng::Component {
  public:
   static constexpr float kSuccessProgress = 0.01f;  // of the sail, when the level is won
+  static constexpr float kBodyRadius = 0.4f;        // the character's capsule
+  static constexpr float kBlockLook = 0.15f;        // how far past its step it looks for a block
 
   // The boat ride's tuning.
   eng::Curve jumpCurve;  // jump height over its progress
