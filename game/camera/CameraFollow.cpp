@@ -2,9 +2,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "game/core/EventManager.h"
 #include "game/player/Player.h"
 #include "game/progression/GateSystem.h"
+#include "game/stations/Station.h"
 
 namespace game {
 
@@ -22,6 +25,7 @@ void CameraFollow::Fields(eng::FieldList<CameraFollow>& f) {
 
 void CameraFollow::Start() {
   player = FindPlayer();
+  FindShore();
   EventManager::Success.Subscribe(this, &CameraFollow::Success);
   EventManager::ReachedToTargetLevel.Subscribe(this, &CameraFollow::ReachToTargetLevel);
   EventManager::OnStation.Subscribe(this, &CameraFollow::OnStation);
@@ -68,7 +72,13 @@ void CameraFollow::ReachToTargetLevel(GateSystem* currentGate) {
   showingTargetGate = true;
 }
 
-void CameraFollow::OnStation(Vec3 position, bool enter, Station* station) { zoom = enter; }
+void CameraFollow::OnStation(Vec3 position, bool enter, Station* station) {
+  zoom = enter;
+  if (enter)
+    closeUpStation = station;
+  else if (closeUpStation.get() == station)
+    closeUpStation = nullptr;
+}
 
 void CameraFollow::OnBoat(BoatSystem* boat) { zoom = true; }
 
@@ -105,7 +115,8 @@ void CameraFollow::Follow() {
     speedLerper = eng::Lerp(speedLerper, speed, introTimer);
   }
   if (success) speedLerper = eng::Lerp(speedLerper, 0.0f, dt * kStopRate);
-  if (player) transform().SetPosition(eng::Lerp(transform().position(), player->position(), dt * speedLerper));
+  closeUp = eng::MoveTowards(closeUp, zoom && closeUpStation ? 1.0f : 0.0f, dt * kCloseUpRate);
+  if (player) transform().SetPosition(eng::Lerp(transform().position(), FramedPoint(player->position()), dt * speedLerper));
   if (zoom)
     ZoomTowards(camZoomInPos, zoomInSpeed);
   else
@@ -128,6 +139,47 @@ void CameraFollow::ShowGate() {
   }
   if (oneTimeGateExplode) gateTimer += dt;
   if (gateTimer > gateShowDelay) showingTargetGate = false;
+}
+
+Vec3 CameraFollow::FramedPoint(Vec3 playerAt) const {
+  Vec3 point = playerAt;
+  if (closeUpStation && closeUp > 0) point = eng::Lerp(playerAt, closeUpStation->transform().position(), closeUp);
+  return HeldOffShore(point, playerAt);
+}
+
+// The ground's near edge: the islands run from a southern shore towards the port in +z.
+void CameraFollow::FindShore() {
+  hasShore = false;
+  for (eng::GameObject* ground : gameObject().scene().FindGameObjectsWithTag("Ground"))
+    for (eng::Collider* collider : ground->GetComponentsInChildren<eng::Collider>()) {
+      if (collider->isTrigger || !collider->enabled()) continue;
+      const eng::Bounds b = collider->bounds();
+      if (!hasShore || b.min.z < nearShore) nearShore = b.min.z;
+      if (!hasShore || b.max.y > groundHeight) groundHeight = b.max.y;
+      hasShore = true;
+    }
+}
+
+// Slides the framed point up the island until the screen's bottom row sees no farther
+// than the beach, but never so far that the player drops below the lowest row.
+Vec3 CameraFollow::HeldOffShore(Vec3 point, Vec3 playerAt) const {
+  if (!hasShore || !camTrans) return point;
+  const auto* camera = camTrans->gameObject().GetComponent<eng::Camera>();
+  float bottom = 0, lowest = 0;
+  if (!camera || !GroundAtRow(*camera, 1, bottom) || !GroundAtRow(*camera, kLowestRow, lowest)) return point;
+  const float clearOfSea = nearShore - kShore - bottom;
+  const float playerInSight = playerAt.z - lowest;
+  point.z = std::max(point.z, std::min(clearOfSea, playerInSight));
+  return point;
+}
+
+bool CameraFollow::GroundAtRow(const eng::Camera& camera, float row, float& z) const {
+  const eng::Vec2 screen = camera.screenSize();
+  const eng::Ray ray = camera.ScreenPointToRay({screen.x * 0.5f, screen.y * row});
+  if (ray.direction.y > -1e-3f) return false;  // at or above the horizon
+  const float t = (groundHeight - ray.origin.y) / ray.direction.y;
+  z = ray.origin.z + t * ray.direction.z - transform().position().z;
+  return true;
 }
 
 void CameraFollow::ZoomTowards(Vec3 target, float rate) {

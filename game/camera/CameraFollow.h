@@ -8,6 +8,11 @@
 // The level opens with a fly-in: the rig starts 15 units above and behind the player
 // and its follow rate ramps up from zero.
 //
+// Framing: near the island's near shore the rig holds back, so the bottom of the screen
+// shows land, not empty sea, as long as the player stays above the lowest row allowed.
+// At a station the rig frames the station rather than the player, so the close-up shows
+// the station and its board whole wherever on the pad the player stops.
+//
 // Rig layout the shakes rely on: Rig (CameraFollow) > Shaker (Animator, animates its own
 // local placement around zero) > Camera (`camTrans`, the zoom moves its local position).
 #pragma once
@@ -17,6 +22,7 @@
 
 namespace eng {
 class Animator;
+class Camera;
 }
 
 namespace game {
@@ -31,6 +37,9 @@ class CameraFollow : public eng::Component {
   static constexpr float kStopRate = 3;         // how fast the rig comes to rest once won
   static constexpr float kStartHeight = 15;     // where the rig starts, above the player
   static constexpr float kStartDistance = 15;   // and behind it
+  static constexpr float kShore = 1.2f;         // the islands' sand reaches this far past the ground
+  static constexpr float kLowestRow = 0.8f;     // of the screen, lowest the player is framed at
+  static constexpr float kCloseUpRate = 3;      // how fast the framing moves to a station and back
 
   // Level data.
   float speed = 15;          // full follow rate, per second
@@ -57,6 +66,11 @@ class CameraFollow : public eng::Component {
   float introTimer = 0;
   float gateTimer = 0;
   eng::Ref<GateSystem> activeGate;  // named by the current show's announcement; may be none
+  eng::Ref<Station> closeUpStation;  // the station the player stands in
+  float closeUp = 0;                 // 0 frames the player, 1 the station
+  bool hasShore = false;             // the island's ground was found
+  float nearShore = 0;               // world z of the ground's near (-z) edge
+  float groundHeight = 0;            // its top
 
   static void Fields(eng::FieldList<CameraFollow>& f);
 
@@ -69,6 +83,8 @@ class CameraFollow : public eng::Component {
   float SpeedLerper() const { return speedLerper; }
   // Where the rig goes to show the gate at `gate`.
   eng::Vec3 GateShowPoint(eng::Vec3 gate) const;
+  // Where the rig follows to, for a player at `player`, with the camera where it is now.
+  eng::Vec3 FramedPoint(eng::Vec3 player) const;
 
   // Event handlers.
   void Success();
@@ -84,6 +100,10 @@ class CameraFollow : public eng::Component {
   void Follow();
   void ShowGate();
   void ZoomTowards(eng::Vec3 target, float rate);
+  void FindShore();
+  eng::Vec3 HeldOffShore(eng::Vec3 point, eng::Vec3 player) const;
+  // How far along z from the rig the ground seen at `row` (0 top, 1 bottom) lies.
+  bool GroundAtRow(const eng::Camera& camera, float row, float& z) const;
 };
 
 }  // namespace game

@@ -44,7 +44,8 @@ struct IslandView {
   const eng::Camera* camera = nullptr;
 
   // `level` names a scene file of assets/scenes; one frame is run, so all has started.
-  IslandView(const Shape& shape, const std::string& level) {
+  // With `holdRig` false the rig keeps following the player.
+  IslandView(const Shape& shape, const std::string& level, bool holdRig = true) {
     InstallGameModules(engine);
     engine.Provide<eng::Prefs>(std::make_shared<eng::MemoryPrefs>());
     assets = std::make_unique<eng::AssetLibrary>(engine, "assets");
@@ -54,7 +55,7 @@ struct IslandView {
     engine.Frame(1.0f / 60);
     rig = scene().FindObjectOfType<game::CameraFollow>();
     camera = eng::MainCamera(engine);
-    if (rig) rig->SetEnabled(false);  // the camera rests where it is put
+    if (rig && holdRig) rig->SetEnabled(false);  // the camera rests where it is put
   }
 
   eng::Scene& scene() { return engine.activeScene(); }

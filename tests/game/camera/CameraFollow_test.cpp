@@ -140,7 +140,6 @@ TEST_F(CameraWorld, ASecondAnnouncementFliesBackAndAsksAgainButTheGateOpensOnce)
 }
 
 TEST_F(CameraWorld, ZoomsInAtStationsAndOnTheBoatAndOutOtherwise) {
-  const Vec3 in{0, 7, -7}, out{0, 14, -10};
   struct Case {
     const char* name;
     void (*raise)();
@@ -153,6 +152,7 @@ TEST_F(CameraWorld, ZoomsInAtStationsAndOnTheBoatAndOutOtherwise) {
       {"winning", [] { EventManager::OnSuccess(); }, false},
   };
   Level();
+  const Vec3 in = rig->camZoomInPos, out = rig->camZoomOutPos;
   for (const Case& c : cases) {
     // Start from the other end, then two seconds of easing at the case's rate.
     const Vec3 from = c.zoomIn ? out : in, to = c.zoomIn ? in : out;
