@@ -1,5 +1,8 @@
 #include "game/core/GameSettings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Random.h"
 
 namespace Quillfern::Utilities {
@@ -34,7 +37,7 @@ bool Parameters::AtMaxLevel(const SaveSystem& save) const { return Level(save) >
 
 void GameSettings::Fields(eng::FieldList<GameSettings>& f) {
   f("goldsPerCoin", &GameSettings::goldsPerCoin)("growTrashDelay", &GameSettings::growTrashDelay)(
-      "parameters", &GameSettings::parameters);
+      "parameters", &GameSettings::parameters)("gateGoldPerMissingUnit", &GameSettings::gateGoldPerMissingUnit);
 }
 
 float GameSettings::GrowTrashDelay(eng::Random& random) const {
@@ -45,6 +48,11 @@ const Parameters* GameSettings::Parameter(game::ParameterMode mode) const {
   for (const Parameters& p : parameters)
     if (p.Compare(mode)) return &p;
   return nullptr;
+}
+
+int GameSettings::GatePayNowPrice(int price, int need, int delivered) const {
+  const int missing = std::max(need - delivered, 0);
+  return price + static_cast<int>(std::ceil(static_cast<double>(missing) * std::max(gateGoldPerMissingUnit, 0.0f)));
 }
 
 }  // namespace Quillfern::Utilities

@@ -53,6 +53,10 @@ struct GameSettings {
   int goldsPerCoin = 10;
   eng::Vec2 growTrashDelay{40, 50};
   std::vector<Parameters> parameters;
+  // Paying a target gate costs its price plus this much gold per unit of the need still
+  // missing: ten times what the unit sells for, so paying never beats tidying and only
+  // the last stretch comes cheap.
+  float gateGoldPerMissingUnit = 1;
 
   static void Fields(eng::FieldList<GameSettings>& f);
 
@@ -61,6 +65,8 @@ struct GameSettings {
   float GrowTrashDelay(eng::Random& random) const;
   // The first parameter of the mode, or nullptr when the asset has none.
   const Parameters* Parameter(game::ParameterMode mode) const;
+  // What a target gate of this price costs with `delivered` of `need` units sold.
+  int GatePayNowPrice(int price, int need, int delivered) const;
 };
 
 }  // namespace Quillfern::Utilities

@@ -191,6 +191,9 @@ void UiManager::ShowProgress() {
   if (!currencyManager) return;
   SetLabel(info, currencyManager->LevelTargetPresentMessage());
   if (needBar) needBar->SetFillAmount(currencyManager->LevelPresent01());
+  // Selling while the gate's panel is open lowers the price in front of the player.
+  if (GateSystem* gate = currentGateStation.get(); gate && gate->targetMode && gatePanel && gatePanel->activeSelf())
+    ShowGatePrice(*gate);
 }
 
 // The container as seen on screen, in canvas units; the player's feet for a player
@@ -265,14 +268,20 @@ void UiManager::UpgradeStation(eng::Vec3, bool enter, Station* station) {
   if (station->mode == StationMode::Upgrade) ShowUpgradePanel(enter);
 }
 
+// A target gate costs more the more of the island is still to tidy; other gates cost
+// their price.
+int UiManager::GatePrice(const GateSystem& gate) const {
+  if (!gate.targetMode || !gamesetting || !currencyManager) return gate.price;
+  return gamesetting->GatePayNowPrice(gate.price, currencyManager->Need(), currencyManager->Dirts());
+}
+
 void UiManager::OnGateSystemEnter(bool enter, GateSystem* gate) {
   currentGateStation = gate;
   if (!gate) return;
   if (gate->targetMode) {
     SetShown(gateTipPanel, enter);
     SetShown(gatePanel, enter);
-    SetLabel(gatePrice, std::to_string(gate->price));
-    CanBuyOrNotWithGolds(gatePrice.get(), gate->price, kBlack, kGray);
+    ShowGatePrice(*gate);
   } else {
     SetShown(wayGatePanel, enter);
     SetLabel(wayGatePrice, std::to_string(gate->price));
@@ -280,12 +289,18 @@ void UiManager::OnGateSystemEnter(bool enter, GateSystem* gate) {
   }
 }
 
+void UiManager::ShowGatePrice(const GateSystem& gate) {
+  const int price = GatePrice(gate);
+  SetLabel(gatePrice, std::to_string(price));
+  CanBuyOrNotWithGolds(gatePrice.get(), price, kBlack, kGray);
+}
+
 // The panel's gate is forgotten once paid, and an open gate is never paid for, so
 // further presses can't pay again.
 void UiManager::OnClickPayGate() {
   GateSystem* gate = currentGateStation.get();
   if (!gate || gate->Exploded() || !currencyManager) return;
-  const int price = gate->price;
+  const int price = GatePrice(*gate);
   if (gate->targetMode) {
     CanBuyOrNotWithGolds(gatePrice.get(), price, kWhite, kGray);
     if (currencyManager->Golds() < price) return GameSounds::Play(sounds::Refused);

@@ -147,6 +147,8 @@ class UiManager : public eng::Component {
   void ShowCollectTween(int count, CollectedMode mode);
   eng::Vec2 ContainerOnScreen() const;
 
+  int GatePrice(const GateSystem& gate) const;
+  void ShowGatePrice(const GateSystem& gate);
   void CanBuyOrNotWithGolds(eng::Text* priceText, int price, eng::Color availableColor, eng::Color disableColor);
   void CanBuyOrNotWithTrashes(eng::Text* priceText, int price);
   void ToggleVibration();

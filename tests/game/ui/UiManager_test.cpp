@@ -198,6 +198,40 @@ TEST_F(Hud, ATargetGateIsPaidWithGold) {
   EXPECT_EQ(hud->gatePrice->color, UiManager::kGray) << "the price is rewritten on leaving";
 }
 
+// Paying may not skip the island: 100 gold on a fresh island no longer opens a
+// 15-gold gate, and the price falls as the litter is sold until the last stretch
+// costs little more than the gate itself.
+TEST_F(Hud, ATargetGateCostsMoreTheMoreIsLeftToTidy) {
+  Begin(100);
+  settings->gateGoldPerMissingUnit = 1;
+  currency->SetTotal(172);
+  Frames(8);
+  auto* gate = scene().CreateObject("TargetGate")->AddComponent<GateSystem>();
+  gate->targetMode = true;
+  gate->price = 15;
+  EventManager::OnGate(true, gate);
+  EXPECT_EQ(hud->gatePrice->text, "187") << "the gate and every unit still missing";
+  hud->OnClickPayGate();
+  EXPECT_FALSE(gate->Exploded());
+  EXPECT_EQ(currency->Golds(), 100);
+
+  struct Case {
+    int sold;  // units delivered so far
+    const char* price;
+  } cases[] = {{86, "101"}, {163, "24"}, {171, "16"}};
+  int sold = 0;
+  for (const Case& c : cases) {
+    currency->DoProgress(c.sold - sold);
+    sold = c.sold;
+    currency->UseGolds(0);  // a refresh, as any sale brings
+    Frames(2);
+    EXPECT_EQ(hud->gatePrice->text, c.price) << "the open panel follows the sales, at " << c.sold;
+  }
+  hud->OnClickPayGate();
+  EXPECT_TRUE(gate->Exploded());
+  EXPECT_EQ(currency->Golds(), 84) << "the last unit's price, not the gate's alone";
+}
+
 TEST_F(Hud, UnlockingNeedsTheWholePrice) {
   Begin(149);
   auto* station = scene().CreateObject("Shop")->AddComponent<Station>();
