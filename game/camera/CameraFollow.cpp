@@ -1,5 +1,7 @@
 #include "game/camera/CameraFollow.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -62,12 +64,17 @@ void CameraFollow::Success() {
   zoom = false;
 }
 
+// A gate announced again (a star gate counts on past its price) is not flown back to:
+// the player would lose sight of the character for nothing.
 void CameraFollow::ReachToTargetLevel(GateSystem* currentGate) {
+  GateSystem* shown = GateToShow(currentGate);
+  if (shown && std::any_of(shownGates.begin(), shownGates.end(), [&](const auto& g) { return g.get() == shown; }))
+    return;
   activeGate = currentGate;
   gateTimer = 0;
   oneTimeGateExplode = false;
-  GateSystem* shown = GateToShow(currentGate);
   if (!shown) return;
+  if (shown == currentGate) shownGates.emplace_back(shown);
   gateTrans = &shown->transform();
   showingTargetGate = true;
 }

@@ -16,6 +16,8 @@
 // Rig layout the shakes rely on: Rig (CameraFollow) > Shaker (Animator, animates its own
 // local placement around zero) > Camera (`camTrans`, the zoom moves its local position).
 #pragma once
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "game/core/GameTypes.h"
@@ -71,6 +73,7 @@ class CameraFollow : public eng::Component {
   bool hasShore = false;             // the island's ground was found
   float nearShore = 0;               // world z of the ground's near (-z) edge
   float groundHeight = 0;            // its top
+  std::vector<eng::Ref<GateSystem>> shownGates;  // each gate is shown once, however often announced
 
   static void Fields(eng::FieldList<CameraFollow>& f);
 

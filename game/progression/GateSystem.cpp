@@ -39,7 +39,8 @@ void GateSystem::Fields(eng::FieldList<GateSystem>& f) {
       "colliders", &GateSystem::colliders)("tipCurve", &GateSystem::tipCurve)(
       "tipShowRange", &GateSystem::tipShowRange)("exploded", &GateSystem::exploded)(
       "collectedTrahses", &GateSystem::collectedTrahses)("oneTimeShow", &GateSystem::oneTimeShow)(
-      "oneTimeEndGateOpened", &GateSystem::oneTimeEndGateOpened)("saveName", &GateSystem::saveName);
+      "oneTimeEndGateOpened", &GateSystem::oneTimeEndGateOpened)("oneTimeStarGateOpened", &GateSystem::oneTimeStarGateOpened)(
+      "saveName", &GateSystem::saveName);
 }
 
 void GateSystem::Awake() { saveName = engine().activeSceneName(); }
@@ -136,11 +137,14 @@ void GateSystem::ChangeCurrency(GameplayMode, int) {
   if (currencyManager) SetPriceText(Percent(engine(), currencyManager->LevelPresent100()));
 }
 
-// Every item past the price announces again; the explosion that follows is ignored.
+// Announced once, at the price: later items keep counting but announce nothing, or
+// every pickup would fly the camera back to the gate.
 void GateSystem::ItemCollected(CollectedMode) {
   if (!starMode) return;
   ++collectedTrahses;
-  if (collectedTrahses >= price) EventManager::OnReachLevelTarget(this);
+  if (collectedTrahses < price || oneTimeStarGateOpened) return;
+  oneTimeStarGateOpened = true;
+  EventManager::OnReachLevelTarget(this);
 }
 
 // ---- opening ------------------------------------------------------------------------------

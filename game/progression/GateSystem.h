@@ -68,6 +68,7 @@ class GateSystem : public eng::Component {
   int collectedTrahses = 0;  // items a star gate has counted
   bool oneTimeShow = false;  // the tip panel is shown (or opening)
   bool oneTimeEndGateOpened = false;
+  bool oneTimeStarGateOpened = false;  // a star gate announces its target once
   std::string saveName;  // the level's scene name
 
   static void Fields(eng::FieldList<GateSystem>& f);

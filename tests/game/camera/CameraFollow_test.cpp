@@ -120,23 +120,23 @@ TEST_F(CameraWorld, AStarGateIsOnlyShownBeforeAnyOtherShow) {
   EXPECT_EQ(rig->gateTrans.get(), &Gate(1).transform());
 }
 
-TEST_F(CameraWorld, ASecondAnnouncementFliesBackAndAsksAgainButTheGateOpensOnce) {
-  Level({0, 0, 0}, 0, {{"TargetGate", {10, 0, 20}}});
-  struct Shakes {
-    std::vector<CameraShakeMode> heard;
-    void Heard(CameraShakeMode m) { heard.push_back(m); }
-  } listener;
-  EventManager::ShakeCamera.Subscribe(&listener, &Shakes::Heard);
-  for (int show = 0; show < 2; ++show) {
+// A star gate counts on past its price; the camera must not keep flying back to it.
+TEST_F(CameraWorld, EachGateIsShownOnceHoweverOftenItIsAnnounced) {
+  Level({0, 0, 0}, 0, {{"TargetGate", {10, 0, 20}}, {"StarGate", {-10, 0, 20}}});
+  for (int show = 0; show < 3; ++show) {
     EventManager::OnReachLevelTarget(&Gate());
+    EXPECT_EQ(rig->ShowingTargetGate(), show == 0) << "announcement " << show;
     Run(15);
-    Player().SetPosition({0, 0, -5});
+    Player().SetPosition({0, 0, -5 - static_cast<float>(show)});
     Run(3);
+    EXPECT_LT(eng::Distance(RigAt(), Player().position()), 1.0f) << "on the character after announcement " << show;
   }
-  EventManager::ShakeCamera.Unsubscribe(&listener, &Shakes::Heard);
-  EXPECT_EQ(explosions.gates.size(), 2u);
+  EXPECT_EQ(explosions.gates.size(), 1u);
   EXPECT_TRUE(Gate().Exploded());
-  EXPECT_EQ(listener.heard.size(), 1u) << "the gate explodes and shakes once";
+
+  EventManager::OnReachLevelTarget(&Gate(1));
+  EXPECT_TRUE(rig->ShowingTargetGate()) << "another gate has its own show";
+  EXPECT_EQ(rig->gateTrans.get(), &Gate(1).transform());
 }
 
 TEST_F(CameraWorld, ZoomsInAtStationsAndOnTheBoatAndOutOtherwise) {

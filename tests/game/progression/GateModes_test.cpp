@@ -96,7 +96,7 @@ TEST_F(Gates, EndGateFollowsTheBuildZonesAndAnnouncesOnceAtAHundredPercent) {
   EXPECT_TRUE(gate.Exploded());
 }
 
-TEST_F(Gates, StarGateAnnouncesAtItsPriceAndAgainForEveryLaterItem) {
+TEST_F(Gates, StarGateAnnouncesOnceAtItsPriceWhateverComesAfter) {
   GateSystem& gate = Level("StarGate", R"({"price": 5})");
   EXPECT_EQ(Label(gate), "5");
   const CollectedMode kinds[] = {CollectedMode::Coin, CollectedMode::Trash, CollectedMode::Brick, CollectedMode::Coin};
@@ -109,10 +109,10 @@ TEST_F(Gates, StarGateAnnouncesAtItsPriceAndAgainForEveryLaterItem) {
   EXPECT_TRUE(gate.Exploded());
   EXPECT_EQ(heard.shakes.size(), 1u);
 
-  // Later items announce again; the explosion they lead to changes nothing.
+  // Later items are counted but announce nothing.
   EventManager::OnItemCollected(CollectedMode::Coin);
   EventManager::OnItemCollected(CollectedMode::Brick);
-  EXPECT_EQ(heard.announced.size(), 3u);
+  EXPECT_EQ(heard.announced.size(), 1u);
   EventManager::OnExplodeGate(&gate);
   EXPECT_EQ(heard.shakes.size(), 1u);
   EXPECT_EQ(gate.collectedTrahses, 7);
