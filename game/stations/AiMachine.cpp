@@ -64,8 +64,8 @@ void AiMachine::Init(Station* served) {
   if (!served->AiPos())
     log().Warning("AiMachine " + name() + ": station " + served->name() +
                   " has no unloading point (field aiPos); it unloads at the station");
+  // A level bought before the station (the workshop before the garage) is kept.
   SetCountainer(seeds, Capacity());
-  machineLevel = 0;
   StopRoutine(work);
   work = StartRoutine(Work());
 }

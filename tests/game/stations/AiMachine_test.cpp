@@ -229,4 +229,24 @@ TEST_F(Robots, ADockBehindAPadStartsItsRobotsWhenTheStationIsBought) {
   EXPECT_EQ(Robot().PiecesTaken(), 1);
 }
 
+// Islands 5 and 10 sell the workshop (an upgrade) and the garage (the station) on two
+// pads, in either order: the upgrade must hold both ways.
+TEST_F(Robots, TheUpgradeHoldsWhicheverDockGoesLiveFirst) {
+  for (bool upgradeFirst : {true, false}) {
+    engine.NewScene("Island5", 5);
+    LoadYard(SpawnerJson("Litter") + R"(, {"name": "Garage", "active": false, "components": [{"type": "RobotDock",
+               "station": {"ref": "Yard"}, "robots": [{"ref": "Robot"}]}]},
+               {"name": "Workshop", "active": false, "components": [{"type": "RobotDock",
+               "robots": [{"ref": "Robot"}], "level": 4}]})");
+    for (const char* dock : {upgradeFirst ? "Workshop" : "Garage", upgradeFirst ? "Garage" : "Workshop"}) {
+      scene().Find(dock)->SetActive(true);
+      Run(0.2f);
+    }
+    EXPECT_EQ(Robot().station.get(), &Yard()) << "upgrade first: " << upgradeFirst;
+    EXPECT_EQ(Robot().machineLevel, 4) << "upgrade first: " << upgradeFirst;
+    EXPECT_FLOAT_EQ(Robot().thinkDelay, 0.25f) << "upgrade first: " << upgradeFirst;
+    EXPECT_FLOAT_EQ(Robot().movementSpeed, 3.5f) << "upgrade first: " << upgradeFirst;
+  }
+}
+
 }  // namespace machines_test
