@@ -1,5 +1,7 @@
 #include "game/stations/TrashSystem.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/core/CurrencyManager.h"
@@ -47,8 +49,19 @@ bool TrashSystem::CanUnload() {
   return true;
 }
 
+// Trash spent elsewhere (a way gate) leaves the load, oldest first.
+void TrashSystem::DropSpent() {
+  if (!currencyManager) return;
+  const size_t held = static_cast<size_t>(std::max(currencyManager->Trashes(), 0));
+  while (trashes.size() > held) {
+    if (trashes.front()) gameObject().scene().Destroy(trashes.front().get());
+    trashes.erase(trashes.begin());
+  }
+}
+
 eng::Routine TrashSystem::Deliver() {
   while (true) {
+    DropSpent();
     if (!trashes.empty() && CanUnload()) {
       eng::Ref<eng::GameObject> oldest = trashes.front();
       trashes.erase(trashes.begin());

@@ -43,6 +43,7 @@ class TrashSystem : public eng::Component {
   int Carried() const { return static_cast<int>(trashes.size()); }
 
  private:
+  void DropSpent();
   eng::Routine Deliver();
   eng::Routine TrashFlight(eng::Ref<eng::GameObject> trash);
 };

@@ -56,6 +56,19 @@ struct Carrying : StationsWorld {
   std::string Texts() const { return machine->creatingTexts->text + " waiting, " + machine->readyTexts->text + " ready"; }
 };
 
+// Trash spent on a gate is gone: carrying it on to the machine would pay twice.
+TEST_F(Carrying, TrashPaidIntoAGateNeverBecomesBricks) {
+  Carry(12);
+  currency->UseTrashes(5);  // the way gate's price, paid at the HUD
+  WalkTo({0, 0, 0});
+  Run(3);
+  EXPECT_EQ(arrivals.size(), 7u) << "only the trash still held reaches the machine";
+  EXPECT_EQ(trash->Carried(), 0);
+  EXPECT_EQ(currency->Trashes(), 0);
+  Run(8);
+  EXPECT_EQ(machine->BricksCount() + static_cast<int>(gotBricks.size()), 7) << Texts();
+}
+
 TEST_F(Carrying, TrashLeavesOneByOneOnlyInABrickStationAndStopsWhenThePlayerLeaves) {
   Place("Collecter", {20, 0, 0});
   Carry(12);
