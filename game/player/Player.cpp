@@ -320,7 +320,27 @@ void Player::PlantPiece(Spawner& spawner, Piece& piece, Vec3 from, float range) 
   TakeFromList(spawner, piece);
   EventManager::OnPutPlant(Units(piece));
   seeds -= Units(piece);
+  plantDebt += Units(piece);
+  while (plantDebt > 0 && !pieces.empty()) SpendOnPlanting(TakeForPlanting());
   RefreshCountainer();
+}
+
+// A planted seed is sold at the planting, so it leaves the container: the machine's
+// seeds first, then the newest litter.
+Ref<Piece> Player::TakeForPlanting() {
+  auto seed = std::find_if(pieces.rbegin(), pieces.rend(), [](const Ref<Piece>& p) { return p && p->Optional(); });
+  auto at = seed != pieces.rend() ? std::prev(seed.base()) : std::prev(pieces.end());
+  Ref<Piece> piece = *at;
+  pieces.erase(at);
+  return piece;
+}
+
+// Litter planted has left the island as surely as litter sold: it counts as tidied.
+void Player::SpendOnPlanting(Ref<Piece> piece) {
+  if (!piece) return;
+  plantDebt -= Units(*piece);
+  if (!piece->Optional() && currencyManager) currencyManager->DoProgress(Units(*piece));
+  gameObject().scene().Destroy(&piece->gameObject());
 }
 
 void Player::PushPiece(Piece& piece, Vec3 source) {
@@ -458,7 +478,11 @@ Routine Player::Collect(Ref<Piece> copy, Ref<Piece> source, bool fromMachine) {
   if (game::PoolTweens* numbers = reference.NumberTween()) numbers->ShowPoolNumber(copy->Level());
   if (!seed) {
     copy->gameObject().SetActive(false);
-    pieces.push_back(copy);
+    // Planted before it arrived: it goes straight into the garden.
+    if (plantDebt > 0)
+      SpendOnPlanting(copy);
+    else
+      pieces.push_back(copy);
     co_return;
   }
   // The seed grows into a plant on its spot, and stays in the level.

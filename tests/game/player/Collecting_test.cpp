@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/TextLabel.h"
+#include "game/core/EventManager.h"
 #include "game/player/Countainer.h"
+#include "game/stations/PlayerCollider.h"
 #include "game/ui/PoolTweens.h"
 #include "tests/game/player/PlayerWorld.h"
 
@@ -264,5 +266,33 @@ TEST_F(Planting, OneSeedPlantsTheFirstSpotInRangeWhateverItsLevel) {
   Run(1);
   EXPECT_FALSE(Taken(second)) << "nothing more with negative seeds";
   Run(1.5f);
-  EXPECT_EQ(player->GetTotalSeeds(), 1) << "only the seed's own piece arrived in the container";
+  EXPECT_EQ(player->GetTotalSeeds(), 0) << "the seed went into the spot as it arrived";
+}
+
+// Island 8 sold a planted seed twice: at the planting and again at the station.
+TEST_F(Planting, EachUnitIsSoldOnceWhetherPlantedOrUnloaded) {
+  struct Sales {
+    int units = 0;
+    void Changed(game::GameplayMode mode, int amount) {
+      if (mode == game::GameplayMode::Vacume && amount < 0) units -= amount;
+    }
+  } sold;
+  Quillfern::Managers::EventManager::CurrencyChanged.Subscribe(&sold, &Sales::Changed);
+  for (int i = 0; i < 10; ++i) Seeds(1);
+  Run(1);
+  ASSERT_EQ(player->GetTotalSeeds(), 10);
+  for (int i = 0; i < 4; ++i) Place("SeedHole", Spot() + Vec3(0.2f * static_cast<float>(i), 0, 0), 0);
+  Run(1.5f);
+  EXPECT_EQ(Currency().Plant(), 4);
+  EXPECT_EQ(player->GetTotalSeeds(), 6) << "the number over the character";
+  EXPECT_EQ(Currency().Collected(), 6) << "the container bar";
+
+  auto* contacts = player->GetComponent<game::PlayerCollider>();
+  contacts->inStation = true;
+  contacts->mode = game::StationMode::Collecter;
+  Run(2);
+  Quillfern::Managers::EventManager::CurrencyChanged.Unsubscribe(&sold, &Sales::Changed);
+  EXPECT_EQ(player->GetTotalSeeds(), 0);
+  EXPECT_EQ(sold.units, 10) << "ten units collected, ten sold";
+  EXPECT_EQ(Currency().Dirts(), 10) << "planted litter counts as tidied";
 }
