@@ -104,7 +104,8 @@ Piece* Spawner::Nearest(Vec3 point, float& distance) {
     Piece* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (Piece* piece : nearby) {
-      if (!piece) continue;
+      // A swept stain fades where it lay, still listed: it is no goal any more.
+      if (!piece || !piece->CanCollect()) continue;
       const float d = eng::Distance(point, piece->transform().position());
       if (d < bestDistance) bestDistance = d, best = piece;
     }
@@ -112,6 +113,7 @@ Piece* Spawner::Nearest(Vec3 point, float& distance) {
       distance = bestDistance;
       return best;
     }
+    if (whole) return nullptr;
   }
 }
 

@@ -39,8 +39,8 @@ class Spawner : public eng::Component {
   // order, appended to out; callers test the exact distance. A few cells are looked
   // at, not the whole list.
   void Near(eng::Vec3 center, float radius, std::vector<Piece*>& out);
-  // The piece of the list nearest to point (in space, y counted) and its distance, the
-  // first in list order among equals; null when the list is empty. Looks at the cells
+  // The piece of the list still to be collected nearest to point (in space, y counted)
+  // and its distance, the first in list order among equals; null when there is none. Looks at the cells
   // round the point, widening until it finds one, not the whole list.
   Piece* Nearest(eng::Vec3 point, float& distance);
   // Puts a piece at the end of the list.

@@ -157,6 +157,18 @@ TEST_F(ArrowWorld, NoLitterLeftInAnUnfinishedLevelSendsItToTheStation) {
   EXPECT_EQ(guide->GuideState(), State::ShowStation);
 }
 
+// A swept stain fades where it lay and stays listed a while: it is no goal.
+TEST_F(ArrowWorld, PiecesAlreadyTakenButStillListedAreNoGoal) {
+  Arena();
+  Tool();
+  Run(0.6f);
+  auto* spawner = scene().Find("Field")->GetComponent<game::Spawner>();
+  ASSERT_FALSE(spawner->Pieces().empty());
+  for (auto* piece : spawner->Pieces()) piece->Collected();
+  Run(0.3f);
+  EXPECT_EQ(guide->GuideState(), State::ShowStation) << "nothing left to collect";
+}
+
 TEST_F(ArrowWorld, ASecondToolEventInARowIsIgnored) {
   Arena();
   Tool();
