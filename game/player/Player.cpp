@@ -314,19 +314,21 @@ void Player::VacumePiece(Spawner& spawner, Piece& piece, Vec3 from, Vec3 toward,
   RefreshCountainer();
 }
 
+// A seed comes out of the container: planting needs the units there, not merely
+// collected once and sold since.
 void Player::PlantPiece(Spawner& spawner, Piece& piece, Vec3 from, float range) {
   if (!Within(piece.transform().position(), from, range) || seeds < 1) return;
+  if (GetTotalSeeds() + plantCredit < Units(piece)) return;
   StartCollect(piece, false);
   TakeFromList(spawner, piece);
   EventManager::OnPutPlant(Units(piece));
   seeds -= Units(piece);
-  plantDebt += Units(piece);
-  while (plantDebt > 0 && !pieces.empty()) SpendOnPlanting(TakeForPlanting());
+  plantCredit -= Units(piece);
+  while (plantCredit < 0 && !pieces.empty()) plantCredit += SpendOnPlanting(TakeForPlanting());
   RefreshCountainer();
 }
 
-// A planted seed is sold at the planting, so it leaves the container: the machine's
-// seeds first, then the newest litter.
+// The machine's seeds go first, then the newest litter.
 Ref<Piece> Player::TakeForPlanting() {
   auto seed = std::find_if(pieces.rbegin(), pieces.rend(), [](const Ref<Piece>& p) { return p && p->Optional(); });
   auto at = seed != pieces.rend() ? std::prev(seed.base()) : std::prev(pieces.end());
@@ -335,12 +337,14 @@ Ref<Piece> Player::TakeForPlanting() {
   return piece;
 }
 
+// The planting sold the seed, so it is no longer in the container to be sold again.
 // Litter planted has left the island as surely as litter sold: it counts as tidied.
-void Player::SpendOnPlanting(Ref<Piece> piece) {
-  if (!piece) return;
-  plantDebt -= Units(*piece);
-  if (!piece->Optional() && currencyManager) currencyManager->DoProgress(Units(*piece));
+int Player::SpendOnPlanting(Ref<Piece> piece) {
+  if (!piece) return 0;
+  const int units = Units(*piece);
+  if (!piece->Optional() && currencyManager) currencyManager->DoProgress(units);
   gameObject().scene().Destroy(&piece->gameObject());
+  return units;
 }
 
 void Player::PushPiece(Piece& piece, Vec3 source) {
@@ -478,11 +482,7 @@ Routine Player::Collect(Ref<Piece> copy, Ref<Piece> source, bool fromMachine) {
   if (game::PoolTweens* numbers = reference.NumberTween()) numbers->ShowPoolNumber(copy->Level());
   if (!seed) {
     copy->gameObject().SetActive(false);
-    // Planted before it arrived: it goes straight into the garden.
-    if (plantDebt > 0)
-      SpendOnPlanting(copy);
-    else
-      pieces.push_back(copy);
+    pieces.push_back(copy);
     co_return;
   }
   // The seed grows into a plant on its spot, and stays in the level.
@@ -559,6 +559,7 @@ void Player::UnloadStep(int count, Vec3 dropPoint) {
     last = piece;
   }
   if (!last) return;
+  seeds -= total;
   EventManager::OnUnload(last->Mode(), -total);
   // One pulse for the whole sale, when the tank is empty.
   if (pieces.empty()) Quillfern::Managers::Vibration::Request(game::ImpactType::Soft);

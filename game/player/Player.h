@@ -100,7 +100,7 @@ class Player : public eng::Component {
                    float toolPower, bool& pulled);
   void PlantPiece(game::Spawner& spawner, game::Piece& piece, eng::Vec3 from, float range);
   eng::Ref<game::Piece> TakeForPlanting();
-  void SpendOnPlanting(eng::Ref<game::Piece> piece);
+  int SpendOnPlanting(eng::Ref<game::Piece> piece);
   void PushPiece(game::Piece& piece, eng::Vec3 source);
   void TakeFromList(game::Spawner& spawner, game::Piece& piece);
   void Pull(game::Piece& piece, eng::Vec3 toward);
@@ -119,8 +119,8 @@ class Player : public eng::Component {
 
   bool withTool = false;
   float pushRangelerper = 0;
-  int seeds = 0;  // load units collected minus those planted
-  int plantDebt = 0;  // units planted and not yet taken out of the container (still in flight)
+  int seeds = 0;        // the load: units collected minus those planted and those sold
+  int plantCredit = 0;  // units taken out of the container beyond what was planted
   std::vector<eng::Ref<game::Spawner>> spawners;
   eng::Ref<Quillfern::Managers::GameManager> gameManager;
   eng::Ref<game::CurrencyManager> currencyManager;

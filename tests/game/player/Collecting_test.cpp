@@ -255,18 +255,24 @@ TEST_F(Planting, NoSeedsPlantNothing) {
   EXPECT_EQ(Currency().Plant(), 0);
 }
 
-TEST_F(Planting, OneSeedPlantsTheFirstSpotInRangeWhateverItsLevel) {
-  Seeds(1);
-  Piece& first = Place("SeedHole", Spot(), 2);
-  Piece& second = Place("SeedHole", Spot() + Vec3(0.4f, 0, 0), 0);
+TEST_F(Planting, ASpotTakesItsUnitsFromTheContainer) {
+  Seeds(2);
+  Piece& big = Place("SeedHole", Spot(), 2);
   Frame();
-  EXPECT_TRUE(Taken(first));
-  EXPECT_EQ(player->Seeds(), -2) << "a level-2 spot takes 3 units";
-  EXPECT_EQ(Currency().Plant(), 3);
+  EXPECT_FALSE(Taken(big)) << "two units in flight plant nothing";
   Run(1);
-  EXPECT_FALSE(Taken(second)) << "nothing more with negative seeds";
-  Run(1.5f);
-  EXPECT_EQ(player->GetTotalSeeds(), 0) << "the seed went into the spot as it arrived";
+  EXPECT_FALSE(Taken(big)) << "a level-2 spot takes 3 units; the container holds 2";
+  Piece& small = Place("SeedHole", Spot() + Vec3(0.4f, 0, 0), 0);
+  Frame();
+  EXPECT_TRUE(Taken(small));
+  EXPECT_EQ(player->Seeds(), 1);
+  EXPECT_EQ(Currency().Plant(), 1);
+  EXPECT_EQ(player->GetTotalSeeds(), 0) << "the seed's two units went, one planted and one kept for later";
+  Piece& next = Place("SeedHole", Spot() + Vec3(-0.4f, 0, 0), 0);
+  Frame();
+  EXPECT_TRUE(Taken(next)) << "the unit kept over plants the next spot";
+  Run(1);
+  EXPECT_FALSE(Taken(big));
 }
 
 // Island 8 sold a planted seed twice: at the planting and again at the station.
@@ -295,4 +301,9 @@ TEST_F(Planting, EachUnitIsSoldOnceWhetherPlantedOrUnloaded) {
   EXPECT_EQ(player->GetTotalSeeds(), 0);
   EXPECT_EQ(sold.units, 10) << "ten units collected, ten sold";
   EXPECT_EQ(Currency().Dirts(), 10) << "planted litter counts as tidied";
+
+  contacts->inStation = false;
+  Piece& spot = Place("SeedHole", Spot(), 0);
+  Run(1);
+  EXPECT_FALSE(Taken(spot)) << "sold seeds plant nothing";
 }
