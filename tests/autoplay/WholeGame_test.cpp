@@ -35,15 +35,19 @@ struct Visit {
   size_t routines;       // running routines on the first frame there
   std::string note;      // the level's figures when finished, for the tuning notes
   int earned = 0;        // gold the level paid until its success panel, and its coins left lying
-  int payNow = -1;       // gold the target gate asks to open at once, if there is one
+  int payNow = -1;       // gold the target gate asks on arrival, nothing sold yet, if there is one
+  int needSells = 0;     // gold the whole need sells for
   int goldAtStart = -1;  // gold the level started with, once loaded from the save
   int goldAtFinish = -1; // gold held at the success panel
 };
 
-// The gold the target gate asks to be opened at once, or -1.
+// The gold the target gate asks on arrival, once the level's need is laid out, or -1.
 int PayNowPrice(eng::Engine& engine) {
+  auto* manager = Quillfern::Managers::GameManager::instance.get();
+  const auto* currency = manager ? manager->CurrencyManager() : nullptr;
+  if (!currency || !manager->GameSettings()) return -1;
   for (const game::GateSystem* gate : engine.activeScene().FindObjectsOfType<game::GateSystem>())
-    if (gate->TargetMode()) return gate->Price();
+    if (gate->TargetMode()) return manager->GameSettings()->GatePayNowPrice(gate->Price(), currency->Need(), 0);
   return -1;
 }
 
@@ -115,7 +119,6 @@ WholeRun PlayTheWholeGame(uint64_t seed) {
     bot(engine, input);
     engine.Frame(kFrame, input);
     Visit& here = run.visits.back();
-    if (here.payNow < 0) here.payNow = PayNowPrice(engine);
     if (here.goldAtStart < 0)
       if (auto* currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>())
         if (!currency->LevelTargetPresentMessage().empty()) here.goldAtStart = currency->Golds();  // started
@@ -130,6 +133,10 @@ WholeRun PlayTheWholeGame(uint64_t seed) {
       run.visits.back().note = Figures(engine);
       if (auto* currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>())
         here.goldAtFinish = currency->Golds();
+      // By now every spawner has laid out its pieces.
+      run.visits.back().payNow = PayNowPrice(engine);
+      if (auto* manager = Quillfern::Managers::GameManager::instance.get())
+        if (manager->CurrencyManager()) run.visits.back().needSells = manager->CurrencyManager()->Need() / 10;
     }
     heard.success = false;
     if (engine.activeSceneIndex() == run.visits.back().scene) continue;
@@ -175,9 +182,9 @@ TEST_P(WholeGame, PlaysEveryLevelInOrderThenRandomOnesWithACleanLog) {
     if (i >= 2) {
       EXPECT_EQ(v.goldAtStart, run.visits[i - 1].goldAtFinish) << "scene " << v.scene;
     }
-    // Opening the target gate at once is a price a player can meet with what the level pays.
+    // Paying the target gate on arrival costs more than tidying the whole island pays.
     if (v.payNow >= 0) {
-      EXPECT_LE(v.payNow, v.earned) << "scene " << v.scene << "'s target gate";
+      EXPECT_GT(v.payNow, v.needSells) << "scene " << v.scene << "'s target gate";
     }
     std::cout << "[ scene " << v.scene << " ] " << v.finished - v.arrived << " s, " << v.note << ", earned " << v.earned
               << ", pay now " << v.payNow << "\n";
