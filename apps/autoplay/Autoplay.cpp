@@ -226,6 +226,11 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
     goal.press = "Allow";
     return goal;
   }
+  // The finale after the last island waits for a press.
+  if (ButtonShown(engine, "KeepTidying")) {
+    goal.press = "KeepTidying";
+    return goal;
+  }
   View v(scene);
   if (!v.player) return goal;
   if (engine.sceneLoads() != sceneLoads_) {  // a new level

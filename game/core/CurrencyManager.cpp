@@ -59,6 +59,7 @@ void CurrencyManager::ItemCollected(CollectedMode mode) {
     Save().SaveTrashes(trashes);
   } else if (mode == CollectedMode::Coin) {
     if (gameSettings) goldTenths += int64_t{gameSettings->GoldsPerCoin()} * 10;
+    if (gameSettings) earnedTenths += int64_t{gameSettings->GoldsPerCoin()} * 10;
     SaveGolds("Coin ItemCollected");
   } else {
     return;
@@ -73,6 +74,7 @@ void CurrencyManager::ChangeCurrency(GameplayMode currency, int amount) {
       seeds += amount;
       if (amount < 0) {
         goldTenths -= amount;  // a tenth of a gold per unit sold
+        earnedTenths -= amount;
         SaveGolds(" ChangeCurrency/GameplayMode.Vacume");
       }
       collected = seeds;
@@ -109,6 +111,7 @@ void CurrencyManager::UseGolds(int price) {
 
 void CurrencyManager::AddGold() {
   goldTenths += 10;
+  earnedTenths += 10;
   SaveGolds(" AddGold");
   ShowCurrency();
 }

@@ -41,6 +41,8 @@ class CurrencyManager : public eng::Component {
   const std::string& LevelTargetPresentMessage() const { return levelTargetPresentMessage; }
   float LevelPresent01() const { return levelPresent01; }
   int LevelPresent100() const { return levelPresent100; }
+  // Whole gold gained on this level (sales, coins, robots), spending left out.
+  int GoldsEarned() const { return static_cast<int>(earnedTenths / 10); }
 
   // Event handlers.
   void ItemCollected(game::CollectedMode mode);
@@ -89,6 +91,7 @@ class CurrencyManager : public eng::Component {
   float levelPresent01 = 0;
   int levelPresent100 = 0;
   eng::Ref<game::GateSystem> targetGate;
+  int64_t earnedTenths = 0;
 };
 
 }  // namespace game

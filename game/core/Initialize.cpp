@@ -1,7 +1,5 @@
 #include "game/core/Initialize.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "game/core/LoadingManager.h"
 #include "game/core/SaveSystem.h"
@@ -15,12 +13,13 @@ void Initialize::Start() {
   StartRoutine(LoadLevel());
 }
 
+// The saved counter means levels finished, so the island being played is the one
+// GetLevel names; a level finished but not yet left (quit on its success panel) counts
+// as left, so it is not played again.
 int Initialize::FirstScene(eng::Engine& engine) {
-  const int level = Utilities::SaveSystem(engine).GetLevel();
-  // A counter past the list (random levels have been played) names no scene: go on
-  // with a random level, as finishing one would.
-  if (level >= engine.sceneCount()) return Managers::LoadingManager::GetLevel(engine);
-  return std::max(level, 1);
+  Utilities::SaveSystem save(engine);
+  if (save.LevelFinished()) save.NextLevel();
+  return Managers::LoadingManager::GetLevel(engine);
 }
 
 eng::Routine Initialize::LoadLevel() {

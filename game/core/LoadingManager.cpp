@@ -42,4 +42,15 @@ void LoadingManager::NextScene(eng::Engine& engine) {
 
 void LoadingManager::Retry(eng::Engine& engine) { engine.LoadScene(engine.activeSceneName()); }
 
+void LoadingManager::FinishLevel(eng::Engine& engine, const Utilities::SaveSystem::Totals& island) {
+  Utilities::SaveSystem save(engine);
+  save.ForgetIsland(engine.activeSceneName());
+  save.AddToTotals(island);
+  save.SetLevelFinished();
+}
+
+bool LoadingManager::PlayingRandomLevels(eng::Engine& engine) {
+  return Utilities::SaveSystem(engine).GetAllGamesPlayed(engine.sceneCount());
+}
+
 }  // namespace Quillfern::Managers

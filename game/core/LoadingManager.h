@@ -1,6 +1,7 @@
 // Which level scene follows the current one. Scene 0 is start-up; the levels are
 // played in list order once, then at random, never the active one twice in a row.
 #pragma once
+#include "game/core/SaveSystem.h"
 
 namespace eng {
 class Engine;
@@ -22,6 +23,12 @@ class LoadingManager {
   static void NextScene(eng::Engine& engine);
   // Loads the active scene again from its start; the counter stays.
   static void Retry(eng::Engine& engine);
+  // The active level is finished (its success panel is up): what was paid for on it is
+  // forgotten, the island's figures join the player's totals, and a restart from here
+  // goes on to the next level.
+  static void FinishLevel(eng::Engine& engine, const Utilities::SaveSystem::Totals& island);
+  // Every level of the list has been played: the ones that follow are drawn at random.
+  static bool PlayingRandomLevels(eng::Engine& engine);
 };
 
 }  // namespace Quillfern::Managers

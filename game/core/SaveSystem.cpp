@@ -1,7 +1,10 @@
 #include "game/core/SaveSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsReportStore.h"
@@ -18,6 +21,20 @@ constexpr std::string_view kCapacityLevel = "CapacityLevel";
 constexpr std::string_view kToolRange = "ToolRange";
 constexpr std::string_view kMachineCapacity = "MachineCapacity";
 constexpr std::string_view kMachineSpeed = "MachineSpeed";
+constexpr std::string_view kLevelFinished = "LevelFinished";
+constexpr std::string_view kFinaleShown = "FinaleShown";
+constexpr std::string_view kTotalIslands = "TotalIslands";
+constexpr std::string_view kTotalLitter = "TotalLitter";
+constexpr std::string_view kTotalGold = "TotalGold";
+constexpr std::string_view kTotalLandmarks = "TotalLandmarks";
+constexpr std::string_view kTotalSeconds = "TotalSeconds";
+constexpr std::string_view kStationBought = "StationUnlocked_";
+constexpr std::string_view kZoneBricks = "Zone_";
+
+// One island's record of a thing: prefix, island, "/", the thing's name.
+std::string IslandKey(std::string_view prefix, std::string_view island, std::string_view name) {
+  return std::string(prefix) + std::string(island) + "/" + std::string(name);
+}
 }  // namespace
 
 SaveSystem::SaveSystem(const eng::Engine& engine) : prefs_(engine.Get<eng::Prefs>()) {}
@@ -31,7 +48,12 @@ void SaveSystem::Set(std::string_view key, int value) {
 void SaveSystem::Increment(std::string_view key) { Set(key, Get(key) + 1); }
 
 int SaveSystem::GetLevel() const { return Get(kLevel); }
-void SaveSystem::NextLevel() { Set(kLevel, GetLevel() + 1); }
+void SaveSystem::NextLevel() {
+  Set(kLevel, GetLevel() + 1);
+  if (prefs_) prefs_->DeleteKey(kLevelFinished);
+}
+void SaveSystem::SetLevelFinished() { Set(kLevelFinished, 1); }
+bool SaveSystem::LevelFinished() const { return Get(kLevelFinished) == 1; }
 
 std::string SaveSystem::AllGamesPlayedKey(int total) { return "AllGamesOf_" + std::to_string(total) + "_Levels_Played"; }
 void SaveSystem::SetAllGamesPlayed(int total) { Set(AllGamesPlayedKey(total), 1); }
@@ -76,6 +98,56 @@ float SaveSystem::GetParameterLevel(game::ParameterMode mode) const {
 std::string SaveSystem::GateKey(std::string_view name) { return "Gate_" + std::string(name); }
 void SaveSystem::SaveGate(std::string_view name) { Set(GateKey(name), 1); }
 bool SaveSystem::GateUnlocked(std::string_view name) const { return Get(GateKey(name)) == 1; }
+
+void SaveSystem::SavePaidGate(std::string_view island, std::string_view gate) {
+  Set(IslandKey("Gate_", island, gate), 1);
+}
+bool SaveSystem::GatePaid(std::string_view island, std::string_view gate) const {
+  return Get(IslandKey("Gate_", island, gate)) == 1;
+}
+void SaveSystem::SaveBoughtStation(std::string_view island, std::string_view station) {
+  Set(IslandKey(kStationBought, island, station), 1);
+}
+bool SaveSystem::StationBought(std::string_view island, std::string_view station) const {
+  return Get(IslandKey(kStationBought, island, station)) == 1;
+}
+void SaveSystem::SaveZoneBricks(std::string_view island, std::string_view zone, int bricks) {
+  Set(IslandKey(kZoneBricks, island, zone), bricks);
+}
+int SaveSystem::ZoneBricks(std::string_view island, std::string_view zone) const {
+  return Get(IslandKey(kZoneBricks, island, zone));
+}
+
+// The whole-scene "Gate_" record of an opened gate stays: it is not the island's.
+void SaveSystem::ForgetIsland(std::string_view island) {
+  if (!prefs_) return;
+  std::vector<std::string> keys;
+  for (std::string_view prefix : {std::string_view("Gate_"), kStationBought, kZoneBricks}) {
+    const std::string start = IslandKey(prefix, island, "");
+    for (const auto& [key, value] : prefs_->values())
+      if (key.starts_with(start)) keys.push_back(key);
+  }
+  for (const std::string& key : keys) prefs_->DeleteKey(key);
+}
+
+SaveSystem::Totals SaveSystem::GetTotals() const {
+  return {Get(kTotalIslands), Get(kTotalLitter), Get(kTotalGold), Get(kTotalLandmarks), Get(kTotalSeconds)};
+}
+
+void SaveSystem::AddToTotals(const Totals& island) {
+  auto add = [this](std::string_view key, int amount) {
+    const int64_t sum = static_cast<int64_t>(Get(key)) + std::max(amount, 0);
+    Set(key, static_cast<int>(std::min<int64_t>(sum, eng::Prefs::kMaxValue)));
+  };
+  add(kTotalIslands, island.islands);
+  add(kTotalLitter, island.litter);
+  add(kTotalGold, island.gold);
+  add(kTotalLandmarks, island.landmarks);
+  add(kTotalSeconds, island.seconds);
+}
+
+void SaveSystem::SetFinaleShown() { Set(kFinaleShown, 1); }
+bool SaveSystem::FinaleShown() const { return Get(kFinaleShown) == 1; }
 
 void SaveSystem::ToggleVibration() { Set(Vibration, VibrationEnabled() ? disabled : enabled); }
 bool SaveSystem::VibrationEnabled() const { return Get(Vibration) == enabled; }

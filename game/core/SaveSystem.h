@@ -30,9 +30,13 @@ class SaveSystem {
   explicit SaveSystem(eng::Prefs* prefs) : prefs_(prefs) {}
   explicit SaveSystem(const eng::Engine& engine);
 
-  // Levels finished.
+  // Levels finished. Moving on to the next level also ends the finished mark.
   int GetLevel() const;
   void NextLevel();
+  // Set when a level's success panel comes up and it has not been left yet, so a
+  // restart there moves on instead of playing it again.
+  void SetLevelFinished();
+  bool LevelFinished() const;
   // Whether every level of a list of total scenes has been played in order.
   void SetAllGamesPlayed(int total);
   bool GetAllGamesPlayed(int total) const;
@@ -67,6 +71,30 @@ class SaveSystem {
 
   void SaveGate(std::string_view name);
   bool GateUnlocked(std::string_view name) const;
+
+  // What was paid for on the island being played (its scene name), kept through a
+  // restart so nothing is paid twice, and forgotten once the island is finished.
+  void SavePaidGate(std::string_view island, std::string_view gate);
+  bool GatePaid(std::string_view island, std::string_view gate) const;
+  void SaveBoughtStation(std::string_view island, std::string_view station);
+  bool StationBought(std::string_view island, std::string_view station) const;
+  void SaveZoneBricks(std::string_view island, std::string_view zone, int bricks);
+  int ZoneBricks(std::string_view island, std::string_view zone) const;
+  void ForgetIsland(std::string_view island);
+
+  // The player's sums over every island finished, shown by the finale.
+  struct Totals {
+    int islands = 0;
+    int litter = 0;  // load units sold
+    int gold = 0;    // gold earned
+    int landmarks = 0;
+    int seconds = 0;
+  };
+  Totals GetTotals() const;
+  // Each sum stops at the store's ceiling.
+  void AddToTotals(const Totals& island);
+  void SetFinaleShown();
+  bool FinaleShown() const;
 
   void ToggleVibration();
   bool VibrationEnabled() const;

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/EventManager.h"
+#include "game/core/LoadingManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/guidance/Tutorial.h"
 #include "game/stations/Station.h"
@@ -24,6 +25,8 @@ void TutorialManager::Fields(eng::FieldList<TutorialManager>& f) { f("tutorials"
 
 void TutorialManager::Start() {
   GatherHints();
+  // A level drawn at random has been played before: its first-time hints stay hidden.
+  if (Quillfern::Managers::LoadingManager::PlayingRandomLevels(engine())) tutorials.clear();
   ForEachHint([](Tutorial& hint) {
     if (hint.StartMode() == StartMode::StartLevel) hint.Show();
   });

@@ -71,14 +71,17 @@ void UiManager::Fields(eng::FieldList<UiManager>& f) {
       "presentHolder", &UiManager::presentHolder)("gateTipPanel", &UiManager::gateTipPanel)("stars", &UiManager::stars)(
       "goldTweens", &UiManager::goldTweens)("starTweens", &UiManager::starTweens)(
       "brrickTweens", &UiManager::brrickTweens)("homeButtonAnimator", &UiManager::homeButtonAnimator)(
-      "guiAnim", &UiManager::guiAnim);
+      "guiAnim", &UiManager::guiAnim)("successTidied", &UiManager::successTidied)(
+      "successGold", &UiManager::successGold)("successTime", &UiManager::successTime)(
+      "successStars", &UiManager::successStars)("finale", &UiManager::finale)(
+      "finaleTotals", &UiManager::finaleTotals);
 }
 
 void UiManager::Methods(eng::MethodList<UiManager>& m) {
   m("OnUnlockStation", &UiManager::OnUnlockStation)("OnClickPayGate", &UiManager::OnClickPayGate)(
       "OnClickHome", &UiManager::OnClickHome)("OnClickVibrationToggle", &UiManager::OnClickVibrationToggle)(
       "OnClickFakeMoney", &UiManager::OnClickFakeMoney)("ToNextLevel", &UiManager::ToNextLevel)(
-      "RetryLevel", &UiManager::RetryLevel)("OnOverUi", &UiManager::OnOverUi);
+      "RetryLevel", &UiManager::RetryLevel)("OnOverUi", &UiManager::OnOverUi)("CloseFinale", &UiManager::CloseFinale);
 }
 
 Quillfern::Utilities::SaveSystem UiManager::Save() const { return Quillfern::Utilities::SaveSystem(engine()); }
@@ -115,7 +118,15 @@ void UiManager::Start() {
   ShowUpgradePanel(false);
   ShowIdlePanel(false);
   ShowProgress();
-  StartRoutine(HandTurotialRoutine());
+  levelStartTime = time().time;
+  // Levels drawn at random have all been played: their first-time hand hint stays away.
+  const bool replay = Quillfern::Managers::LoadingManager::PlayingRandomLevels(engine());
+  if (replay)
+    SetShown(handTutorial, false);
+  else
+    StartRoutine(HandTurotialRoutine());
+  SetShown(finale, false);
+  if (replay && !Save().FinaleShown()) ShowFinale();
   Listen(true);
   ToggleVibration();
 }
@@ -401,8 +412,50 @@ void UiManager::Success() {
   if (eng::RunningOnPhone(engine()))
     if (auto* analytics = Quillfern::Managers::AnalyticsManager::instance.get())
       analytics->SendLevelCompleteEvent(level);
+  if (!levelFinished) ShowIslandResult();
   SetShown(success, true);
   SetOut(true);
+}
+
+int UiManager::StarsForTidied(int percent) { return std::clamp(percent, 0, 100) / 25; }
+
+// Counted once per visit, however often the success event comes.
+void UiManager::ShowIslandResult() {
+  levelFinished = true;
+  const CurrencyManager* currency = currencyManager.get();
+  const int percent = currency ? currency->LevelPresent100() : 0;
+  const int earned = currency ? currency->GoldsEarned() : 0;
+  const int seconds = static_cast<int>(time().time - levelStartTime);
+  successStarCount = StarsForTidied(percent);
+  for (size_t i = 0; i < successStars.size(); ++i)
+    if (successStars[i]) successStars[i]->SetColor(static_cast<int>(i) < successStarCount ? kStarEarned : kStarMissed);
+  SetLabel(successTidied, Phrase(engine(), "success.tidied", {{"percent", percent}}));
+  SetLabel(successGold, Phrase(engine(), "success.earned", {{"gold", earned}}));
+  SetLabel(successTime, Phrase(engine(), "success.time", {{"minutes", seconds / 60}, {"seconds", seconds % 60}}));
+  const auto* build = gameObject().scene().FindObjectOfType<CreateSystem::CreateManager>();
+  Quillfern::Managers::LoadingManager::FinishLevel(
+      engine(), {.islands = 1,
+                 .litter = currency ? currency->Dirts() : 0,
+                 .gold = earned,
+                 .landmarks = build ? build->TotalComplete() : 0,
+                 .seconds = seconds});
+}
+
+void UiManager::ShowFinale() {
+  const Quillfern::Utilities::SaveSystem::Totals totals = Save().GetTotals();
+  const int minutes = totals.seconds / 60;
+  SetLabel(finaleTotals, Phrase(engine(), "finale.islands", {{"count", totals.islands}}) + "\n" +
+                             Phrase(engine(), "finale.litter", {{"count", totals.litter}}) + "\n" +
+                             Phrase(engine(), "finale.gold", {{"count", totals.gold}}) + "\n" +
+                             Phrase(engine(), "finale.landmarks", {{"count", totals.landmarks}}) + "\n" +
+                             Phrase(engine(), "finale.time", {{"hours", minutes / 60}, {"minutes", minutes % 60}}));
+  SetShown(finale, true);
+}
+
+// Seen once: a restart after this goes straight on with the level.
+void UiManager::CloseFinale() {
+  Save().SetFinaleShown();
+  SetShown(finale, false);
 }
 
 void UiManager::ReachetToLevelTarget(GateSystem*) {

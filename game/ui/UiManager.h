@@ -80,6 +80,14 @@ class UiManager : public eng::Component {
   eng::Ref<PoolTweens> brrickTweens;
   eng::Ref<eng::Animator> homeButtonAnimator;  // "Full"
   eng::Ref<eng::Animator> guiAnim;             // "Out"
+  // The success panel's figures of the island and its stars, earned by the share tidied.
+  eng::Ref<eng::Text> successTidied;
+  eng::Ref<eng::Text> successGold;
+  eng::Ref<eng::Text> successTime;
+  std::vector<eng::Ref<eng::Image>> successStars;
+  // The finale, shown once when the first level after the whole list starts.
+  eng::Ref<eng::GameObject> finale;
+  eng::Ref<eng::Text> finaleTotals;
   bool overUi = false;  // raised by an upgrade button's press until it ends
 
   static void Fields(eng::FieldList<UiManager>& f);
@@ -109,6 +117,12 @@ class UiManager : public eng::Component {
   void OnClickFakeMoney();
   void ToNextLevel();
   void RetryLevel();
+  void CloseFinale();
+
+  // Stars of the success panel for the percentage of the island tidied: one per quarter.
+  static int StarsForTidied(int percent);
+  static constexpr eng::Color kStarEarned{1, 1, 1, 1};
+  static constexpr eng::Color kStarMissed{0.25f, 0.25f, 0.3f, 0.35f};
 
   // Event handlers.
   void ChangeCurrency(GameplayMode mode, int amount);
@@ -129,6 +143,7 @@ class UiManager : public eng::Component {
   int BrickCounter() const { return brickCounter; }
   int CurrentBricks() const { return currentBricks; }
   int CollectedStars() const { return collectedStars; }
+  int SuccessStars() const { return successStarCount; }
   GateSystem* CurrentGateStation() const { return currentGateStation.get(); }
   Station* UnlockingStation() const { return unlockingstation.get(); }
 
@@ -152,6 +167,8 @@ class UiManager : public eng::Component {
   void CanBuyOrNotWithGolds(eng::Text* priceText, int price, eng::Color availableColor, eng::Color disableColor);
   void CanBuyOrNotWithTrashes(eng::Text* priceText, int price);
   void ToggleVibration();
+  void ShowIslandResult();
+  void ShowFinale();
   void SetOut(bool out);
   void Listen(bool on);
   void RefreshAllButtons();
@@ -179,6 +196,9 @@ class UiManager : public eng::Component {
   // Set by the first Continue: more presses before the next level loads (a second
   // finger, a double tap, a scripted storm) must not skip levels.
   bool leavingLevel = false;
+  double levelStartTime = 0;
+  bool levelFinished = false;  // the island's figures were counted
+  int successStarCount = 0;
 };
 
 }  // namespace game

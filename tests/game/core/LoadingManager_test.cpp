@@ -93,14 +93,21 @@ TEST_F(Sequence, RetryReloadsTheSameSceneAndKeepsTheCounter) {
   EXPECT_EQ(save.GetLevel(), 2);
 }
 
-TEST_F(Sequence, StartUpLoadsTheSavedLevel) {
+// The counter is the number of levels finished, so start-up goes on with the one after
+// them, as Continue would; one finished but not yet left counts as left.
+TEST_F(Sequence, StartUpLoadsTheLevelBeingPlayed) {
   struct Case {
     int level;
+    bool finished;
     int scene;  // -1: any level but start-up
-  } cases[] = {{0, 1}, {1, 1}, {3, 3}, {7, 7}, {8, -1}, {40, -1}};
+    int levelAfter;
+  } cases[] = {{0, false, 1, 0},  {1, false, 2, 1},   {3, false, 4, 3},   {6, false, 7, 6},
+               {0, true, 2, 1},   {3, true, 5, 4},    {6, true, -1, 7},   {7, false, -1, 7},
+               {8, false, -1, 8}, {40, false, -1, 40}};
   for (auto& c : cases) {
     prefs.DeleteAll();
     prefs.SetInt("Level", c.level);
+    if (c.finished) save.SetLevelFinished();
     Scenes(8, 0);
     engine.activeScene().CreateObject("Initialize")->AddComponent<Initialize>();
     engine.Frame(0.05f);
@@ -111,6 +118,8 @@ TEST_F(Sequence, StartUpLoadsTheSavedLevel) {
     } else {
       EXPECT_GE(engine.activeSceneIndex(), 1) << c.level;
     }
+    EXPECT_EQ(save.GetLevel(), c.levelAfter) << c.level;
+    EXPECT_FALSE(save.LevelFinished()) << c.level;
     EXPECT_EQ(engine.time().targetFrameRate, 60);
   }
   EXPECT_EQ(engine.log().Count(eng::LogLevel::Error), 0);
@@ -136,4 +145,22 @@ TEST_F(Sequence, StartUpWithoutLevelsSaysSoAndStays) {
   RunLoads();
   EXPECT_EQ(engine.activeSceneIndex(), 0);
   EXPECT_TRUE(engine.log().Contains("The scene list has no level to load", eng::LogLevel::Error));
+}
+
+TEST_F(Sequence, FinishingALevelForgetsItsPurchasesAddsItsFiguresAndContinueMovesOn) {
+  Scenes(8, 3);
+  prefs.SetInt("Level", 2);
+  save.SavePaidGate("Level3", "WayGate");
+  save.SavePaidGate("Level4", "WayGate");
+  LoadingManager::FinishLevel(engine, {.islands = 1, .litter = 150, .gold = 20, .landmarks = 1, .seconds = 90});
+  EXPECT_TRUE(save.LevelFinished());
+  EXPECT_FALSE(save.GatePaid("Level3", "WayGate")) << "a later visit starts it anew";
+  EXPECT_TRUE(save.GatePaid("Level4", "WayGate"));
+  EXPECT_EQ(save.GetTotals().litter, 150);
+  EXPECT_EQ(save.GetLevel(), 2) << "the counter moves only on leaving";
+
+  LoadingManager::NextScene(engine);
+  RunLoads();
+  EXPECT_EQ(engine.activeSceneIndex(), 4);
+  EXPECT_FALSE(save.LevelFinished());
 }

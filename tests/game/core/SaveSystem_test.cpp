@@ -113,3 +113,40 @@ TEST(SaveWithoutStore, ReadsZeroAndDropsWrites) {
   EXPECT_EQ(save.GetLevel(), 0);
   EXPECT_TRUE(save.VibrationEnabled());
 }
+
+// What was paid for on one island is kept per thing and goes with that island only.
+TEST_F(Save, AnIslandsPaidThingsAreKeptUntilThatIslandIsForgotten) {
+  save.SavePaidGate("Level3", "WayGate");
+  save.SaveBoughtStation("Level3", "RobotGarage");
+  save.SaveZoneBricks("Level3", "Zones/Tower", 7);
+  save.SavePaidGate("Level4", "WayGate");
+  save.SaveGate("Level3");  // the whole-scene record of an opened gate
+  EXPECT_TRUE(save.GatePaid("Level3", "WayGate"));
+  EXPECT_FALSE(save.GatePaid("Level3", "StarGate"));
+  EXPECT_TRUE(save.StationBought("Level3", "RobotGarage"));
+  EXPECT_FALSE(save.StationBought("Level4", "RobotGarage"));
+  EXPECT_EQ(save.ZoneBricks("Level3", "Zones/Tower"), 7);
+
+  save.ForgetIsland("Level3");
+  EXPECT_FALSE(save.GatePaid("Level3", "WayGate"));
+  EXPECT_FALSE(save.StationBought("Level3", "RobotGarage"));
+  EXPECT_EQ(save.ZoneBricks("Level3", "Zones/Tower"), 0);
+  EXPECT_TRUE(save.GatePaid("Level4", "WayGate")) << "another island's record stays";
+  EXPECT_TRUE(save.GateUnlocked("Level3"));
+}
+
+TEST_F(Save, TotalsAddUpAndStopAtTheStoresCeiling) {
+  save.AddToTotals({.islands = 1, .litter = 172, .gold = 30, .landmarks = 0, .seconds = 95});
+  save.AddToTotals({.islands = 1, .litter = 200, .gold = 45, .landmarks = 2, .seconds = 120});
+  const SaveSystem::Totals sum = save.GetTotals();
+  EXPECT_EQ(sum.islands, 2);
+  EXPECT_EQ(sum.litter, 372);
+  EXPECT_EQ(sum.gold, 75);
+  EXPECT_EQ(sum.landmarks, 2);
+  EXPECT_EQ(sum.seconds, 215);
+
+  save.AddToTotals({.gold = eng::Prefs::kMaxValue});
+  save.AddToTotals({.gold = eng::Prefs::kMaxValue, .seconds = -50});
+  EXPECT_EQ(save.GetTotals().gold, eng::Prefs::kMaxValue);
+  EXPECT_EQ(save.GetTotals().seconds, 215) << "nothing is taken away";
+}

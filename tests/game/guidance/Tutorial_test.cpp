@@ -220,6 +220,21 @@ TEST_F(TutorialWorld, AnUnknownConditionIsALoadErrorNamingTheHintAndTheField) {
   EXPECT_TRUE(Visible("Good"));
 }
 
+// Once the whole list has been played, the levels drawn at random have all been met:
+// their hints, shown at the start or by an event, stay away.
+TEST_F(TutorialWorld, ALevelDrawnAtRandomShowsNoHints) {
+  const std::string hints = TutorialText({{"Start", Named("StartLevel"), Named("OnPort")},
+                                          {"Full", Named("CountainerFull"), Named("OnPort")},
+                                          {"Tool", Named("PickingTool"), Named("OnPort")}});
+  Level(hints);
+  ASSERT_TRUE(Visible("Start")) << "the first visit teaches";
+  Quillfern::Utilities::SaveSystem(engine).SetAllGamesPlayed(engine.sceneCount());
+  Level(hints);
+  kFull(*this);
+  kTool(*this);
+  for (const char* hint : {"Start", "Full", "Tool"}) EXPECT_FALSE(Visible(hint)) << hint;
+}
+
 TEST_F(TutorialWorld, AMisspelledConditionIsALoadErrorNamingTheObjectAndField) {
   try {
     Level(TutorialText({{"Typo", Named("StartLevle"), Named("OnPort")}}));

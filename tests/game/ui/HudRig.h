@@ -137,6 +137,13 @@ struct Hud : ::testing::Test {
     hud->homeButton = home;
     hud->homeButtonAnimator = home->AddComponent<Animator>();
     hud->homeButtonAnimator->controller = BoolController("Full");
+    hud->successTidied = Label("SuccessTidied");
+    hud->successGold = Label("SuccessGold");
+    hud->successTime = Label("SuccessTime");
+    for (int i = 0; i < 4; ++i) hud->successStars.emplace_back(Picture("SuccessStar" + std::to_string(i)));
+    GameObject* finale = Element("Finale", nullptr, false);
+    hud->finale = finale;
+    hud->finaleTotals = Label("Totals", finale);
     Frame();
   }
 
