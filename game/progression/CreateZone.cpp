@@ -9,6 +9,7 @@
 #include "engine/ui/UiBinding.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/SaveSystem.h"
 #include "game/progression/CreateManager.h"
 #include "game/services/Vibration.h"
 
@@ -67,6 +68,7 @@ void CreateZone::Init(CreateManager* owner, int zoneId, game::CurrencyManager* c
   if (scaffold) StartRoutine(CreateWoods());
   ShowNeed();
   StartRoutine(CollectLoop());
+  StartRoutine(RestoreBricks());
 }
 
 // A zone with missing art or scaffold still takes its bricks and completes; the parts
@@ -99,6 +101,20 @@ void CreateZone::Collect() {
   currencyManager->UseBricks();
   EventManager::OnUseBrick(transform().position());
   collected += 1;
+  Save().SaveZoneBricks(engine().activeSceneName(), eng::ObjectPath(gameObject()), collected);
+  Grow();
+}
+
+// The bricks given on this island before a restart stay in the zone.
+eng::Routine CreateZone::RestoreBricks() {
+  const int kept = std::min(Save().ZoneBricks(engine().activeSceneName(), eng::ObjectPath(gameObject())), need);
+  if (kept <= collected) co_return;
+  co_await eng::NextFrame();  // the build's listeners (the HUD, the end gate) have started
+  collected = std::max(collected, kept);
+  Grow();
+}
+
+void CreateZone::Grow() {
   ShowNeed();
   if (collected >= need && canCreate) {
     for (auto& sign : uiObjects) Hide(sign);

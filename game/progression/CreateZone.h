@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "game/core/SaveSystem.h"
 
 namespace eng {
 class ParticleSystem;
@@ -69,6 +70,10 @@ class CreateZone : public eng::Component {
   void ShowNeed();
   eng::Routine CollectLoop();
   eng::Routine CollectRoutine();
+  eng::Routine RestoreBricks();
+  // The sign, completion and rise that follow a change of the bricks received.
+  void Grow();
+  Quillfern::Utilities::SaveSystem Save() const { return Quillfern::Utilities::SaveSystem(engine()); }
   eng::Routine CreateWoods();
   void LayLayer(const std::vector<eng::Ref<eng::GameObject>>& pair, float offset);
   eng::Routine WoodRoutine(eng::Ref<eng::GameObject> wood);

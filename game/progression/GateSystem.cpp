@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/UiBinding.h"
 #include "game/camera/BillboardSystem.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
@@ -57,6 +58,7 @@ void GateSystem::Start() {
   if (explodeObjects) explodeObjects->SetActive(false);
   GatherRigidbodies();
   SetPriceText(targetMode || endMode ? Percent(engine(), 0) : std::to_string(price));
+  if (Quillfern::Utilities::SaveSystem(engine()).GatePaid(saveName, PaidName())) OpenAsPaidBefore();
   StartRoutine(ShowHide());
 }
 
@@ -168,6 +170,26 @@ void GateSystem::Explode(GateSystem* gate) {
     if (collider) collider->SetEnabled(false);
   Scatter();
   if (effect) effect->Play();
+}
+
+void GateSystem::OpenPaid() {
+  if (exploded) return;
+  Quillfern::Utilities::SaveSystem(engine()).SavePaidGate(saveName, PaidName());
+  Explode(this);
+}
+
+// Its path in the level: gates may share a name under different parents.
+std::string GateSystem::PaidName() const { return eng::ObjectPath(gameObject()); }
+
+// Already open when the island starts: no explosion, no debris, no label.
+void GateSystem::OpenAsPaidBefore() {
+  exploded = true;
+  if (targetMode) SetPriceText(Percent(engine(), 100));
+  if (normalObjects) normalObjects->SetActive(false);
+  if (explodeObjects) explodeObjects->SetActive(false);
+  for (auto& collider : colliders)
+    if (collider) collider->SetEnabled(false);
+  if (lable) gameObject().scene().Destroy(&lable->gameObject());
 }
 
 // Throws each debris piece forward, each with its own strength.

@@ -88,6 +88,9 @@ class GateSystem : public eng::Component {
   void SetPrice(int newPrice);
   // Opens the gate when given this very gate and it is still closed; otherwise nothing.
   void Explode(GateSystem* gate);
+  // Paid for at the HUD: opens it, and it stays open when the island is started again
+  // before it is finished, so the price is never asked twice.
+  void OpenPaid();
 
   // Event handlers.
   void StarPresentChanged(float present);
@@ -102,6 +105,8 @@ class GateSystem : public eng::Component {
   void Unsubscribe();
   void GatherRigidbodies();
   void Scatter();
+  void OpenAsPaidBefore();
+  std::string PaidName() const;
   eng::Routine ShowHide();
   eng::Routine Show(bool show);
   eng::Routine HideLable();

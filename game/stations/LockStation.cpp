@@ -2,13 +2,22 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/UiBinding.h"
 #include "game/core/EventManager.h"
+#include "game/core/SaveSystem.h"
 #include "game/stations/Station.h"
 
 namespace game {
 
 using eng::Vec3;
 using Quillfern::Managers::EventManager;
+
+void LockStation::Start() {
+  Station* station = mainStation.get();
+  if (!station) return;
+  const Quillfern::Utilities::SaveSystem save(engine());
+  if (save.StationBought(engine().activeSceneName(), eng::ObjectPath(station->gameObject()))) station->Unlock();
+}
 
 void LockStation::Init(game::StationMode stationId, Station* station, const std::string& name) {
   if (nameText) nameText->SetText(name);

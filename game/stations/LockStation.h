@@ -22,6 +22,8 @@ class LockStation : public eng::Component {
     f("nameText", &LockStation::nameText)("id", &LockStation::id)("mainStation", &LockStation::mainStation);
   }
 
+  // A station bought on this island before a restart is bought again, without a charge.
+  void Start() override;
   void Init(game::StationMode stationId, game::Station* station, const std::string& name);
   // Sinks 5 units in half a second, then hides.
   void Unlock();

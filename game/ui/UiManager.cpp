@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBinding.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
@@ -325,7 +326,7 @@ void UiManager::OnClickPayGate() {
     currencyManager->UseGolds(price);
   else
     currencyManager->UseTrashes(price);
-  gate->Explode(gate);
+  gate->OpenPaid();
   SetShown(gatePanel, false);
   SetShown(wayGatePanel, false);
   SetShown(gateTipPanel, false);  // the opened gate sends no leave to hide it
@@ -352,6 +353,7 @@ void UiManager::OnUnlockStation() {
   unlockingstation.reset();
   GameSounds::Play(sounds::Upgrade);
   Save().UnlockStation(station->mode);
+  Save().SaveBoughtStation(engine().activeSceneName(), eng::ObjectPath(station->gameObject()));
   station->Unlock();
   currencyManager->UseGolds(price);
   SetShown(unlockStationPanel, false);

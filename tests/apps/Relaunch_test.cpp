@@ -8,9 +8,16 @@
 #include <vector>
 
 #include "apps/tidyisles/GameSetup.h"
+#include "engine/ui/UiBinding.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/GameManager.h"
+#include "game/progression/CreateZone.h"
+#include "game/progression/GateSystem.h"
+#include "game/stations/Station.h"
+#include "game/ui/UiManager.h"
 
 namespace {
 
@@ -38,6 +45,20 @@ struct Relaunch : ::testing::Test {
   void Play(int frames) {
     for (int i = 0; i < frames; ++i) engine->Frame(kFrame);
   }
+  // Start-up on the given island, as a player who finished the ones before it.
+  int LaunchOn(int island) {
+    store->SetInt("Level", island - 1);
+    return Launch();
+  }
+  template <class T>
+  T* Find() {
+    return engine->activeScene().FindObjectOfType<T>();
+  }
+  game::GateSystem* Gate(const std::string& name) {
+    eng::GameObject* object = engine->activeScene().Find(name);
+    return object ? object->GetComponent<game::GateSystem>() : nullptr;
+  }
+  int Gold() { return SaveSystem(*engine).GetGolds(); }
   void Press(const std::string& button) {
     eng::InputFrame input;
     input.pressedButtons.push_back(button);
@@ -76,6 +97,84 @@ TEST_F(Relaunch, AnOldSaveResumesTheIslandAfterTheFinishedOnes) {
   EXPECT_EQ(Launch(), 4);
   EXPECT_EQ(SaveSystem(*engine).GetLevel(), 3);
   EXPECT_EQ(SaveSystem(*engine).GetGolds(), 40);
+}
+
+// Island 2: trash bags pay the way gate, gold the target gate. Both stay open when the
+// island is started again, and neither can be paid again.
+TEST_F(Relaunch, PaidGatesStayOpenThroughARestartAndAreNeverPaidTwice) {
+  store->SetInt("Gold", 500);
+  ASSERT_EQ(LaunchOn(2), 2);
+  game::GateSystem* way = Gate("WayGate");
+  game::GateSystem* target = Gate("TargetGate");
+  ASSERT_TRUE(way && target);
+  for (int i = 0; i < way->Price(); ++i) EventManager::OnItemCollected(game::CollectedMode::Trash);
+  auto* hud = Find<game::UiManager>();
+  EventManager::OnGate(true, way);
+  hud->OnClickPayGate();
+  EventManager::OnGate(true, target);
+  hud->OnClickPayGate();
+  ASSERT_TRUE(way->Exploded() && target->Exploded());
+  Play(30);
+  const int goldAfter = Gold();
+  ASSERT_LT(goldAfter, 500) << "the target gate was paid in gold";
+
+  ASSERT_EQ(Launch(), 2);
+  way = Gate("WayGate");
+  target = Gate("TargetGate");
+  EXPECT_TRUE(way->Exploded()) << "paid with trash bags before the restart";
+  EXPECT_TRUE(target->Exploded()) << "paid with gold before the restart";
+  hud = Find<game::UiManager>();
+  EventManager::OnGate(true, target);
+  hud->OnClickPayGate();
+  Play(10);
+  EXPECT_EQ(Gold(), goldAfter) << "no second charge";
+
+  ASSERT_TRUE(SaveSystem(*engine).GatePaid(engine->activeSceneName(), "WayGate"));
+  EventManager::OnSuccess();  // finished: a later visit of the island starts it closed
+  Play(5);
+  EXPECT_FALSE(SaveSystem(*engine).GatePaid(engine->activeSceneName(), "WayGate"));
+}
+
+// Island 5: the robot garage bought on its pad is still standing after a restart.
+TEST_F(Relaunch, ABoughtStationIsStillBoughtAfterARestart) {
+  store->SetInt("Gold", 200);
+  ASSERT_EQ(LaunchOn(5), 5);
+  eng::GameObject* garage = engine->activeScene().Find("RobotGarage");
+  ASSERT_NE(garage, nullptr);
+  ASSERT_FALSE(garage->activeSelf()) << "for sale at the start";
+  auto* station = garage->GetComponent<game::Station>();
+  auto* hud = Find<game::UiManager>();
+  hud->OnUnlockStation(station->mode, station, true);
+  hud->OnUnlockStation();
+  Play(30);
+  const int goldAfter = Gold();
+  EXPECT_EQ(goldAfter, 200 - station->unlockPrice);
+
+  ASSERT_EQ(Launch(), 5);
+  Play(90);
+  EXPECT_TRUE(engine->activeScene().Find("RobotGarage")->activeSelf());
+  EXPECT_FALSE(engine->activeScene().Find("GaragePad")->activeSelf()) << "its pad sank";
+  EXPECT_EQ(Gold(), goldAfter);
+}
+
+// Island 4: bricks laid in a landmark stay laid.
+TEST_F(Relaunch, BricksGivenToALandmarkStayThroughARestart) {
+  ASSERT_EQ(LaunchOn(4), 4);
+  auto* zone = Find<CreateSystem::CreateZone>();
+  ASSERT_NE(zone, nullptr);
+  const std::string path = eng::ObjectPath(zone->gameObject());
+  const int given = std::min(3, zone->Need() - 1);
+  for (int i = 0; i < given; ++i) {
+    EventManager::OnGetBrick();
+    zone->Collect();
+  }
+  ASSERT_EQ(zone->Collected(), given);
+
+  ASSERT_EQ(Launch(), 4);
+  Play(5);
+  eng::GameObject* again = engine->activeScene().Find(path);
+  ASSERT_NE(again, nullptr) << path;
+  EXPECT_EQ(again->GetComponent<CreateSystem::CreateZone>()->Collected(), given);
 }
 
 }  // namespace

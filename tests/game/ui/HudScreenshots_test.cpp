@@ -27,6 +27,7 @@
 #include "game/Game.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/SaveSystem.h"
 #include "game/progression/GateSystem.h"
 #include "game/stations/Station.h"
 #include "tests/game/ui/HudLevel.h"
@@ -128,6 +129,7 @@ TEST(HudShots, DISABLED_EachPanelAtThreeShapes) {
       {"waygate",
        [](eng::Scene& s) { EventManager::OnGate(true, s.Find("WayGate")->GetComponent<game::GateSystem>()); }},
       {"success", [](eng::Scene&) { EventManager::OnSuccess(); }},
+      {"finale", [](eng::Scene&) {}},  // comes up by itself once the list is played
       {"stars", [](eng::Scene& s) {
          EventManager::OnExplodeGate(s.Find("TargetGate")->GetComponent<game::GateSystem>());
          EventManager::OnStarsPresentChanged(0.6f);
@@ -138,6 +140,11 @@ TEST(HudShots, DISABLED_EachPanelAtThreeShapes) {
       eng::Engine engine;
       auto& prefs = engine.Provide<eng::Prefs>(std::make_shared<eng::MemoryPrefs>());
       prefs.SetInt("Gold", 240);
+      if (std::string(panel) == "finale") {
+        Quillfern::Utilities::SaveSystem save(&prefs);
+        save.SetAllGamesPlayed(engine.sceneCount());
+        save.AddToTotals({.islands = 10, .litter = 5230, .gold = 1480, .landmarks = 7, .seconds = 4380});
+      }
       hud_test::InstallGame(engine);
       engine.screen() = {shape.width, shape.height, 0, shape.safeTop, 0, shape.safeBottom};
       eng::AssetLibrary assets(engine, "assets");
