@@ -10,8 +10,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/Phrase.h"
 #include "game/frame/GameManager.h"
-#include "game/services/GameSoundBank.h"
-#include "game/services/GameSounds.h"
+#include "game/ui/Refusal.h"
 #include "game/ui/UiManager.h"
 
 namespace game {
@@ -140,7 +139,11 @@ void BuyButton::OnClick() {
   if (const auto* p = Parameter()) price = p->Price(SaveSystem(engine()));
   const bool canBuy = CanBuy();
   if (!uiManager) return;
-  if (!canBuy) return GameSounds::Play(sounds::Refused);
+  if (!canBuy) {
+    const int short_ = AtMaxLevel() ? 0 : price - (currencyManager ? currencyManager->Golds() : 0);
+    Refusal::On(gameObject()).Refuse(priceText.get(), short_);
+    return;
+  }
   uiManager->OnBuy(price, this, upgradeMode);
   StartRoutine(PriceChange());
 }

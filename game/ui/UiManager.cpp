@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PlatformInfo.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -32,6 +33,7 @@
 #include "game/stations/Station.h"
 #include "game/ui/BuyButton.h"
 #include "game/ui/PoolTweens.h"
+#include "game/ui/Refusal.h"
 
 namespace game {
 
@@ -259,6 +261,13 @@ void UiManager::CanBuyOrNotWithTrashes(eng::Text* priceText, int price) {
 
 // ---- panels -------------------------------------------------------------------------------
 
+// The panel's button shakes and its price says what is missing.
+void UiManager::Refuse(eng::GameObject* panel, eng::Text* priceLabel, int missing) {
+  eng::Button* button = panel ? panel->GetComponentInChildren<eng::Button>() : nullptr;
+  if (!button) return GameSounds::Play(sounds::Refused);
+  Refusal::On(button->gameObject()).Refuse(priceLabel, missing);
+}
+
 void UiManager::SetOut(bool out) {
   if (guiAnim) guiAnim->SetBool("Out", out);
 }
@@ -315,10 +324,12 @@ void UiManager::OnClickPayGate() {
   const int price = GatePrice(*gate);
   if (gate->targetMode) {
     CanBuyOrNotWithGolds(gatePrice.get(), price, kWhite, kGray);
-    if (currencyManager->Golds() < price) return GameSounds::Play(sounds::Refused);
+    const int have = currencyManager->Golds();
+    if (have < price) return Refuse(gatePanel.get(), gatePrice.get(), price - have);
   } else {
     CanBuyOrNotWithTrashes(wayGatePrice.get(), price);
-    if (currencyManager->Trashes() < price) return GameSounds::Play(sounds::Refused);
+    const int have = currencyManager->Trashes();
+    if (have < price) return Refuse(wayGatePanel.get(), wayGatePrice.get(), price - have);
   }
   SetOut(false);
   currentGateStation.reset();
@@ -349,7 +360,8 @@ void UiManager::OnUnlockStation() {
   Station* station = unlockingstation.get();
   if (!station || !currencyManager) return;
   const int price = station->unlockPrice;
-  if (Save().GetGolds() < price || currencyManager->Golds() < price) return GameSounds::Play(sounds::Refused);
+  const int have = std::min(Save().GetGolds(), currencyManager->Golds());
+  if (have < price) return Refuse(unlockStationPanel.get(), unlockStationPrice.get(), price - have);
   unlockingstation.reset();
   GameSounds::Play(sounds::Upgrade);
   Save().UnlockStation(station->mode);

@@ -166,6 +166,7 @@ class UiManager : public eng::Component {
   void ShowGatePrice(const GateSystem& gate);
   void CanBuyOrNotWithGolds(eng::Text* priceText, int price, eng::Color availableColor, eng::Color disableColor);
   void CanBuyOrNotWithTrashes(eng::Text* priceText, int price);
+  void Refuse(eng::GameObject* panel, eng::Text* priceLabel, int missing);
   void ToggleVibration();
   void ShowIslandResult();
   void ShowFinale();

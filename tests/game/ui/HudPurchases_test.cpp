@@ -6,18 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/anim/AnimModule.h"
 #include "engine/audio/Audio.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Haptics.h"
 #include "engine/core/PlatformInfo.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/headless/HeadlessLoop.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
@@ -28,6 +31,8 @@
 #include "game/core/GameSettings.h"
 #include "game/frame/GameManager.h"
 #include "game/progression/GateSystem.h"
+#include "game/services/Vibration.h"
+#include "game/services/VibrationManager.h"
 #include "game/stations/IdleMachine.h"
 #include "game/stations/Station.h"
 #include "game/ui/BuyButton.h"
@@ -321,4 +326,67 @@ TEST_F(HudLevel, ADragFromTheUpgradePanelsBackgroundSteers) {
   Run(1, downAt(1, onCard));
   EXPECT_EQ(ui->PressedElement(), &card->gameObject());
   EXPECT_TRUE(hud->OverUi()) << "a card keeps the joystick aside";
+}
+
+// A press that can't be paid answers: the button shakes, the refused sound, one pulse,
+// and the price says for a moment what is missing before it comes back.
+TEST_F(HudLevel, RefusedPressesShakeSoundPulseAndSayWhatIsMissing) {
+  engine.Provide(std::make_shared<eng::Audio>(engine));
+  auto haptics = std::make_shared<eng::HapticsRecorder>();
+  engine.Provide<eng::HapticsOutput>(haptics);
+  auto* manager = engine.activeScene().CreateObject("Haptics")->AddComponent<Quillfern::Managers::VibrationManager>();
+  manager->Init();
+  engine.activeScene().CreateObject("Vibration")->AddComponent<Quillfern::Managers::Vibration>();
+  std::vector<std::string> sounds;
+  engine.trace = [&](const std::string& line) {
+    if (line.rfind("sound Refused", 0) == 0) sounds.push_back(line);
+  };
+  Load(10);
+  struct Case {
+    const char* button;
+    const char* price;
+    std::function<void()> open;
+    const char* missing;
+  } cases[] = {
+      {"Capacity", "Hud/Safe/Dock/Upgrade/Capacity/Price/Value",
+       [&] { EventManager::OnStationPosition({0, 0, 0}, true, Find<game::Station>("UpgradeStation")); }, "20 more"},
+      {"PayTargetGate", "Hud/Safe/GatePanel/PriceTag/Value",
+       [&] { EventManager::OnGate(true, Find<game::GateSystem>("TargetGate")); }, "490 more"},
+      {"PayWayGate", "Hud/Safe/WayGatePanel/PriceTag/Value",
+       [&] { EventManager::OnGate(true, Find<game::GateSystem>("WayGate")); }, "300 more"},
+      {"UnlockButton", "Hud/Safe/Dock/Unlock/PriceTag/Value",
+       [&] {
+         EventManager::instance->EnterUnlockStation(game::StationMode::Shop, Find<game::Station>("Shop"), true);
+       },
+       "190 more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    c.open();
+    Run(3);
+    auto* label = engine.activeScene().Find(c.price)->GetComponent<eng::Text>();
+    const std::string price = label->text;
+    eng::RectTransform* rect = nullptr;
+    for (auto* button : engine.activeScene().FindObjectsOfType<eng::Button>())
+      if (button->gameObject().name() == c.button) rect = button->GetComponent<eng::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    const eng::Vec2 rest = rect->anchoredPosition;
+    sounds.clear();
+    haptics->Clear();
+    Run(1, Presses(c.button, 1, 1));
+    float swing = 0;
+    for (int f = 0; f < 20; ++f) {
+      Run(1);
+      swing = std::max(swing, std::abs(rect->anchoredPosition.x - rest.x));
+    }
+    EXPECT_GT(swing, 5) << "the button shakes";
+    EXPECT_EQ(label->text, c.missing);
+    EXPECT_EQ(sounds.size(), 1u);
+    ASSERT_EQ(haptics->pulses().size(), 1u) << "one pulse";
+    EXPECT_EQ(haptics->pulses()[0].strength, Quillfern::Managers::VibrationManager::PulseOf(game::ImpactType::Rigid)->strength);
+    Run(9 * 60);  // past the gate's memory of the last pulse
+    EXPECT_EQ(label->text, price) << "the price comes back";
+    EXPECT_EQ(rect->anchoredPosition, rest) << "and the button to its place";
+    EXPECT_EQ(currency->Golds(), 10) << "nothing is spent";
+  }
 }
