@@ -13,9 +13,11 @@
 #include "game/pieces/Spawner.h"
 #include "game/player/CollectingZone.h"
 #include "game/player/Player.h"
+#include "game/core/CurrencyManager.h"
 #include "game/progression/Land.h"
 #include "game/progression/LandCreator.h"
 #include "game/progression/LandParts.h"
+#include "game/ui/HudClearance.h"
 #include "game/progression/DirtCleaner.h"
 
 namespace tidy {
@@ -67,6 +69,11 @@ bool ClearOnScreen(const eng::Engine& engine, eng::Vec3 screen) {
   return screen.z > 0 && screen.x > w * kClearSide && screen.x < w * (1 - kClearSide) && screen.y > h * kClearTop &&
          screen.y < h * kClearBottom;
 }
+// The HUD covers the button: its surface is off and it takes no tap.
+bool Covered(const eng::GameObject& button) {
+  const auto* clearance = button.GetComponent<game::HudClearance>();
+  return clearance && clearance->Covered();
+}
 }  // namespace
 
 LandStep NextLandStep(eng::Engine& engine, const PlayerSystem::Player& player) {
@@ -74,6 +81,9 @@ LandStep NextLandStep(eng::Engine& engine, const PlayerSystem::Player& player) {
   auto* creator = engine.activeScene().FindObjectOfType<LandSystem::LandCreator>();
   const eng::Camera* camera = eng::MainCamera(engine);
   if (!creator || !camera || creator->AllLands().empty() || !creator->AllLands().front()) return step;
+  // A tile the gold can't pay for waits: sell first.
+  const auto* currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>();
+  if (!currency || currency->Golds() < creator->NextPrice()) return step;
   const Vec3 origin = creator->AllLands().front()->RestPosition();
   const LandSystem::LandParts* offScreen = nullptr;
   for (const auto& land : creator->AllLands()) {
@@ -83,7 +93,7 @@ LandStep NextLandStep(eng::Engine& engine, const PlayerSystem::Player& player) {
       if (!InPatch(part->RestPosition(), origin)) continue;
       if (!offScreen) offScreen = part.get();
       const Vec3 screen = camera->WorldToScreenPoint(part->button->transform().position());
-      if (!ClearOnScreen(engine, screen)) continue;
+      if (!ClearOnScreen(engine, screen) || Covered(*part->button)) continue;
       step.kind = LandStep::kTap;
       step.tap = {screen.x, screen.y};
       return step;

@@ -37,7 +37,13 @@ bool Parameters::AtMaxLevel(const SaveSystem& save) const { return Level(save) >
 
 void GameSettings::Fields(eng::FieldList<GameSettings>& f) {
   f("goldsPerCoin", &GameSettings::goldsPerCoin)("growTrashDelay", &GameSettings::growTrashDelay)(
-      "parameters", &GameSettings::parameters)("gateGoldPerMissingUnit", &GameSettings::gateGoldPerMissingUnit);
+      "parameters", &GameSettings::parameters)("gateGoldPerMissingUnit", &GameSettings::gateGoldPerMissingUnit)(
+      "landPrice", &GameSettings::landPrice);
+}
+
+int GameSettings::LandPrice(int tilesLaid) const {
+  if (landPrice.Empty()) return 0;
+  return std::max(0, static_cast<int>(landPrice.Evaluate(static_cast<float>(tilesLaid))));
 }
 
 float GameSettings::GrowTrashDelay(eng::Random& random) const {

@@ -1,5 +1,5 @@
-// The settings asset shared by the levels: gold per coin, the trash regrow delay and
-// the upgrade parameters. A parameter's level is read from the save data on every
+// The settings asset shared by the levels: gold per coin, the trash regrow delay, the
+// upgrade parameters and the price of land tiles. A parameter's level is read from the save data on every
 // call, so a purchase changes every derived value at once.
 #pragma once
 #include <string>
@@ -57,6 +57,7 @@ struct GameSettings {
   // missing: ten times what the unit sells for, so paying never beats tidying and only
   // the last stretch comes cheap.
   float gateGoldPerMissingUnit = 1;
+  eng::Curve landPrice;  // gold for a land tile over the tiles laid before it; empty: free
 
   static void Fields(eng::FieldList<GameSettings>& f);
 
@@ -67,6 +68,8 @@ struct GameSettings {
   const Parameters* Parameter(game::ParameterMode mode) const;
   // What a target gate of this price costs with `delivered` of `need` units sold.
   int GatePayNowPrice(int price, int need, int delivered) const;
+  // Gold for the next land tile when tilesLaid are down; never below 0.
+  int LandPrice(int tilesLaid) const;
 };
 
 }  // namespace Quillfern::Utilities

@@ -1,6 +1,9 @@
 #include "game/progression/LandCreator.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/GameSettings.h"
+#include "game/frame/GameManager.h"
 #include "game/progression/Land.h"
 #include "game/progression/LandParts.h"
 
@@ -10,9 +13,44 @@ using eng::Vec3;
 
 void LandCreator::Fields(eng::FieldList<LandCreator>& f) { f("landSample", &LandCreator::landSample); }
 
-void LandCreator::Start() { CreateLand(nullptr); }
+namespace {
+game::CurrencyManager* Currency(const eng::Scene& scene) {
+  using Quillfern::Managers::GameManager;
+  if (GameManager* manager = GameManager::instance.get())
+    if (game::CurrencyManager* currency = manager->CurrencyManager()) return currency;
+  return scene.FindObjectOfType<game::CurrencyManager>();
+}
+}  // namespace
 
-void LandCreator::OnClick(LandParts* part) { CreateLand(part); }
+void LandCreator::Start() {
+  CreateLand(nullptr);
+  ShowPrices();
+}
+
+int LandCreator::NextPrice() const {
+  using Quillfern::Managers::GameManager;
+  const auto* settings = GameManager::instance ? GameManager::instance->GameSettings() : nullptr;
+  return settings ? settings->LandPrice(static_cast<int>(allLands.size())) : 0;
+}
+
+void LandCreator::OnClick(LandParts* part) {
+  if (!part || Occupied(part->RestPosition())) return;
+  const int price = NextPrice();
+  game::CurrencyManager* currency = Currency(gameObject().scene());
+  const int golds = currency ? currency->Golds() : 0;
+  if (golds < price) return part->Refuse(price - golds);
+  if (!CreateLand(part)) return;
+  if (price > 0 && currency) currency->UseGolds(static_cast<float>(price));
+  ShowPrices();
+}
+
+void LandCreator::ShowPrices() {
+  const int price = NextPrice();
+  for (const eng::Ref<Land>& land : allLands)
+    if (land)
+      for (const eng::Ref<LandParts>& part : land->AllParts())
+        if (part) part->ShowPrice(price);
+}
 
 // A place counts as taken when a tile rests within its tile's reach.
 bool LandCreator::Occupied(Vec3 at) const {

@@ -1,6 +1,8 @@
 // The land grid's creator: lays the first tile at the world origin when it starts, and a
-// new tile wherever a free side part of a tile is tapped. Every tile then looks for the
-// tiles touching its sides, so sides that touch another tile turn busy.
+// new tile wherever a free side part of a tile is tapped and paid for. Every tile then
+// looks for the tiles touching its sides, so sides that touch another tile turn busy.
+// Each tile after the first costs gold (the settings' land price over the tiles laid),
+// shown on every free side's button, so growing the land is a choice.
 #pragma once
 #include <vector>
 
@@ -21,10 +23,13 @@ class LandCreator : public eng::Component {
   void Start() override;
 
   const std::vector<eng::Ref<Land>>& AllLands() const { return allLands; }
-  // Lays a tile at the part's place.
+  // Pays for and lays a tile at the part's place; short of gold, the side refuses.
   void OnClick(LandParts* part);
+  // Gold for the next tile.
+  int NextPrice() const;
 
  private:
+  void ShowPrices();
   Land* CreateLand(LandParts* part);
   bool Occupied(eng::Vec3 at) const;
 

@@ -1,11 +1,15 @@
 #include "game/progression/LandParts.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/TextLabel.h"
 #include "game/progression/Land.h"
+#include "game/ui/Refusal.h"
 
 namespace LandSystem {
 
-void LandParts::Fields(eng::FieldList<LandParts>& f) { f("id", &LandParts::id)("button", &LandParts::button); }
+void LandParts::Fields(eng::FieldList<LandParts>& f) {
+  f("id", &LandParts::id)("button", &LandParts::button)("priceText", &LandParts::priceText);
+}
 
 void LandParts::Methods(eng::MethodList<LandParts>& m) { m("OnMouseClick", &LandParts::OnMouseClick); }
 
@@ -42,15 +46,25 @@ void LandParts::SetNeighbor(const std::vector<eng::Ref<Land>>& allLands) {
   }
 }
 
+// The button stays until its tile is laid (the new tile makes the side busy): a tap
+// that can't be paid for must leave something to tap again.
 void LandParts::OnMouseClick() {
-  HideButton();
   Land* owner = land.get();
   if (!owner) {
+    HideButton();
     log().Warning(name() + " do not has Land");
     return;
   }
-  if (Busy()) return;
+  if (Busy()) return HideButton();
   owner->OnClick(this);
+}
+
+void LandParts::ShowPrice(int price) {
+  if (priceText) priceText->SetText(price > 0 ? std::to_string(price) + " gold" : "");
+}
+
+void LandParts::Refuse(int missing) {
+  if (button) game::Refusal::On(*button).Refuse(priceText.get(), missing);
 }
 
 }  // namespace LandSystem

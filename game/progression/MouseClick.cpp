@@ -5,6 +5,7 @@
 #include "engine/physics/Shape.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace LandSystem {
 
@@ -42,10 +43,18 @@ bool MouseClick::PointerOnMe() const {
   return false;
 }
 
+// A press on the HUD is the HUD's, and a button the HUD covers (its surface switched
+// off) takes no tap.
+bool MouseClick::Tappable() const {
+  if (myRenderer && !myRenderer->isActiveAndEnabled()) return false;
+  const auto* ui = engine().Get<eng::UiSystem>();
+  return !ui || !ui->PressBeganOnUi();
+}
+
 void MouseClick::Update() {
   const eng::PointerState& pointer = engine().pointer();
   const bool touching = pointer.held || pointer.down || pointer.up;
-  const bool on = touching && PointerOnMe();
+  const bool on = touching && Tappable() && PointerOnMe();
   if (on != over) ShowOver(on);
   if (pointer.down) pressed = on;
   if (pointer.up) {

@@ -3,7 +3,8 @@
 // While the pointer is on the object its surface takes mat[1], otherwise mat[0].
 //
 // The test is against this object's own colliders, so the character or another object
-// standing in front of the button on screen does not swallow the tap.
+// standing in front of the button on screen does not swallow the tap. A press that
+// began on the HUD, or on a button the HUD covers, is no tap.
 #pragma once
 #include <vector>
 
@@ -36,6 +37,7 @@ class MouseClick : public eng::Component {
 
  private:
   bool PointerOnMe() const;
+  bool Tappable() const;
   void ShowOver(bool on);
 
   bool over = false;

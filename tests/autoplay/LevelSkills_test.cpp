@@ -13,6 +13,7 @@
 #include "apps/tidyisles/GameSetup.h"
 #include "apps/tidyisles/HeadlessRun.h"
 #include "apps/tidyisles/Options.h"
+#include "engine/platform/headless/HeadlessLoop.h"
 #include "tests/autoplay/LevelRun.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
@@ -29,6 +30,7 @@
 #include "game/progression/Land.h"
 #include "game/progression/LandCreator.h"
 #include "game/progression/LandParts.h"
+#include "game/ui/HudClearance.h"
 
 namespace {
 
@@ -151,30 +153,43 @@ INSTANTIATE_TEST_SUITE_P(Islands, IslandPlay,
                          });
 
 // A person's tap, scripted in an input file for the headless runner, lands on a land
-// button in the world and lays a tile; a tap beside it lays none.
+// button in the world and lays a tile; a tap beside it lays none. The person first walks
+// up to the plot, which at the start lies under the HUD's band.
 TEST(LandTaps, AButtonTakesATapFromAnInputFile) {
-  constexpr float kTapAt = 1.0f;  // seconds; the first tile has risen, nothing has moved
+  const std::string walk = R"({"t": 0.2, "down": [540, 1500]}, {"t": 0.3, "move": [540, 1300]},
+                              {"t": 1.6, "up": true})";
   tidy::GameConfig config;
   config.assetsDir = "assets";
   config.platform.name = "headless";
   auto engine = tidy::MakeGameEngine(config);
   tidy::LoadSceneFileNow(*engine, "assets/scenes/Level9.json");
-  while (engine->time().time < kTapAt - 0.1f) engine->Frame(1.0f / 60);
+  eng::HeadlessLoop loop;
+  loop.input = eng::InputPlayer(eng::InputScript::Parse("[" + walk + "]", "walk.json", loop.frameTime));
+  loop.frames = 170;  // to t = 2.85, just before the tap
+  loop.Run(*engine);
   auto* creator = engine->activeScene().FindObjectOfType<LandSystem::LandCreator>();
   ASSERT_EQ(creator->AllLands().size(), 1u);
-  const eng::Vec3 east = eng::MainCamera(*engine)->WorldToScreenPoint(
-      creator->AllLands()[0]->AllParts()[0]->button->transform().position());
-  const std::string x = std::to_string(static_cast<int>(east.x)), y = std::to_string(static_cast<int>(east.y));
-  const std::filesystem::path script = std::filesystem::temp_directory_path() / "tidy-land-taps.json";
-  std::ofstream(script) << R"([{"t": 1.0, "down": [)" << x << ", " << y << R"(]}, {"t": 1.0, "up": true},
-                               {"t": 1.5, "down": [100, 700]}, {"t": 1.5, "up": true}])";
-  const tidy::Options options = tidy::ParseOptions({"--headless", "--scene", "assets/scenes/Level9.json", "--input",
-                                                    script.string(), "--seconds", "2", "--trace"});
+  // A side the HUD leaves clear: a covered one takes no tap.
+  const LandSystem::LandParts* side = nullptr;
+  for (const auto& part : creator->AllLands()[0]->AllParts())
+    if (!side && !part->button->GetComponent<game::HudClearance>()->Covered()) side = part.get();
+  ASSERT_NE(side, nullptr) << "the walk brings a side clear of the HUD";
+  const eng::Vec3 at = eng::MainCamera(*engine)->WorldToScreenPoint(side->button->transform().position());
+  const std::string x = std::to_string(static_cast<int>(at.x)), y = std::to_string(static_cast<int>(at.y));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::filesystem::path script = dir / "tidy-land-taps.json", prefs = dir / "tidy-land-taps-prefs.json";
+  std::ofstream(script) << "[" << walk << R"(, {"t": 2.9, "down": [)" << x << ", " << y
+                        << R"(]}, {"t": 2.9, "up": true}, {"t": 3.5, "down": [100, 700]}, {"t": 3.5, "up": true}])";
+  std::ofstream(prefs) << R"({"Gold": 50})";  // the tile's price
+  const tidy::Options options =
+      tidy::ParseOptions({"--headless", "--scene", "assets/scenes/Level9.json", "--input", script.string(), "--prefs",
+                          prefs.string(), "--seconds", "4", "--trace"});
   std::ostringstream out, err;
   ASSERT_EQ(tidy::RunHeadless(options, std::filesystem::current_path(), out, err), tidy::kExitOk) << err.str();
   std::filesystem::remove(script);
+  std::filesystem::remove(prefs);
   const std::string trace = out.str();
-  EXPECT_NE(trace.find("log info: On click East"), std::string::npos) << "the tap on the east button";
+  EXPECT_NE(trace.find("log info: On click " + side->gameObject().name()), std::string::npos) << "the tap on the button";
   size_t clicks = 0;
   for (size_t at = trace.find("On click"); at != std::string::npos; at = trace.find("On click", at + 1)) ++clicks;
   EXPECT_EQ(clicks, 1u) << "the tap beside the buttons lays nothing";

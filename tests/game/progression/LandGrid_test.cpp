@@ -8,8 +8,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/GameSettings.h"
+#include "game/frame/GameManager.h"
 #include "game/progression/Land.h"
 #include "game/progression/LandCreator.h"
 #include "game/progression/LandParts.h"
@@ -261,4 +266,36 @@ TEST_F(LandGrid, BadTileDataIsReportedAndNeverCrashes) {
     EXPECT_EQ(Count(), 2u);
     Part(0, East).OnMouseClick();
   }
+}
+
+// Growing the land is a choice: each tile after the first costs the settings' price,
+// shown on every free side; a side the gold can't pay for stays and says what is missing.
+TEST_F(LandGrid, EachTileCostsItsPriceShownOnTheFreeSidesAndAShortTapIsRefused) {
+  engine.Provide<eng::Prefs>(std::make_shared<eng::MemoryPrefs>());
+  Load(R"({"prefab": "prefabs/land/LandTile.json"})", R"(
+      {"name": "GameManager", "components": [{"type": "GameManager", "gameSettings": "settings/GameSettings.json",
+                                              "currencyManager": {"ref": "Currency"}}]},
+      {"name": "Currency", "components": [{"type": "CurrencyManager"}]},)");
+  auto* currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>();
+  const auto* settings = Quillfern::Managers::GameManager::instance->GameSettings();
+  const int first = settings->LandPrice(1), second = settings->LandPrice(2);
+  ASSERT_GT(first, 0);
+  for (int i = 0; i < first + second - 1; ++i) currency->AddGold();  // one short of the second tile
+  Run(0.1f);
+  for (Side side : {East, West, North, South})
+    EXPECT_EQ(Part(0, side).priceText->text, std::to_string(first) + " gold") << "on every free side";
+
+  Part(0, East).OnMouseClick();
+  EXPECT_EQ(Count(), 2u);
+  EXPECT_EQ(currency->Golds(), second - 1);
+  EXPECT_EQ(Part(1, North).priceText->text, std::to_string(second) + " gold") << "the next tile's price";
+
+  LandParts& west = Part(0, West);
+  west.OnMouseClick();
+  EXPECT_EQ(Count(), 2u) << "no tile on credit";
+  EXPECT_EQ(currency->Golds(), second - 1);
+  EXPECT_TRUE(ButtonShown(west)) << "the side stays to be tapped again";
+  EXPECT_EQ(west.priceText->text, "1 more");
+  Run(1.5f);
+  EXPECT_EQ(west.priceText->text, std::to_string(second) + " gold");
 }
