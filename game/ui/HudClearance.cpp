@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UiManager.h"
@@ -42,7 +43,28 @@ void HudClearance::LateUpdate() {
   float top = 1e9f;
   for (float x : {-halfSize.x, halfSize.x})
     top = std::min(top, camera->WorldToScreenPoint(transform().TransformPoint({x, halfSize.y, 0})).y);
-  Show(top >= BandBottom(*hud_));
+  Show(top >= BandBottom(*hud_) && !(clearOfButtons && TouchesAButton(*camera)));
+}
+
+bool HudClearance::TouchesAButton(const eng::Camera& camera) const {
+  eng::Vec2 min{1e9f}, max{-1e9f};
+  for (float x : {-halfSize.x, halfSize.x})
+    for (float y : {-halfSize.y, halfSize.y}) {
+      const eng::Vec3 p = camera.WorldToScreenPoint(transform().TransformPoint({x, y, 0}));
+      min = glm::min(min, eng::Vec2(p.x, p.y));
+      max = glm::max(max, eng::Vec2(p.x, p.y));
+    }
+  return OnAButton(*hud_, min, max);
+}
+
+bool HudClearance::OnAButton(const UiManager& hud, eng::Vec2 min, eng::Vec2 max) {
+  for (const eng::Button* button : hud.gameObject().GetComponentsInChildren<eng::Button>()) {
+    const auto* rect = button->GetComponent<eng::RectTransform>();
+    if (!rect || !button->gameObject().activeInHierarchy()) continue;
+    const eng::UiRect r = rect->pixelRect();
+    if (r.min.x < max.x && min.x < r.max.x && r.min.y < max.y && min.y < r.max.y) return true;
+  }
+  return false;
 }
 
 // The renderers go off, not the objects: the gate shows and hides its icons itself, and
