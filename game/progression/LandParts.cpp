@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/TextLabel.h"
+#include "game/core/Phrase.h"
 #include "game/progression/Land.h"
 #include "game/ui/Refusal.h"
 
@@ -60,7 +61,7 @@ void LandParts::OnMouseClick() {
 }
 
 void LandParts::ShowPrice(int price) {
-  if (priceText) priceText->SetText(price > 0 ? std::to_string(price) + " gold" : "");
+  if (priceText) priceText->SetText(price > 0 ? game::Phrase(engine(), "sign.land_price", {{"count", price}}) : "");
 }
 
 void LandParts::Refuse(int missing) {

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameTypes.h"
+#include "game/core/Phrase.h"
 #include "game/services/GameSoundBank.h"
 #include "game/services/GameSounds.h"
 #include "game/services/Vibration.h"
@@ -20,7 +21,7 @@ Refusal& Refusal::On(eng::GameObject& button) {
   return *button.AddComponent<Refusal>();
 }
 
-std::string Refusal::MissingText(int missing) { return std::to_string(missing) + " more"; }
+std::string Refusal::MissingText(int missing) const { return Phrase(engine(), "panel.missing", {{"count", missing}}); }
 
 void Refusal::Refuse(eng::Text* priceLabel, int short_) {
   if (screenLabel.get() != priceLabel) showingMissing = false;

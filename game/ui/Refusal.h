@@ -27,8 +27,8 @@ class Refusal : public eng::Component {
 
   // The refusal of the button on this object, made on first use.
   static Refusal& On(eng::GameObject& button);
-  // "25 more": what a price of that much more would need.
-  static std::string MissingText(int missing);
+  // "25 more": what is missing to pay.
+  std::string MissingText(int missing) const;
 
   void Refuse(eng::Text* priceLabel, int missing);
   void Refuse(eng::TextLabel* priceLabel, int missing);
