@@ -6,6 +6,7 @@
 #           optional fields are named, not counted
 #   need    load units the level asks for
 #   prices  gold for the target gate paid now, trash for way and star gates, gold for pads
+#           and for land tiles (from the settings' landPrice)
 #   yield   gold the level paid until its success panel: its sales and coins (robots'
 #           deliveries not counted)
 #   minutes game time from the level's load to its success panel
@@ -46,7 +47,7 @@ while read -r n name load success yield; do
   scene=$(node -e 'const l = require("./assets/scenes.json").scenes; console.log(l[+process.argv[1]].path)' "$n")
   for path in $(node -e '
       const s = require("./assets/" + process.argv[1]);
-      const want = o => JSON.stringify(o).match(/"(Spawner|GateSystem|Station)"|prefabs\/(gates|stations)\//);
+      const want = o => JSON.stringify(o).match(/"(Spawner|GateSystem|Station|LandCreator)"|prefabs\/(gates|stations)\//);
       for (const o of s.objects) if (o.name && want({...o, children: undefined})) console.log(o.name);' "$scene"); do
     dumps+=(--dump "$path@$((load + 3))")
   done
@@ -68,6 +69,12 @@ const dumps = fs.readFileSync(`${work}/dumps`, "utf8").trim().split("\n").map(li
   const m = line.match(/^\[f=(\d+) [^\]]*\] dump (\S+) (.*)$/);
   return m && m[3][0] === "{" ? { frame: +m[1], path: m[2], object: JSON.parse(m[3]) } : null;
 }).filter(Boolean);
+// "land 3 to 8 gold": the settings' land price from the second tile to the last of a
+// straight curve.
+const landPrice = (() => {
+  const curve = JSON.parse(fs.readFileSync("assets/settings/GameSettings.json", "utf8")).landPrice;
+  return curve && curve.linear ? `land ${Math.floor(curve.linear[1])} to ${Math.floor(curve.linear[3])} gold` : "land priced";
+})();
 const fieldsOf = (object, type) => (object.components.find(c => c.type === type) || {}).fields;
 const rows = [["level", "pieces", "need", "prices", "yield", "minutes", "gold", "upgrades"]];
 for (const [n, name, load, success, yieldGold] of levels) {
@@ -85,6 +92,7 @@ for (const [n, name, load, success, yieldGold] of levels) {
     else if (gate && gate.endMode) prices.push("end gate");
     else if (gate) prices.push(`${gate.starMode ? "star" : "way"} ${gate.price} trash`);
     if (station && station.currentlockStation) prices.push(`pad ${station.unlockPrice} gold`);
+    if (fieldsOf(d.object, "LandCreator")) prices.push(landPrice);
   }
   const text = dumps.find(d => d.frame === +success && d.path.endsWith("Present/Text"));
   const need = text ? (fieldsOf(text.object, "Text").text.split(" / ")[1] || "?") : "?";
