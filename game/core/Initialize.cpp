@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "game/core/LoadingManager.h"
-#include "game/core/SaveSystem.h"
 
 namespace Quillfern::Initializer {
 
@@ -13,14 +12,10 @@ void Initialize::Start() {
   StartRoutine(LoadLevel());
 }
 
-// The saved counter means levels finished, so the island being played is the one
-// GetLevel names; a level finished but not yet left (quit on its success panel) counts
-// as left, so it is not played again.
-int Initialize::FirstScene(eng::Engine& engine) {
-  Utilities::SaveSystem save(engine);
-  if (save.LevelFinished()) save.NextLevel();
-  return Managers::LoadingManager::GetLevel(engine);
-}
+// The saved counter means levels finished, so the level being played is the one after
+// them (or the one drawn at random); a level finished but not yet left (quit on its
+// success panel) counts as left, so it is not played again.
+int Initialize::FirstScene(eng::Engine& engine) { return Managers::LoadingManager::LevelToResume(engine); }
 
 eng::Routine Initialize::LoadLevel() {
   co_await eng::WaitSeconds(kLoadDelay);

@@ -35,7 +35,7 @@ int LoadingManager::RandomLevel(eng::Engine& engine) {
 
 void LoadingManager::NextScene(eng::Engine& engine) {
   Utilities::SaveSystem(engine).NextLevel();
-  const int index = GetLevel(engine);
+  const int index = Chosen(engine, GetLevel(engine));
   engine.log().Info("Level To Load ? " + std::to_string(index));
   engine.LoadScene(index);
 }
@@ -47,6 +47,19 @@ void LoadingManager::FinishLevel(eng::Engine& engine, const Utilities::SaveSyste
   save.ForgetIsland(engine.activeSceneName());
   save.AddToTotals(island);
   save.SetLevelFinished();
+}
+
+int LoadingManager::LevelToResume(eng::Engine& engine) {
+  Utilities::SaveSystem save(engine);
+  if (save.LevelFinished()) save.NextLevel();
+  const int drawn = save.RandomLevel();
+  if (PlayingRandomLevels(engine) && drawn >= 1 && drawn < engine.sceneCount()) return drawn;
+  return Chosen(engine, GetLevel(engine));
+}
+
+int LoadingManager::Chosen(eng::Engine& engine, int scene) {
+  if (PlayingRandomLevels(engine)) Utilities::SaveSystem(engine).SetRandomLevel(scene);
+  return scene;
 }
 
 bool LoadingManager::PlayingRandomLevels(eng::Engine& engine) {

@@ -29,6 +29,13 @@ class LoadingManager {
   static void FinishLevel(eng::Engine& engine, const Utilities::SaveSystem::Totals& island);
   // Every level of the list has been played: the ones that follow are drawn at random.
   static bool PlayingRandomLevels(eng::Engine& engine);
+  // The level start-up loads: the one being played when the program stopped, which for
+  // a level drawn at random is the one drawn, not a new draw.
+  static int LevelToResume(eng::Engine& engine);
+
+ private:
+  // A level about to be loaded; a random one is remembered until the next is chosen.
+  static int Chosen(eng::Engine& engine, int scene);
 };
 
 }  // namespace Quillfern::Managers

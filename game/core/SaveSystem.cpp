@@ -22,6 +22,7 @@ constexpr std::string_view kToolRange = "ToolRange";
 constexpr std::string_view kMachineCapacity = "MachineCapacity";
 constexpr std::string_view kMachineSpeed = "MachineSpeed";
 constexpr std::string_view kLevelFinished = "LevelFinished";
+constexpr std::string_view kRandomLevel = "RandomLevel";
 constexpr std::string_view kFinaleShown = "FinaleShown";
 constexpr std::string_view kTotalIslands = "TotalIslands";
 constexpr std::string_view kTotalLitter = "TotalLitter";
@@ -50,10 +51,14 @@ void SaveSystem::Increment(std::string_view key) { Set(key, Get(key) + 1); }
 int SaveSystem::GetLevel() const { return Get(kLevel); }
 void SaveSystem::NextLevel() {
   Set(kLevel, GetLevel() + 1);
-  if (prefs_) prefs_->DeleteKey(kLevelFinished);
+  if (!prefs_) return;
+  prefs_->DeleteKey(kLevelFinished);
+  prefs_->DeleteKey(kRandomLevel);
 }
 void SaveSystem::SetLevelFinished() { Set(kLevelFinished, 1); }
 bool SaveSystem::LevelFinished() const { return Get(kLevelFinished) == 1; }
+void SaveSystem::SetRandomLevel(int scene) { Set(kRandomLevel, scene); }
+int SaveSystem::RandomLevel() const { return Get(kRandomLevel); }
 
 std::string SaveSystem::AllGamesPlayedKey(int total) { return "AllGamesOf_" + std::to_string(total) + "_Levels_Played"; }
 void SaveSystem::SetAllGamesPlayed(int total) { Set(AllGamesPlayedKey(total), 1); }

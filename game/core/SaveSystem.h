@@ -37,6 +37,10 @@ class SaveSystem {
   // restart there moves on instead of playing it again.
   void SetLevelFinished();
   bool LevelFinished() const;
+  // The level drawn at random that is being played (0: none), so a restart comes back
+  // to it; moving on to the next level forgets it.
+  void SetRandomLevel(int scene);
+  int RandomLevel() const;
   // Whether every level of a list of total scenes has been played in order.
   void SetAllGamesPlayed(int total);
   bool GetAllGamesPlayed(int total) const;

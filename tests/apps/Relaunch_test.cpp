@@ -29,6 +29,7 @@ constexpr float kFrame = 1.0f / 30;
 struct Relaunch : ::testing::Test {
   std::shared_ptr<eng::Prefs> store = std::make_shared<eng::MemoryPrefs>();
   std::unique_ptr<eng::Engine> engine;
+  uint64_t launches = 0;
 
   // A new program on the same store, run until start-up has loaded a level.
   int Launch() {
@@ -36,6 +37,7 @@ struct Relaunch : ::testing::Test {
     tidy::GameConfig config;
     config.assetsDir = std::filesystem::path(TIDY_SOURCE_DIR) / "assets";
     config.prefs = store;
+    config.seed = ++launches;  // each run of the program draws its own numbers
     engine = tidy::MakeGameEngine(config);
     engine->LoadSceneNow(0);
     for (int i = 0; i < 30 && engine->activeSceneIndex() == 0; ++i) engine->Frame(kFrame);
@@ -88,6 +90,24 @@ TEST_F(Relaunch, ARestartInsideEveryIslandPlaysEachIslandOnceAndInOrder) {
   for (int i = 1; i <= levels; ++i) list.push_back(i);
   EXPECT_EQ(played, list);
   EXPECT_TRUE(SaveSystem(*engine).GetAllGamesPlayed(engine->sceneCount())) << "random islands after the list";
+}
+
+// After the list, the level drawn at random is the one a restart comes back to; the
+// finale waits on the first of them until it is closed.
+TEST_F(Relaunch, ARestartDuringARandomLevelComesBackToTheLevelDrawn) {
+  const int drawn = LaunchOn(11);  // all ten finished
+  ASSERT_GE(drawn, 1);
+  EXPECT_TRUE(engine->activeScene().Find("Hud/Finale")->activeSelf());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Launch(), drawn) << "restart " << i;
+  EXPECT_TRUE(engine->activeScene().Find("Hud/Finale")->activeSelf()) << "not closed yet";
+  Press("KeepTidying");
+  EventManager::OnSuccess();
+  Play(10);
+  Press("Continue");
+  const int next = engine->activeSceneIndex();
+  EXPECT_NE(next, drawn);
+  EXPECT_EQ(Launch(), next);
+  EXPECT_FALSE(engine->activeScene().Find("Hud/Finale")->activeSelf()) << "seen once";
 }
 
 // A save of the old program: three islands finished, the fourth being played.
