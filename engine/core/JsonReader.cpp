@@ -139,15 +139,52 @@ class LimitedBuilder {
   std::string error_;
 };
 
+// Length of the valid UTF-8 sequence at s[i], or 0 if there is none.
+size_t Utf8Length(std::string_view s, size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return 0;
+  return n;
+}
+
+// The parser's excerpt of what it last read is raw input: control bytes and broken
+// UTF-8 are written as \xNN so they can't act on the terminal that shows the message.
+std::string Printable(std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t n = Utf8Length(text, i);
+    if (n > 1 || (n == 1 && c >= 0x20 && c != 0x7f)) {
+      out.append(text, i, n);
+      i += n;
+      continue;
+    }
+    out.append("\\x").push_back(kHex[c >> 4]);
+    out.push_back(kHex[c & 0xf]);
+    ++i;
+  }
+  return out;
+}
+
 }  // namespace
 
 Json ReadJson(std::string_view text, const JsonLimits& limits) {
   if (text.size() > limits.maxBytes)
     throw JsonReadError("the text is " + std::to_string(text.size()) + " bytes, more than the limit of " +
                         std::to_string(limits.maxBytes));
+  // The parser takes a NUL for the end of the text and drops what follows; JSON allows
+  // none anywhere, not even inside a text (that is written \u0000).
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    const TextPosition p = PositionOf(text, nul);
+    throw JsonReadError("line " + std::to_string(p.line) + ", column " + std::to_string(p.column) +
+                        ": a NUL byte, which JSON allows nowhere");
+  }
   LimitedBuilder builder(text, limits);
   if (!Json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, /*strict=*/true))
-    throw JsonReadError(builder.error().empty() ? "not valid JSON" : builder.error());
+    throw JsonReadError(Printable(builder.error().empty() ? "not valid JSON" : builder.error()));
   return builder.TakeRoot();
 }
 

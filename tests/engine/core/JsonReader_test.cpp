@@ -43,11 +43,45 @@ TEST(JsonReader, EachBreachSaysWhatAndWhere) {
       {"cut short", R"({"a": [1, 2)", "line 1, column 12: "},
       {"bad UTF-8", "[\"\xff\"]", "line 1, column 3: "},
       {"two documents", "[1] [2]", "line 1, column 5: "},
+      // The parser alone takes a NUL for the end and drops the rest unread.
+      {"a NUL after the document", std::string("{\"a\":1}\0{\"b\":", 13), "line 1, column 8: a NUL byte"},
+      {"a NUL in a text", std::string("[\"a\0b\"]", 7), "line 1, column 4: a NUL byte"},
+      {"a NUL on a later line", std::string("[1,\n2]\n\0", 8), "line 3, column 1: a NUL byte"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string message = ErrorOf(c.text, small);
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+}
+
+// Exactly at each limit is still allowed: only one past it is refused.
+TEST(JsonReader, EachLimitItselfIsAllowed) {
+  const JsonLimits small{1000, 4, 20, 16};
+  std::string padded = "[\"0123456789abcdef\"]";
+  padded += std::string(1000 - padded.size(), ' ');
+  const std::pair<const char*, std::string> cases[] = {
+      {"a text of the limit", R"(["0123456789abcdef"])"},
+      {"a key of the limit", R"({"0123456789abcdef": 1})"},
+      {"as deep as the limit", "[[[[1]]]]"},
+      {"as many values as the limit", "[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]"},
+      {"a whole text of the limit", padded},
+  };
+  for (const auto& [what, text] : cases) EXPECT_EQ(ErrorOf(text, small), "(accepted)") << what;
+}
+
+// What the parser last read is quoted in its message: raw control bytes and broken
+// UTF-8 would reach the terminal, so they are written as \xNN; good UTF-8 stays.
+TEST(JsonReader, TheExcerptOfWhatWasReadIsPrintable) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"[\"\xff\"]", "last read: '\"\\xff'"},
+      {"[tru\xfe]", "last read: '[tru\\xfe'"},
+      {"[\"a\xe2\x82\"]", "last read: '\"a\\xe2\\x82\"'"},
+      {"[\"\xc3\xa9\", tru]", "last read: '\"\xc3\xa9\", tru]'"},  // good UTF-8 stays as it is
+  };
+  for (const auto& [text, excerpt] : cases) {
+    const std::string message = ErrorOf(text);
+    EXPECT_NE(message.find(excerpt), std::string::npos) << message;
   }
 }
 
