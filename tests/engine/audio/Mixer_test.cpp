@@ -40,6 +40,32 @@ TEST(Mixer, FiftyLoudSoundsAtOnceStayUnderTheCeilingAndKeepTheVoiceLimit) {
   EXPECT_GT(Peak(out), 0.5f) << "the limiter should not silence the burst";
 }
 
+// Negative peaks count as much as positive ones: a limiter that looked at the signed
+// sample would leave a loud negative-only sound flattened at the ceiling by the clamp.
+TEST(Mixer, TheLimiterTreatsNegativePeaksLikePositiveOnes) {
+  SoundClip bumps = synth::Silence(0.3f);
+  for (size_t i = 0; i < bumps.samples.size(); ++i)  // 100 Hz half-waves, all above zero
+    bumps.samples[i] = std::abs(std::sin(float(i) * 2 * 3.14159265f * 50 / Mixer::kSampleRate));
+  SoundClip dips = bumps;
+  for (float& s : dips.samples) s = -s;
+  auto rendered = [](const SoundClip& clip) {
+    Mixer mixer;
+    auto shared = std::make_shared<const SoundClip>(clip);
+    for (int i = 0; i < 4; ++i) mixer.Start(shared, {1.0f, 1.0f});  // 3.2 before the limiter
+    return Render(mixer, 0.25f);
+  };
+  const std::vector<float> up = rendered(bumps), down = rendered(dips);
+  ASSERT_EQ(up.size(), down.size());
+  int atCeiling = 0;
+  for (size_t i = 0; i < up.size(); ++i) {
+    EXPECT_FLOAT_EQ(down[i], -up[i]) << "sample " << i;
+    atCeiling += std::abs(down[i]) >= Mixer::kCeiling - 1e-4f;
+    if (::testing::Test::HasFailure()) break;
+  }
+  // The envelope follows each crest, so crests touch the ceiling; clipped, most would.
+  EXPECT_LT(atCeiling, int(up.size()) / 3) << "the dips were clipped flat, not limited";
+}
+
 TEST(Mixer, ANewEffectTakesTheOldestOneShotsPlaceButNeverALoop) {
   auto clip = Constant(0.01f, 1);
   Mixer mixer;

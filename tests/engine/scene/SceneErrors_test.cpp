@@ -168,6 +168,57 @@ TEST(SceneErrors, EachBadFileGetsAMessageNamingFileObjectAndField) {
   }
 }
 
+// Each limit of a scene file, met exactly and passed by one. A copied prefab's objects
+// count toward the depth and the number, as if they were written out in the file.
+TEST(SceneLimits, DepthCountsPrefabCopies) {
+  // Chain(n) is n levels; its innermost object holds a copy of the 40-level prefab.
+  auto chainAround = [](int levels) {
+    std::string text = Chain(levels, 1);
+    const std::string innermost = R"("children": []})";
+    return text.replace(text.find(innermost), innermost.size(),
+                        R"("children": [{"prefab": "prefabs/Deep40.json"}]})");
+  };
+  Fixture atLimit;
+  Scene& scene = atLimit.Load(chainAround(24));
+  int depth = 0;
+  for (const Transform* t = scene.roots()[0]; t; t = t->children().empty() ? nullptr : t->children()[0]) ++depth;
+  EXPECT_EQ(depth, 64);
+  Fixture past;
+  EXPECT_NE(Message(past, chainAround(25)).find("objects nested deeper than 64 levels (prefab copies included)"),
+            std::string::npos);
+}
+
+// A million objects are built: the load takes a second or two.
+TEST(SceneLimits, AMillionObjectsAndNotOneMore) {
+  std::string thousandCopies;
+  for (int i = 0; i < 1000; ++i) thousandCopies += std::string(i ? "," : "") + R"({"prefab": "prefabs/Thousand.json"})";
+  Fixture atLimit;
+  EXPECT_EQ(Message(atLimit, R"({"objects": [)" + thousandCopies + "]}"), "(no error)");
+  EXPECT_EQ(atLimit.engine.activeScene().roots().size(), 1000u);
+  Fixture past;
+  EXPECT_NE(Message(past, R"({"objects": [)" + thousandCopies + R"(, {"name": "OneMore"}]})")
+                .find("more than 1000000 objects in one file (prefab copies included)"),
+            std::string::npos);
+}
+
+TEST(SceneLimits, AScaleOf1e4EitherWayAndNoMore) {
+  const std::pair<const char*, bool> cases[] = {
+      {"10000", true}, {"-10000", true}, {"[1, 10000, -10000]", true},
+      {"10001", false}, {"[1, 1, -10001]", false}, {"1e30", false},
+  };
+  for (const auto& [scale, allowed] : cases) {
+    SCOPED_TRACE(scale);
+    Fixture f;
+    const std::string message =
+        Message(f, std::string(R"({"objects": [{"name": "A", "transform": {"scale": )") + scale + "}}]}");
+    if (allowed)
+      EXPECT_EQ(message, "(no error)");
+    else
+      EXPECT_NE(message.find("field \"transform.scale\": a scale is at most 1e4 either way"), std::string::npos)
+          << message;
+  }
+}
+
 // Every place of a valid file turned into every other kind of value, and the file cut
 // short at every byte: the load either works or throws SceneLoadError; nothing else
 // escapes and nothing crashes.

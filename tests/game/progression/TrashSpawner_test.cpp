@@ -71,10 +71,13 @@ TEST_F(Disc, AnyDiscStaysInsideItsRadiusAtTheSpawnersHeight) {
   }
 }
 
+// A gate of the level that is not the disc's own keeps its price.
 TEST_F(Disc, WithoutAGateItLaysAndPricesNothing) {
+  game::GateSystem* other = Gate();
   game::TrashSpawner* spawner = Spawner({0, 0, 0}, 2, 1, true, nullptr);
   Begin();
   EXPECT_EQ(Laid(*spawner), 9);
+  EXPECT_EQ(other->Price(), 50);
 }
 
 // Bad values refuse to lay, say which field, and leave the gate's own price.
