@@ -111,6 +111,7 @@ int RunDesktopProgram(const std::vector<std::string>& argsIn, const fs::path& pr
     options = ParseOptions(args);
     desktop = DesktopOptionsFor(options, std::move(screenshot));
     config = ConfigFor(options, programDir);
+    CheckPrefs(options);
     if (!options.scene && !WantsTestScene(options, config)) CheckLevel(options.level.value_or(0), config);
   } catch (const OptionsError& e) {
     err << "tidyisles: " << e.what() << "\n" << kUsageLine;

@@ -75,6 +75,7 @@ std::shared_ptr<eng::AudioRecorder> RecorderFor(const Options& o) {
 }
 
 int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::ostream& err) {
+  CheckPrefs(o);
   eng::HeadlessLoop loop = LoopFor(o, err);
   const auto recorder = RecorderFor(o);
   const GameConfig config = ConfigFor(o, ResolveAssets(o, programDir), recorder);
@@ -96,7 +97,11 @@ int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::os
   }
   loop.Run(engine);
   out.flush();
-  recorder->Close();
+  // A cut-off sound file is no success: the disk may have filled during the run.
+  if (!recorder->Close()) {
+    err << "tidyisles: --audio-out: " << recorder->error() << "\n";
+    return kExitCantWrite;
+  }
   return kExitOk;
 }
 

@@ -190,7 +190,8 @@ Headless only:
   --help              print this and exit
 
 Exit status: 0 done, 2 bad scene data, 64 bad command line, 65 bad input file,
-69 no window (desktop), 70 internal error, 73 the screenshot can't be written.
+69 no window (desktop), 70 internal error, 73 the screenshot or the --audio-out file
+can't be written.
 )";
 }
 

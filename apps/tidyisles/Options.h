@@ -16,6 +16,7 @@ enum ExitStatus : int {
   kExitUsage = 64,       // bad command line
   kExitInputError = 65,  // bad --input file
   kExitInternal = 70,    // a fault in the program
+  kExitCantWrite = 73,   // an output file (the screenshot, --audio-out) can't be written
 };
 
 // Printed after a bad command line's message, in every mode.

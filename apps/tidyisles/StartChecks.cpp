@@ -1,5 +1,9 @@
 #include "apps/tidyisles/StartChecks.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace tidy {
@@ -16,6 +20,22 @@ fs::path ResolveAssets(const Options& o, const fs::path& programDir) {
   if (found.empty())
     throw StartError{kExitUsage, "can't find the game's assets folder near the program or the working folder; give --assets DIR"};
   return found;
+}
+
+void CheckPrefs(const Options& o) {
+  if (!o.prefs) return;
+  std::error_code ec;
+  const fs::file_status status = fs::status(*o.prefs, ec);
+  if (!fs::exists(status)) return;
+  const std::string name = "--prefs " + o.prefs->string();
+  const char* kind = fs::is_directory(status)                                     ? "a folder"
+                     : fs::is_character_file(status) || fs::is_block_file(status) ? "a device"
+                     : fs::is_fifo(status)                                        ? "a pipe"
+                     : !fs::is_regular_file(status)                               ? "a special file"
+                                                                                  : nullptr;
+  if (kind) throw StartError{kExitUsage, name + " is " + kind + ", not a file of saved preferences"};
+  if (::access(o.prefs->c_str(), R_OK) != 0)
+    throw StartError{kExitUsage, name + " can't be read: " + std::strerror(errno)};
 }
 
 void CheckLevel(int level, const GameConfig& config) {

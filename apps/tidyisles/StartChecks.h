@@ -20,6 +20,11 @@ struct StartError {
 // folder. StartError (usage) when there is none.
 std::filesystem::path ResolveAssets(const Options& o, const std::filesystem::path& programDir);
 
+// StartError (usage) when --prefs names something other than a file the game can read
+// and replace (a folder, a device, a pipe): a save is only ever kept in a regular file.
+// A missing file is a first run.
+void CheckPrefs(const Options& o);
+
 // StartError (usage) unless the scene list has scene `level`. A broken list throws
 // eng::SceneLoadError naming the file.
 void CheckLevel(int level, const GameConfig& config);

@@ -30,7 +30,15 @@
   }
   document.getElementById('reload').addEventListener('click', function () { location.reload(); });
 
-  window.tidyPage = Object.freeze({ progress: progress, firstFrame: firstFrame, showError: showError });
+  // A player who can't see the console still learns that progress isn't kept.
+  const saveNotice = document.getElementById('save-notice');
+  function showSaveNotice(text) {
+    saveNotice.textContent = text || '';
+    saveNotice.hidden = !text;
+  }
+
+  window.tidyPage = Object.freeze({ progress: progress, firstFrame: firstFrame, showError: showError,
+    saveNotice: showSaveNotice });
 
   function hasWebGL2() {
     try {

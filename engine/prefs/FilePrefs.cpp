@@ -22,40 +22,48 @@ constexpr const char* kTempInfix = ".tmp.";
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-// The whole file, or false with the reason in error. Only a regular file of a store's
-// size is read: never a device, a pipe or a huge file.
-bool ReadWholeFile(const fs::path& path, std::string& out, std::string& error) {
+enum class ReadResult { kRead, kRefused, kTooLarge };
+
+// The whole file, else the reason in error. Only a regular file of a store's size is
+// read: never a device, a pipe or a folder (refused, with their kind named), nor a
+// huge file. info is the file read, to make sure the one set aside is the same.
+ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& error, struct stat& info) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    error = ErrnoText();
-    return false;
+    error = "it can't be read: " + ErrnoText();
+    return ReadResult::kRefused;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || size_t(info.st_size) > kSmallJsonLimits.maxBytes) {
-    error = S_ISREG(info.st_mode) ? "larger than a store can be" : "not a regular file";
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode)    ? "it is a folder, not a file"
+            : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "it is a device, not a file"
+            : S_ISFIFO(info.st_mode) ? "it is a pipe, not a file"
+                                     : "it is not a regular file";
     ::close(fd);
-    return false;
+    return ReadResult::kRefused;
   }
+  ReadResult result = size_t(info.st_size) > kSmallJsonLimits.maxBytes ? ReadResult::kTooLarge : ReadResult::kRead;
   out.clear();
   char buffer[4096];
-  for (;;) {
+  while (result == ReadResult::kRead) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = ErrnoText();
-      ::close(fd);
-      return false;
+      error = "it can't be read: " + ErrnoText();
+      result = ReadResult::kRefused;
     }
-    if (n == 0) break;
+    if (n <= 0) break;
     out.append(buffer, static_cast<size_t>(n));
-    if (out.size() > kSmallJsonLimits.maxBytes) {  // grew while being read
-      error = "larger than a store can be";
-      ::close(fd);
-      return false;
-    }
+    if (out.size() > kSmallJsonLimits.maxBytes) result = ReadResult::kTooLarge;  // grew while being read
   }
+  if (result == ReadResult::kTooLarge) error = "larger than a store can be";
   ::close(fd);
-  return true;
+  return result;
+}
+
+// Whether path still names the file that was read (not one put in its place since).
+bool SameFile(const fs::path& path, const struct stat& read) {
+  struct stat now {};
+  return ::stat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == read.st_dev && now.st_ino == read.st_ino;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -157,12 +165,26 @@ void FilePrefs::Load() {
     log_.Error("No folder to save preferences in (neither XDG_DATA_HOME nor HOME is set): they last for this run only");
     return;
   }
-  RemoveStaleTemps();
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path_, ec))) return;  // first run
+  if (!fs::exists(fs::symlink_status(path_, ec))) return RemoveStaleTemps();  // first run
   std::string text, error;
-  if (!ReadWholeFile(path_, text, error)) return SetAside("unreadable: " + error);
-  if (!ParsePrefs(text, values_, &error)) return SetAside("corrupt: " + error);
+  struct stat info {};
+  const ReadResult read = ReadWholeFile(path_, text, error, info);
+  if (read == ReadResult::kRefused) return Refuse(error);  // not our folder to tidy either
+  RemoveStaleTemps();
+  if (read == ReadResult::kTooLarge) return SetAside("unreadable: " + error, info);
+  std::vector<std::string> dropped;
+  if (!ParsePrefs(text, values_, &error, &dropped)) return SetAside("corrupt: " + error, info);
+  if (!dropped.empty()) KeepAsideForLeftOutKeys(dropped, info);
+}
+
+// Only a file the game could read is ever moved or replaced: anything else at the
+// path (a folder, a device such as /dev/zero) is left exactly as it is.
+void FilePrefs::Refuse(const std::string& reason) {
+  refused_ = true;
+  values_.clear();
+  log_.Error("Saved preferences " + path_.string() + " can't be used: " + reason +
+             ". Nothing is read from it or written to it; progress lasts for this run only.");
 }
 
 void FilePrefs::RemoveStaleTemps() {
@@ -177,19 +199,48 @@ void FilePrefs::RemoveStaleTemps() {
   }
 }
 
-void FilePrefs::SetAside(const std::string& reason) {
+void FilePrefs::SetAside(const std::string& reason, const struct stat& read) {
+  values_.clear();
+  if (!SameFile(path_, read)) return Refuse("it changed while being read");
   fs::path aside = path_;
   aside += ".corrupt";
   std::error_code ec;
-  fs::remove(aside, ec);  // an older one; never a whole folder
+  if (fs::is_regular_file(fs::symlink_status(aside, ec))) fs::remove(aside, ec);  // an older one; never a folder
   fs::rename(path_, aside, ec);
-  std::string where = ec ? " (and couldn't be moved aside: " + ec.message() + ")" : "; kept as " + aside.string();
+  // Not moved, it stays the only copy: no save may replace it.
+  refused_ = bool(ec);
+  std::string where = ec ? " (and couldn't be moved aside: " + ec.message() + "; nothing is written to it)"
+                         : "; kept as " + aside.string();
   log_.Warning("Saved preferences " + path_.string() + " are " + reason + where + ". Starting from defaults.");
-  values_.clear();
+}
+
+// The good keys are kept; the file as it was is copied aside first, so the next save
+// never replaces the only copy of the left-out values.
+void FilePrefs::KeepAsideForLeftOutKeys(const std::vector<std::string>& dropped, const struct stat& read) {
+  fs::path aside = path_;
+  aside += ".corrupt";
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(aside, ec)) && !fs::is_regular_file(fs::symlink_status(aside, ec)))
+    ec = std::make_error_code(std::errc::file_exists);
+  else if (SameFile(path_, read))
+    fs::copy_file(path_, aside, fs::copy_options::overwrite_existing, ec);
+  else
+    ec = std::make_error_code(std::errc::interrupted);
+  constexpr size_t kShown = 5;
+  for (size_t i = 0; i < dropped.size() && i < kShown; ++i)
+    log_.Warning("Saved preferences " + path_.string() + ": " + dropped[i] + "; left out, the rest kept");
+  if (dropped.size() > kShown)
+    log_.Warning("Saved preferences " + path_.string() + ": " + std::to_string(dropped.size() - kShown) +
+                 " more keys left out");
+  if (!ec) return log_.Info("The saved preferences as they were are kept as " + aside.string());
+  // Without the copy, saving would overwrite the only record of the left-out values.
+  refused_ = true;
+  log_.Error("Saved preferences " + path_.string() + " can't be copied aside (" + ec.message() +
+             "), so nothing is written to it; progress lasts for this run only.");
 }
 
 void FilePrefs::Write(const PrefsValues& values) {
-  if (path_.empty()) return;  // reported once, at load
+  if (path_.empty() || refused_) return;  // reported once, at load
   std::string error;
   const bool failedBefore = unsaved_;
   unsaved_ = !ReplaceFileAtomically(path_, SerializePrefs(values), error);

@@ -7,13 +7,20 @@
 // behind; it is never read, and the next start removes those of processes that no
 // longer run.
 //
-// A file that can't be read or doesn't hold a valid store (see ParsePrefs: one bad
-// value makes the whole file suspect) is renamed to "<file>.corrupt", replacing an older one, and the store starts
-// from defaults with a warning in the log. A failed write logs an error, once until a
-// write succeeds again; the values stay in memory and the next change, or closing the
-// store, tries again.
+// A regular file that doesn't hold a valid store is renamed to "<file>.corrupt",
+// replacing an older one, and the store starts from defaults with a warning in the log.
+// A key or value alone that is bad (a negative gold) is left out with a warning naming
+// it, and the rest kept; the file as it was is first copied to "<file>.corrupt". Anything
+// else at the path, such as a folder, a device or a file the game may not read, is
+// never moved or written: the store runs in memory with an error in the log. A failed
+// write logs an error, once until a write succeeds again; the values stay in memory and
+// the next change, or closing the store, tries again.
 #pragma once
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -36,11 +43,14 @@ class FilePrefs : public Prefs {
  private:
   void Load();
   void RemoveStaleTemps();
-  void SetAside(const std::string& reason);
+  void Refuse(const std::string& reason);
+  void SetAside(const std::string& reason, const struct stat& read);
+  void KeepAsideForLeftOutKeys(const std::vector<std::string>& dropped, const struct stat& read);
 
   std::filesystem::path path_;
   Log& log_;
   bool unsaved_ = false;  // the last write failed
+  bool refused_ = false;  // the path is not ours to write: the store lives in memory
 };
 
 }  // namespace eng

@@ -53,7 +53,22 @@ static bool Reject(std::string* error, std::string why) {
   return false;
 }
 
-bool ParsePrefs(std::string_view text, PrefsValues& out, std::string* error) {
+// Why a key or its value can't be kept, or empty if both are fine.
+static std::string Fault(const std::string& key, const Json& value) {
+  if (key.empty() || key.size() > Prefs::kMaxKeyBytes)
+    return "a key of " + std::to_string(key.size()) + " bytes (1 to " + std::to_string(Prefs::kMaxKeyBytes) +
+           " allowed)";
+  // Signed and unsigned both compare safely as int64_t once known to be below it.
+  const bool whole = value.is_number_integer() &&
+                     (!value.is_number_unsigned() || value.get<uint64_t>() <= uint64_t(Prefs::kMaxValue));
+  const bool fits = whole && value.get<int64_t>() >= Prefs::kMinValue && value.get<int64_t>() <= Prefs::kMaxValue;
+  if (fits) return {};
+  auto shown = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  return shown(Json(key)) + " is " + shown(value) +
+         ", not a whole number from " + std::to_string(Prefs::kMinValue) + " to " + std::to_string(Prefs::kMaxValue);
+}
+
+bool ParsePrefs(std::string_view text, PrefsValues& out, std::string* error, std::vector<std::string>* dropped) {
   Json j;
   try {
     j = ReadJson(text, kSmallJsonLimits);
@@ -63,21 +78,22 @@ bool ParsePrefs(std::string_view text, PrefsValues& out, std::string* error) {
   if (!j.is_object()) return Reject(error, "not a JSON object");
   if (j.size() > Prefs::kMaxKeys) return Reject(error, "more than " + std::to_string(Prefs::kMaxKeys) + " keys");
   PrefsValues parsed;
+  std::vector<std::string> left;
   for (auto& [key, value] : j.items()) {
-    if (key.empty() || key.size() > Prefs::kMaxKeyBytes)
-      return Reject(error, "a key of " + std::to_string(key.size()) + " bytes (1 to " +
-                               std::to_string(Prefs::kMaxKeyBytes) + " allowed)");
-    // Signed and unsigned both compare safely as int64_t once known to be below it.
-    const bool whole = value.is_number_integer() &&
-                       (!value.is_number_unsigned() || value.get<uint64_t>() <= uint64_t(Prefs::kMaxValue));
-    const bool fits = whole && value.get<int64_t>() >= Prefs::kMinValue && value.get<int64_t>() <= Prefs::kMaxValue;
-    if (!fits)
-      return Reject(error, "\"" + key + "\" is " + value.dump() + ", not a whole number from " +
-                               std::to_string(Prefs::kMinValue) + " to " + std::to_string(Prefs::kMaxValue));
+    if (std::string why = Fault(key, value); !why.empty()) {
+      if (!dropped) return Reject(error, why);
+      left.push_back(std::move(why));
+      continue;
+    }
     parsed[key] = static_cast<int>(value.get<int64_t>());
   }
   out = std::move(parsed);
+  if (dropped) *dropped = std::move(left);
   return true;
+}
+
+bool ParsePrefs(std::string_view text, PrefsValues& out, std::string* error) {
+  return ParsePrefs(text, out, error, nullptr);
 }
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -59,8 +60,11 @@ class MemoryPrefs : public Prefs {
 std::string SerializePrefs(const PrefsValues& values);
 // Fills out only if the whole text is a valid store; otherwise leaves out alone and
 // says why in error (if given). Invalid: not JSON within the small-file limits, a key
-// given twice, an empty or too long key, more than kMaxKeys keys, or any value that is
-// not a whole number from kMinValue to kMaxValue.
+// given twice, more than kMaxKeys keys, or (without dropped) any key that is empty or
+// too long or whose value is not a whole number from kMinValue to kMaxValue.
 bool ParsePrefs(std::string_view text, PrefsValues& out, std::string* error = nullptr);
+// The same, but a bad key or value alone is left out and described in dropped, so one
+// value out of range doesn't cost the player the rest of the store.
+bool ParsePrefs(std::string_view text, PrefsValues& out, std::string* error, std::vector<std::string>* dropped);
 
 }  // namespace eng

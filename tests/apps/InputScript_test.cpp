@@ -1,9 +1,13 @@
 // The input file player: entries land on the right frames; bad files say what and where.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <thread>
 
 #include "engine/platform/headless/InputScript.h"
 
@@ -127,6 +131,41 @@ TEST(InputScript, LoadReadsFilesAndNamesMissingOnes) {
     InputScript::Load(path, kDt);
     ADD_FAILURE() << "loaded a missing file";
   } catch (const InputScriptError& e) {
-    EXPECT_NE(std::string(e.what()).find(path.string() + ": cannot open"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(path.string() + ": can't read the input file: No such file"),
+              std::string::npos)
+        << e.what();
   }
+}
+
+// A folder, a device or a pipe that never ends: each refused with its reason, and the
+// endless ones cut off at the file limit while reading, not read to the end.
+TEST(InputScript, LoadRefusesFoldersAndCutsOffEndlessStreams) {
+  const auto dir = std::filesystem::temp_directory_path() / ("input-streams-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto fifo = dir / "endless";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ::signal(SIGPIPE, SIG_IGN);  // the writer learns of the reader leaving from write()
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    const std::string block(65536, ' ');
+    while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {dir, "not a file"},
+      {"/dev/zero", "more than the limit of 33554432 bytes"},
+      {fifo, "more than the limit of 33554432 bytes"},
+  };
+  for (const auto& [path, reason] : cases) {
+    SCOPED_TRACE(path.string());
+    try {
+      InputScript::Load(path, kDt);
+      ADD_FAILURE() << "accepted";
+    } catch (const InputScriptError& e) {
+      EXPECT_EQ(std::string(e.what()), path.string() + ": can't read the input file: " + reason);
+    }
+  }
+  writer.join();
+  std::filesystem::remove_all(dir);
 }

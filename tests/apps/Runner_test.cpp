@@ -1,6 +1,7 @@
 // The headless runner end to end: the sample scene, determinism, exit statuses and
 // messages, the scene list, and the engine that game set-up makes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -313,6 +314,42 @@ TEST_F(RunnerTest, PrefsFileWarningsAreTracedAtFrameZero) {
   Result r = RunTidy({"--headless", "--scene", kSample, "--frames", "0", "--prefs", prefs, "--trace"});
   EXPECT_EQ(r.status, tidy::kExitOk) << r.err;
   EXPECT_TRUE(r.out.starts_with("[f=0 t=0.000] log warning: Saved preferences " + prefs)) << r.out;
+}
+
+// Only a file is ever a store: a run given a folder, a device or a pipe stops before
+// the first frame and leaves it as it was. The device is a link in the test's folder.
+TEST_F(RunnerTest, PrefsThatAreNoFileAreRefusedAndLeftAlone) {
+  fs::create_directory(dir_ / "folder");
+  fs::create_symlink("/dev/zero", dir_ / "device");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  for (const char* kind : {"folder", "device", "pipe"}) {
+    SCOPED_TRACE(kind);
+    const fs::path prefs = dir_ / kind;
+    const auto before = fs::symlink_status(prefs).type();
+    Result r = RunTidy({"--headless", "--scene", kSample, "--frames", "2", "--prefs", prefs.string(), "--trace"});
+    EXPECT_EQ(r.status, tidy::kExitUsage);
+    EXPECT_EQ(r.err, "tidyisles: --prefs " + prefs.string() + " is a " + kind + ", not a file of saved preferences\n");
+    EXPECT_EQ(r.out, "") << "nothing ran";
+    EXPECT_EQ(fs::symlink_status(prefs).type(), before);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(prefs) += ".corrupt")));
+  }
+}
+
+// A full disk used to end the run with status 0 and a cut-off WAV file.
+TEST_F(RunnerTest, SoundThatCantBeWrittenIsAFailure) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  const std::pair<std::string, std::pair<int, std::string>> cases[] = {
+      {"/dev/full", {tidy::kExitCantWrite, "can't write the sound file /dev/full: No space left on device"}},
+      {(dir_ / "pipe").string(), {tidy::kExitUsage, "it is a pipe"}},
+      {dir_.string(), {tidy::kExitUsage, "Is a directory"}},
+  };
+  for (const auto& [wav, expected] : cases) {
+    SCOPED_TRACE(wav);
+    Result r = RunTidy({"--headless", "--scene", kSample, "--seconds", "1", "--audio-out", wav});
+    EXPECT_EQ(r.status, expected.first);
+    EXPECT_TRUE(Contains(r.err, "tidyisles: --audio-out: ")) << r.err;
+    EXPECT_TRUE(Contains(r.err, expected.second)) << r.err;
+  }
 }
 
 TEST_F(RunnerTest, GameSetupMakesAReadyEngine) {

@@ -179,6 +179,64 @@ test('once full storage has room again, saving goes on', async () => {
   }
 });
 
+// With little room left, keeping a copy of a large damaged save fails; the next save
+// then replaced the only copy. Now nothing is saved until the copy is kept, and the
+// page tells the player meanwhile.
+test('a damaged save is never overwritten before its copy is kept, and the page says so', async () => {
+  const damaged = '{"Gold": 120, "Level": 3' + ' '.repeat(2 << 20);
+  const fresh = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs });
+  const other = await (await fresh.newContext({ viewport: { width: 390, height: 844 } })).newPage();
+  await other.addInitScript((text) => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('tidyisles.prefs', text);
+    }
+    window.tidyPageNotice = () => {
+      const el = document.getElementById('save-notice');
+      return el && !el.hidden ? el.textContent : '';
+    };
+    window.__room = false;
+    window.__copies = 0;
+    window.__saves = 0;
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key === 'tidyisles.prefs.corrupt') {
+        window.__copies++;
+        if (!window.__room) throw new DOMException('full', 'QuotaExceededError');
+      }
+      if (key === 'tidyisles.prefs' && !window.__room) window.__saves++;
+      return setItem.call(this, key, value);
+    };
+  }, damaged);
+  try {
+    await other.goto(url + '?autoplay=1');  // the bot answers the consent card and plays: changes to save
+    // A save was due once the copy is tried again, or once the store was written over.
+    await other.waitForFunction(() => window.__copies >= 2 || window.__saves >= 1, null, { timeout: 90000 });
+    const full = await other.evaluate(() => ({
+      saves: window.__saves, stored: localStorage.getItem('tidyisles.prefs'), notice: window.tidyPageNotice(),
+    }));
+    assert.equal(full.saves, 0, 'the damaged save was written over');
+    assert.ok(full.stored === damaged, 'the damaged save changed');
+    assert.match(full.notice, /can't be saved/, 'the page shows no notice');
+
+    await other.evaluate(() => { window.__room = true; });
+    await other.waitForFunction(() => {
+      try {
+        return JSON.parse(localStorage.getItem('tidyisles.prefs'))['Reports.AnalyticsConsent'] === 1;
+      } catch (e) {
+        return false;  // still the damaged text
+      }
+    }, null, { timeout: 60000 });
+    const kept = await other.evaluate(() => ({
+      corrupt: localStorage.getItem('tidyisles.prefs.corrupt'), notice: window.tidyPageNotice(),
+    }));
+    assert.ok(kept.corrupt === damaged, 'the damaged save was not kept once there was room');
+    assert.equal(kept.notice, '', 'the notice stayed after saving resumed');
+  } finally {
+    await fresh.close();
+  }
+});
+
 test('a lost WebGL context is restored and the frames go on', async () => {
   const other = await openGame();
   const result = await other.evaluate(async () => {

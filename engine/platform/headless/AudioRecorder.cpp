@@ -17,8 +17,6 @@ void AudioRecorder::Write(const float* samples, int count) {
   if (wav_) wav_->Write(samples, count);
 }
 
-void AudioRecorder::Close() {
-  if (wav_) wav_->Close();
-}
+bool AudioRecorder::Close() { return !wav_ || wav_->Close(); }
 
 }  // namespace eng

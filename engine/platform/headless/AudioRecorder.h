@@ -4,6 +4,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioSink.h"
 #include "engine/audio/WavFile.h"
@@ -16,7 +17,10 @@ class AudioRecorder : public AudioSink {
   // can't be created.
   explicit AudioRecorder(const std::filesystem::path& file = {});
   void Write(const float* samples, int count) override;
-  void Close();
+  // False when the file didn't get every sample and its header (a full disk, say);
+  // error() says why.
+  bool Close();
+  std::string error() const { return wav_ ? wav_->error() : std::string(); }
   float peak() const { return peak_; }
   int64_t sampleCount() const { return count_; }
 

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/FileBytes.h"
 #include "engine/core/JsonReader.h"
 
 namespace eng {
@@ -147,15 +145,11 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file, float frameTime) {
-  std::error_code ec;
-  if (const auto size = std::filesystem::file_size(file, ec); !ec && size > JsonLimits{}.maxBytes)
-    throw InputScriptError(file.string() + ": the file is " + std::to_string(size) + " bytes, more than the limit of " +
-                           std::to_string(JsonLimits{}.maxBytes));
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw InputScriptError(file.string() + ": cannot open the input file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string(), frameTime);
+  std::string text, error;
+  // Bounded while reading: a FIFO or a device has no size to check first.
+  if (!ReadFileBytes(file, text, JsonLimits{}.maxBytes, error))
+    throw InputScriptError(file.string() + ": can't read the input file: " + error);
+  return Parse(text, file.string(), frameTime);
 }
 
 InputFrame InputPlayer::Frame(int64_t frame) {

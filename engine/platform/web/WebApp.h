@@ -3,7 +3,8 @@
 // vibration, saved preferences in localStorage.
 //
 // The page sees it through two objects on window:
-//   tidyPage (the page's own): progress(fraction), firstFrame(), showError(text)
+//   tidyPage (the page's own): progress(fraction), firstFrame(), showError(text),
+//     saveNotice(text) (shown while progress isn't saved; '' takes it away)
 //   tidyTest (made here, read-only, for scripts and browser tests):
 //     frameCount, playerPosition ({x, y, z} or null), traceLines() (the last 50),
 //     drawCalls (WebGL draw calls of the last frame), frameCpuMs (main-thread time of

@@ -5,9 +5,12 @@
 // switched off) makes the store carry on in memory, with a warning in the log, instead
 // of failing. A write refused later (storage full) is warned about once and tried
 // again on the next change, so saving resumes once space is freed. A stored
-// value that is not a valid store is kept aside under "<key>.corrupt" and the game
-// starts from defaults. The browser is asked to keep the storage (persist()), so it is
-// not cleared under storage pressure.
+// value that is not a valid store is copied to "<key>.corrupt" and the game starts
+// from defaults; a bad key alone is left out and the rest kept, after the same copy.
+// Until that copy is made (storage full), nothing is written, so the only copy of a
+// damaged save is never overwritten. While progress isn't being saved the page shows a
+// small notice (tidyPage.saveNotice). The browser is asked to keep the storage
+// (persist()), so it is not cleared under storage pressure.
 #pragma once
 #include <string>
 
@@ -27,11 +30,15 @@ class WebPrefs : public Prefs {
  private:
   void Load();
   void FallBackToMemory(const std::string& why);
+  bool KeepDamagedCopy();
+  void ShowNotice(bool shown);
 
   Log& log_;
   std::string key_;
   bool memoryOnly_ = false;
   bool unsaved_ = false;  // the last write was refused
+  bool damagedUnkept_ = false;  // the stored text is damaged and not yet copied aside
+  bool noticeShown_ = false;
 };
 
 }  // namespace eng

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -103,13 +105,10 @@ TEST_F(FilePrefsTest, CorruptFileIsKeptAsideAndTheStoreStartsFromDefaults) {
        "ELF\x02\x01 not a save"},
       {"truncated", valid.substr(0, valid.size() / 2)},
       {"empty", ""},
-      {"a text value", "{\"Gold\": \"lots\"}"},
-      {"a fraction", "{\"Gold\": 10.5, \"Level\": 2}"},
       {"a list", "[3, 4]"},
       {"nested 100,000 deep", std::string(100000, '[') + std::string(100000, ']')},
-      {"gold near the int limit", "{\"Gold\": 2147483600, \"Level\": 2}"},
-      {"negative gold", "{\"Gold\": -40, \"Level\": 2}"},
       {"a key twice", "{\"Gold\": 4, \"Gold\": 400000}"},
+      {"a NUL after the store", std::string("{\"Gold\": 4}\0{\"Level\":", 21)},
   };
   for (auto& [what, text] : cases) {
     SCOPED_TRACE(what);
@@ -128,15 +127,65 @@ TEST_F(FilePrefsTest, CorruptFileIsKeptAsideAndTheStoreStartsFromDefaults) {
   }
 }
 
-TEST_F(FilePrefsTest, UnreadableFileIsKeptAsideToo) {
-  fs::create_directories(file);  // a folder where the file should be: opens, but can't be read
-  FilePrefs prefs(file, log);
-  EXPECT_TRUE(prefs.values().empty());
-  EXPECT_TRUE(log.Contains("unreadable", LogLevel::Warning));
-  EXPECT_TRUE(fs::is_directory(fs::path(file) += ".corrupt"));
-  prefs.SetInt("Gold", 5);
-  prefs.Flush();
-  EXPECT_EQ(OnDisk(), (PrefsValues{{"Gold", 5}}));
+// A folder, a device or a pipe at the store's path is not the game's to move or
+// replace: a run with its store there once renamed the machine's /dev/zero. The
+// devices are reached through links in the test's own folder, so that even a faulty
+// build moves only the link.
+TEST_F(FilePrefsTest, AnythingButAFileIsLeftAsItIsAndNeverWritten) {
+  fs::create_directories(file.parent_path());
+  const fs::path fifo = folder / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"folder", [&] { fs::create_directories(file); }},
+      {"device", [&] { fs::create_symlink("/dev/zero", file); }},
+      {"pipe", [&] { fs::create_symlink(fifo, file); }},
+  };
+  for (auto& [kind, make] : cases) {
+    SCOPED_TRACE(kind);
+    make();
+    const auto before = fs::symlink_status(file).type();
+    Log caseLog;
+    {
+      FilePrefs prefs(file, caseLog);
+      EXPECT_TRUE(prefs.values().empty());
+      prefs.SetInt("Gold", 5);
+      prefs.Flush();
+      EXPECT_EQ(prefs.GetInt("Gold"), 5) << "the run goes on in memory";
+    }
+    EXPECT_EQ(fs::symlink_status(file).type(), before) << "left where it was, as it was";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(file) += ".corrupt")));
+    EXPECT_TRUE(caseLog.Contains("it is a " + std::string(kind) + ", not a file", LogLevel::Error));
+    EXPECT_EQ(caseLog.Count(LogLevel::Error), 1) << "said once; no write tried";
+    fs::remove_all(file);
+  }
+}
+
+// One value out of range cost the player the whole store; now only that key goes.
+TEST_F(FilePrefsTest, ABadKeyAloneIsLeftOutAndTheFileKeptAsideFirst) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"negative gold", R"({"Gold": -40, "Level": 2})"},
+      {"a fraction", R"({"Gold": 10.5, "Level": 2})"},
+      {"a text value", R"({"Gold": "lots", "Level": 2})"},
+      {"gold near the int limit", R"({"Gold": 2147483600, "Level": 2})"},
+      {"an empty key", R"({"": 3, "Gold": 7, "Level": 2})"},
+  };
+  for (auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    Put(file, text);
+    Log caseLog;
+    FilePrefs prefs(file, caseLog);
+    EXPECT_EQ(prefs.GetInt("Level"), 2) << "the rest is kept";
+    EXPECT_FALSE(prefs.HasKey("")) << "the bad key is not";
+    EXPECT_EQ(prefs.GetInt("Gold"), std::string(what) == "an empty key" ? 7 : 0);
+    EXPECT_EQ(caseLog.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(caseLog.Contains(std::string(what) == "an empty key" ? "a key of 0 bytes" : "\"Gold\" is",
+                                 LogLevel::Warning));
+    EXPECT_EQ(Read(fs::path(file) += ".corrupt"), text) << "the file as it was, before the next save replaces it";
+    prefs.SetInt("ToolPower", 1);
+    prefs.Flush();
+    EXPECT_EQ(OnDisk().at("Level"), 2);
+    EXPECT_EQ(OnDisk().count("ToolPower"), 1u);
+  }
 }
 
 TEST_F(FilePrefsTest, FailedWriteLogsAnErrorKeepsValuesAndRetriesOnTheNextChange) {
