@@ -31,6 +31,7 @@ constexpr std::string_view kTotalLandmarks = "TotalLandmarks";
 constexpr std::string_view kTotalSeconds = "TotalSeconds";
 constexpr std::string_view kStationBought = "StationUnlocked_";
 constexpr std::string_view kZoneBricks = "Zone_";
+constexpr std::string_view kLandTile = "Land_";
 
 // One island's record of a thing: prefix, island, "/", the thing's name.
 std::string IslandKey(std::string_view prefix, std::string_view island, std::string_view name) {
@@ -123,11 +124,18 @@ int SaveSystem::ZoneBricks(std::string_view island, std::string_view zone) const
   return Get(IslandKey(kZoneBricks, island, zone));
 }
 
+void SaveSystem::SaveLandTile(std::string_view island, std::string_view grid, int tile, int from) {
+  Set(IslandKey(kLandTile, island, std::string(grid) + "#" + std::to_string(tile)), from + 1);
+}
+int SaveSystem::LandTileFrom(std::string_view island, std::string_view grid, int tile) const {
+  return Get(IslandKey(kLandTile, island, std::string(grid) + "#" + std::to_string(tile))) - 1;
+}
+
 // The whole-scene "Gate_" record of an opened gate stays: it is not the island's.
 void SaveSystem::ForgetIsland(std::string_view island) {
   if (!prefs_) return;
   std::vector<std::string> keys;
-  for (std::string_view prefix : {std::string_view("Gate_"), kStationBought, kZoneBricks}) {
+  for (std::string_view prefix : {std::string_view("Gate_"), kStationBought, kZoneBricks, kLandTile}) {
     const std::string start = IslandKey(prefix, island, "");
     for (const auto& [key, value] : prefs_->values())
       if (key.starts_with(start)) keys.push_back(key);

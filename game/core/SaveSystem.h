@@ -84,6 +84,10 @@ class SaveSystem {
   bool StationBought(std::string_view island, std::string_view station) const;
   void SaveZoneBricks(std::string_view island, std::string_view zone, int bricks);
   int ZoneBricks(std::string_view island, std::string_view zone) const;
+  // A land tile bought: the side it was laid from (tile and side as one number), kept
+  // plus 1 so that 0 means no such tile.
+  void SaveLandTile(std::string_view island, std::string_view grid, int tile, int from);
+  int LandTileFrom(std::string_view island, std::string_view grid, int tile) const;
   void ForgetIsland(std::string_view island);
 
   // The player's sums over every island finished, shown by the finale.

@@ -1,6 +1,11 @@
 #include "game/progression/LandCreator.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Engine.h"
+#include "engine/ui/UiBinding.h"
+#include "game/core/SaveSystem.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameSettings.h"
 #include "game/frame/GameManager.h"
@@ -24,7 +29,35 @@ game::CurrencyManager* Currency(const eng::Scene& scene) {
 
 void LandCreator::Start() {
   CreateLand(nullptr);
+  RelayBoughtTiles();
   ShowPrices();
+}
+
+void LandCreator::RelayBoughtTiles() {
+  const Quillfern::Utilities::SaveSystem save(engine());
+  const std::string grid = eng::ObjectPath(gameObject());
+  for (int tile = 1;; ++tile) {
+    LandParts* side = SideAt(save.LandTileFrom(engine().activeSceneName(), grid, tile));
+    if (!side || !CreateLand(side)) return;
+  }
+}
+
+void LandCreator::SaveBought(LandParts* part) {
+  const auto tile = std::find(allLands.begin(), allLands.end(), eng::Ref<Land>(part->GetLand()));
+  if (tile == allLands.end()) return;
+  const auto& sides = (*tile)->AllParts();
+  const auto side = std::find(sides.begin(), sides.end(), eng::Ref<LandParts>(part));
+  if (side == sides.end()) return;
+  const int from = static_cast<int>(tile - allLands.begin()) * kSidesPerTile + static_cast<int>(side - sides.begin());
+  Quillfern::Utilities::SaveSystem(engine()).SaveLandTile(engine().activeSceneName(), eng::ObjectPath(gameObject()),
+                                                          static_cast<int>(allLands.size()) - 1, from);
+}
+
+LandParts* LandCreator::SideAt(int from) const {
+  if (from < 0) return nullptr;
+  const size_t tile = static_cast<size_t>(from / kSidesPerTile), side = static_cast<size_t>(from % kSidesPerTile);
+  if (tile >= allLands.size() || !allLands[tile] || side >= allLands[tile]->AllParts().size()) return nullptr;
+  return allLands[tile]->AllParts()[side].get();
 }
 
 int LandCreator::NextPrice() const {
@@ -40,6 +73,7 @@ void LandCreator::OnClick(LandParts* part) {
   const int golds = currency ? currency->Golds() : 0;
   if (golds < price) return part->Refuse(price - golds);
   if (!CreateLand(part)) return;
+  SaveBought(part);
   if (price > 0 && currency) currency->UseGolds(static_cast<float>(price));
   ShowPrices();
 }

@@ -32,6 +32,12 @@ class LandCreator : public eng::Component {
   void ShowPrices();
   Land* CreateLand(LandParts* part);
   bool Occupied(eng::Vec3 at) const;
+  // Tiles bought on this island before a restart are laid again, each from its side.
+  void RelayBoughtTiles();
+  void SaveBought(LandParts* part);
+  // A side as one number (tile, then side) and back.
+  static constexpr int kSidesPerTile = 100;
+  LandParts* SideAt(int from) const;
 
   std::vector<eng::Ref<Land>> allLands;
 };

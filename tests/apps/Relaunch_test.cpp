@@ -16,6 +16,9 @@
 #include "game/frame/GameManager.h"
 #include "game/progression/CreateZone.h"
 #include "game/progression/GateSystem.h"
+#include "game/progression/Land.h"
+#include "game/progression/LandCreator.h"
+#include "game/progression/LandParts.h"
 #include "game/stations/Station.h"
 #include "game/ui/UiManager.h"
 
@@ -195,6 +198,35 @@ TEST_F(Relaunch, BricksGivenToALandmarkStayThroughARestart) {
   eng::GameObject* again = engine->activeScene().Find(path);
   ASSERT_NE(again, nullptr) << path;
   EXPECT_EQ(again->GetComponent<CreateSystem::CreateZone>()->Collected(), given);
+}
+
+// Island 9: land tiles bought with gold are laid again, in their places.
+TEST_F(Relaunch, BoughtLandTilesStayThroughARestart) {
+  store->SetInt("Gold", 100);
+  ASSERT_EQ(LaunchOn(9), 9);
+  auto* grid = Find<LandSystem::LandCreator>();
+  ASSERT_NE(grid, nullptr);
+  auto freeSide = [&](const LandSystem::Land& tile) {
+    for (const auto& side : tile.AllParts())
+      if (side && !side->Busy()) return side.get();
+    return static_cast<LandSystem::LandParts*>(nullptr);
+  };
+  grid->OnClick(freeSide(*grid->AllLands()[0]));
+  Play(30);
+  grid->OnClick(freeSide(*grid->AllLands()[1]));
+  Play(30);
+  ASSERT_EQ(grid->AllLands().size(), 3u);
+  std::vector<eng::Vec3> places;
+  for (const auto& tile : grid->AllLands()) places.push_back(tile->RestPosition());
+  const int goldAfter = Gold();
+  ASSERT_LT(goldAfter, 100);
+
+  ASSERT_EQ(Launch(), 9);
+  grid = Find<LandSystem::LandCreator>();
+  ASSERT_EQ(grid->AllLands().size(), 3u);
+  for (size_t i = 0; i < places.size(); ++i)
+    EXPECT_LT(eng::Distance(grid->AllLands()[i]->RestPosition(), places[i]), 0.01f) << "tile " << i;
+  EXPECT_EQ(Gold(), goldAfter);
 }
 
 }  // namespace
