@@ -18,6 +18,7 @@
 #include "game/core/SaveSystem.h"
 #include "game/frame/GameManager.h"
 #include "game/progression/GateSystem.h"
+#include "game/ui/UiManager.h"
 #include "tests/autoplay/LevelRun.h"
 
 namespace {
@@ -83,7 +84,9 @@ int LyingCoins(eng::Engine& engine) {
 std::string Figures(eng::Engine& engine) {
   std::ostringstream out;
   if (auto* currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>())
-    out << "need " << currency->Need() << ", gold " << currency->Golds();
+    out << "need " << currency->Need() << ", gold " << currency->Golds() << ", tidied "
+        << currency->LevelPresent100() << "%";
+  if (auto* hud = engine.activeScene().FindObjectOfType<game::UiManager>()) out << ", stars " << hud->SuccessStars();
   const Quillfern::Utilities::SaveSystem save(engine);
   out << ", upgrades";
   for (auto mode : {game::ParameterMode::Capacity, game::ParameterMode::ToolPower, game::ParameterMode::ToolRange,
@@ -204,6 +207,9 @@ TEST_P(WholeGame, PlaysEveryLevelInOrderThenRandomOnesWithACleanLog) {
   const Quillfern::Utilities::SaveSystem save(engine);
   EXPECT_EQ(save.GetLevel(), levels + kRandomLevels) << "one level counted per Continue";
   EXPECT_TRUE(save.GetAllGamesPlayed(engine.sceneCount()));
+  EXPECT_TRUE(save.FinaleShown()) << "the finale came after the list and was closed";
+  EXPECT_EQ(save.GetTotals().islands, levels + kRandomLevels) << "each finish counted once";
+  EXPECT_GT(save.GetTotals().litter, 0);
   EXPECT_GT(save.GetGolds(), 0) << "every level's gold spent, or never saved";
   for (auto mode : {game::ParameterMode::Capacity, game::ParameterMode::ToolPower, game::ParameterMode::ToolRange})
     EXPECT_GE(save.GetParameterLevel(mode), 1) << "upgrade " << static_cast<int>(mode) << " never bought";
