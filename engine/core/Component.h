@@ -4,14 +4,16 @@
 //   Awake       once, when its object is first live (active in a live scene)
 //   OnEnable    each time it becomes enabled and live
 //   Start       once, before its first Update (frame step 3)
-//   FixedUpdate each physics step; Update each frame; LateUpdate after routines
+//   FixedUpdate each physics step; Update each frame; LateUpdate after routines;
+//               PreRender after every LateUpdate, once the camera has moved for the
+//               frame, before it is drawn (for what lays itself out on the screen)
 //   OnDisable   when disabled, its object deactivated, or its scene unloaded; its
 //               routines end here
 //   OnDestroy   when removed
 //   OnTriggerEnter / OnTriggerExit, from the physics step
 //
 // Override the hooks you need, as public members: the engine only calls Update,
-// FixedUpdate and LateUpdate on types that override them, so a component with no
+// FixedUpdate, LateUpdate and PreRender on types that override them, so a component with no
 // per-frame work costs nothing per frame.
 #pragma once
 #include <cstdint>
@@ -30,7 +32,7 @@ struct Time;
 class Random;
 class Log;
 
-enum Hook : uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4 };
+enum Hook : uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4, kHookPreRender = 8 };
 
 class Component {
  public:
@@ -45,6 +47,7 @@ class Component {
   virtual void Update() {}
   virtual void FixedUpdate() {}
   virtual void LateUpdate() {}
+  virtual void PreRender() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& other) {}
@@ -87,7 +90,7 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   uint8_t hooks_ = 0;
-  int updateSlot_[3] = {-1, -1, -1};
+  int updateSlot_[4] = {-1, -1, -1, -1};
   Lifetime lifetime_;
 };
 
@@ -98,6 +101,7 @@ constexpr uint8_t HooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::PreRender), void (Component::*)()>) h |= kHookPreRender;
   return h;
 }
 

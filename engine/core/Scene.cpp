@@ -56,7 +56,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 // ---- lives ---------------------------------------------------------------------------
 
 void Scene::Register(Component& c) {
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < 4; ++k) {
     if (!(c.hooks_ & (1 << k)) || c.updateSlot_[k] >= 0) continue;
     c.updateSlot_[k] = static_cast<int>(updateLists_[k].size());
     updateLists_[k].push_back(&c);
@@ -64,7 +64,7 @@ void Scene::Register(Component& c) {
 }
 
 void Scene::Unregister(Component& c) {
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < 4; ++k) {
     if (c.updateSlot_[k] < 0) continue;
     updateLists_[k][c.updateSlot_[k]] = nullptr;
     c.updateSlot_[k] = -1;
@@ -73,7 +73,7 @@ void Scene::Unregister(Component& c) {
 }
 
 void Scene::CompactLists() {
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < 4; ++k) {
     if (holes_[k] == 0 || holes_[k] * 4 < static_cast<int>(updateLists_[k].size())) continue;
     std::erase(updateLists_[k], nullptr);
     for (size_t i = 0; i < updateLists_[k].size(); ++i) updateLists_[k][i]->updateSlot_[k] = static_cast<int>(i);
@@ -167,12 +167,14 @@ static void RunList(std::vector<Component*>& list, int kind) {
     if (kind == 0) c->Update();
     if (kind == 1) c->FixedUpdate();
     if (kind == 2) c->LateUpdate();
+    if (kind == 3) c->PreRender();
   }
 }
 
 void Scene::RunUpdates() { RunList(updateLists_[0], 0); }
 void Scene::RunFixedUpdates() { RunList(updateLists_[1], 1); }
 void Scene::RunLateUpdates() { RunList(updateLists_[2], 2); }
+void Scene::RunPreRenders() { RunList(updateLists_[3], 3); }
 
 // ---- copies --------------------------------------------------------------------------
 
@@ -328,7 +330,8 @@ void Scene::MoveSubtree(GameObject* root, Scene& dest) {
   CollectSubtree(*root, subtree);
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
-      bool registered = c->updateSlot_[0] >= 0 || c->updateSlot_[1] >= 0 || c->updateSlot_[2] >= 0;
+      bool registered = c->updateSlot_[0] >= 0 || c->updateSlot_[1] >= 0 || c->updateSlot_[2] >= 0 ||
+                        c->updateSlot_[3] >= 0;
       Unregister(*c);
       if (registered) dest.Register(*c);
       if (c->startQueued_) {

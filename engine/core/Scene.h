@@ -59,6 +59,7 @@ class Scene {
   void RunFixedUpdates();
   void RunUpdates();
   void RunLateUpdates();
+  void RunPreRenders();
   void FlushDestroyed();
   void Unload();  // disables every component, then removes everything
   GameObject* Adopt(std::unique_ptr<GameObject> object);
@@ -91,8 +92,8 @@ class Scene {
   int building_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
-  std::vector<Component*> updateLists_[3];
-  int holes_[3] = {0, 0, 0};
+  std::vector<Component*> updateLists_[4];
+  int holes_[4] = {0, 0, 0, 0};
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;

@@ -37,6 +37,14 @@ struct Font {
     auto it = glyphs.find(c);
     return it == glyphs.end() ? nullptr : &it->second;
   }
+  // A capital's height over the line height. 'H' stands on the baseline, so its quad's
+  // margin (the distance field's spread) is its height below the baseline.
+  float CapShare() const {
+    const Glyph* h = Find(U'H');
+    if (!h || lineHeight <= 0) return 0.63f;
+    const float margin = h->size.y - h->offset.y;
+    return (h->size.y - 2 * margin) / lineHeight;
+  }
 };
 
 // UTF-8 text into code points; bad bytes become U+FFFD.

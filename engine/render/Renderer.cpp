@@ -364,7 +364,17 @@ void Renderer::AddLabels() {
   }
 }
 
-void Renderer::AddGlyphs(TextLabel& label, const Font& font) {
+void Renderer::AddGlyphs(TextLabel& label, const Font& font) { LayOutGlyphs(label, font, scratch_); }
+
+std::vector<Mat4> Renderer::GlyphQuads(const TextLabel& label) const {
+  std::vector<InstanceData> glyphs;
+  if (font_ && !label.text.empty()) LayOutGlyphs(label, *font_, glyphs);
+  std::vector<Mat4> quads;
+  for (const InstanceData& g : glyphs) quads.push_back(g.model);
+  return quads;
+}
+
+void Renderer::LayOutGlyphs(const TextLabel& label, const Font& font, std::vector<InstanceData>& out) const {
   const std::u32string text = DecodeUtf8(label.text);
   const float scale = label.size / std::max(font.lineHeight, 1e-3f);
   Mat4 frame;
@@ -404,7 +414,7 @@ void Renderer::AddGlyphs(TextLabel& label, const Font& font) {
         inst.color = color;
         inst.emission = weight;
         inst.uvTransform = Vec4(g->uvMax - g->uvMin, g->uvMin);
-        scratch_.push_back(inst);
+        out.push_back(inst);
       }
       pen += g->advance;
     }

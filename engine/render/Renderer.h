@@ -120,6 +120,9 @@ class Renderer : public EngineSystem {
   // The font world labels draw with; labels draw nothing without one.
   void SetFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
   const Font* font() const { return font_.get(); }
+  // The unit quads (world matrices) a label's glyphs are drawn with, laid out as the
+  // last draw list laid them: for checks of what the player sees.
+  std::vector<Mat4> GlyphQuads(const TextLabel& label) const;
 
   // The camera flagged isMain, else one tagged "MainCamera", else the first live one.
   Camera* mainCamera() const;
@@ -159,6 +162,7 @@ class Renderer : public EngineSystem {
   void PushTransparent(int order, Vec3 position, MeshId mesh, TextureHandle texture, DrawShading shading,
                        uint32_t first);
   void AddGlyphs(TextLabel& label, const Font& font);
+  void LayOutGlyphs(const TextLabel& label, const Font& font, std::vector<InstanceData>& out) const;
   void RefreshChanged();
   void Refresh(MeshRenderer& r);
   DrawBatch Prototype(MeshRenderer& r);

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
@@ -36,25 +37,38 @@ float HudClearance::BandBottom(const UiManager& hud) {
   return bottom;
 }
 
-void HudClearance::LateUpdate() {
+// The label's card and every glyph of its texts, on the screen.
+eng::UiRect HudClearance::ScreenRect(const eng::Camera& camera, bool* behind) const {
+  eng::UiRect r{eng::Vec2(1e9f), eng::Vec2(-1e9f)};
+  auto add = [&](eng::Vec3 world) {
+    const eng::Vec3 p = camera.WorldToScreenPoint(world);
+    if (p.z <= 0) *behind = true;
+    r.min = glm::min(r.min, eng::Vec2(p));
+    r.max = glm::max(r.max, eng::Vec2(p));
+  };
+  for (float x : {-halfSize.x, halfSize.x})
+    for (float y : {-halfSize.y, halfSize.y}) add(transform().TransformPoint({x, y, 0}));
+  if (const eng::Renderer* renderer = engine().Get<eng::Renderer>())
+    for (const eng::TextLabel* label : gameObject().GetComponentsInChildren<eng::TextLabel>())
+      for (const eng::Mat4& quad : renderer->GlyphQuads(*label))
+        for (float x : {-0.5f, 0.5f})
+          for (float y : {-0.5f, 0.5f}) add(eng::Vec3(quad * eng::Vec4(x, y, 0, 1)));
+  return r;
+}
+
+void HudClearance::PreRender() {
   if (!hud_) hud_ = gameObject().scene().FindObjectOfType<UiManager>();
   const eng::Camera* camera = eng::MainCamera(engine());
   if (!hud_ || !camera) return;
-  float top = 1e9f;
-  for (float x : {-halfSize.x, halfSize.x})
-    top = std::min(top, camera->WorldToScreenPoint(transform().TransformPoint({x, halfSize.y, 0})).y);
-  Show(top >= BandBottom(*hud_) && !(clearOfButtons && TouchesAButton(*camera)));
-}
-
-bool HudClearance::TouchesAButton(const eng::Camera& camera) const {
-  eng::Vec2 min{1e9f}, max{-1e9f};
-  for (float x : {-halfSize.x, halfSize.x})
-    for (float y : {-halfSize.y, halfSize.y}) {
-      const eng::Vec3 p = camera.WorldToScreenPoint(transform().TransformPoint({x, y, 0}));
-      min = glm::min(min, eng::Vec2(p.x, p.y));
-      max = glm::max(max, eng::Vec2(p.x, p.y));
-    }
-  return OnAButton(*hud_, min, max);
+  bool behind = false;
+  const eng::UiRect r = ScreenRect(*camera, &behind);
+  const eng::Vec2 screen = camera->screenSize();
+  const bool whole = !behind && r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y;
+  bool clear = whole && r.min.y >= BandBottom(*hud_) && !(clearOfButtons && OnAButton(*hud_, r.min, r.max));
+  for (const eng::UiRect& cover : hud_->CoverRects())
+    if (clear && r.min.x < cover.max.x && r.max.x > cover.min.x && r.min.y < cover.max.y && r.max.y > cover.min.y)
+      clear = false;
+  Show(clear);
 }
 
 bool HudClearance::OnAButton(const UiManager& hud, eng::Vec2 min, eng::Vec2 max) {

@@ -42,7 +42,7 @@ float KeepOnScreen::Shift(const eng::Camera& camera, eng::Vec3 world) const {
 
 // After the camera rig has moved this frame, from the sign's own place each time, so it
 // never drifts.
-void KeepOnScreen::LateUpdate() {
+void KeepOnScreen::PreRender() {
   if (!cam) cam = eng::MainCamera(engine());
   eng::Transform* parent = transform().parent();
   const eng::Vec3 world = parent ? parent->TransformPoint(home) : home;

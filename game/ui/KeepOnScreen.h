@@ -25,7 +25,7 @@ class KeepOnScreen : public eng::Component {
   static void Fields(eng::FieldList<KeepOnScreen>& f);
 
   void Start() override;
-  void LateUpdate() override;
+  void PreRender() override;
 
   // How far along the camera's right axis a sign centred at `world` must move to be
   // inside the screen; 0 when it is, or when its middle is off the screen.

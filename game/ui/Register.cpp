@@ -4,6 +4,7 @@
 #include "game/ui/KeepOnScreen.h"
 #include "game/ui/PlayerUpgradeUi.h"
 #include "game/ui/PoolTweens.h"
+#include "game/ui/ReadableSize.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UiManager.h"
 
@@ -16,5 +17,6 @@ void RegisterUiComponents(eng::ComponentRegistry& registry) {
   registry.Register<SettingsPanel>("SettingsPanel");
   registry.Register<KeepOnScreen>("KeepOnScreen");
   registry.Register<HudClearance>("HudClearance");
+  registry.Register<ReadableSize>("ReadableSize");
 }
 }  // namespace game

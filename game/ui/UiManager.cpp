@@ -20,6 +20,7 @@
 #include "game/core/LoadingManager.h"
 #include "game/core/Phrase.h"
 #include "game/frame/GameManager.h"
+#include "game/guidance/TutorialManager.h"
 #include "game/player/Countainer.h"
 #include "game/player/Player.h"
 #include "game/progression/CreateManager.h"
@@ -589,5 +590,38 @@ void UiManager::ToNextLevel() {
 }
 
 void UiManager::RetryLevel() { Quillfern::Managers::LoadingManager::Retry(engine()); }
+
+namespace {
+
+bool UnderPool(const eng::GameObject& o) {
+  for (const eng::Transform* t = &o.transform(); t; t = t->parent())
+    if (t->gameObject().GetComponent<PoolTweens>()) return true;
+  return false;
+}
+
+void AddCovers(const eng::GameObject& root, float screenArea, std::vector<eng::UiRect>& out) {
+  for (const eng::Graphic* g : root.GetComponentsInChildren<eng::Graphic>()) {
+    if (!g->enabled() || g->color.a <= 0.05f) continue;
+    if (const auto* text = dynamic_cast<const eng::Text*>(g); text && text->text.empty()) continue;
+    const auto* rect = g->gameObject().GetComponent<eng::RectTransform>();
+    if (!rect || UnderPool(g->gameObject())) continue;
+    const eng::UiRect r = rect->pixelRect();
+    const float area = (r.max.x - r.min.x) * (r.max.y - r.min.y);
+    if (area > 0 && area <= 0.5f * screenArea) out.push_back(r);
+  }
+}
+
+}  // namespace
+
+const std::vector<eng::UiRect>& UiManager::CoverRects() {
+  if (coverFrame_ == engine().time().frameCount) return coverRects_;
+  coverFrame_ = engine().time().frameCount;
+  coverRects_.clear();
+  const float area = static_cast<float>(engine().screen().width) * static_cast<float>(engine().screen().height);
+  AddCovers(gameObject(), area, coverRects_);
+  for (const TutorialSystem::TutorialManager* hints : gameObject().scene().FindObjectsOfType<TutorialSystem::TutorialManager>())
+    AddCovers(hints->gameObject(), area, coverRects_);
+  return coverRects_;
+}
 
 }  // namespace game

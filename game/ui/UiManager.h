@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Reflect.h"
+#include "engine/ui/UiGeometry.h"
 #include "game/core/GameTypes.h"
 #include "game/core/SaveSystem.h"
 
@@ -145,9 +146,17 @@ class UiManager : public eng::Component {
   int CollectedStars() const { return collectedStars; }
   int SuccessStars() const { return successStarCount; }
   GateSystem* CurrentGateStation() const { return currentGateStation.get(); }
+
+  // Where the HUD covers the world on screen this frame, in pixels: its bars, buttons and
+  // open panels and the level's hint cards on show, not full-screen layers or the
+  // flying tokens. Gathered once a frame.
+  const std::vector<eng::UiRect>& CoverRects();
   Station* UnlockingStation() const { return unlockingstation.get(); }
 
  private:
+  std::vector<eng::UiRect> coverRects_;
+  int64_t coverFrame_ = -1;
+
   void StartShow();
   eng::Routine Show();
   eng::Routine GoldTextRoutine();

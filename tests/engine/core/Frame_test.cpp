@@ -92,6 +92,33 @@ TEST(Frame, InactiveObjectsAndDisabledComponentsDoNotRun) {
   EXPECT_EQ(out, (std::vector<std::string>{"c.enable", "c.start", "c.update", "c.late"}));
 }
 
+// A sign enabled before the camera still lays itself out after the camera has moved.
+struct Mover : Component {
+  std::vector<std::string>* out = nullptr;
+  void LateUpdate() override { out->push_back("camera moves"); }
+};
+struct Sign : Component {
+  std::vector<std::string>* out = nullptr;
+  void LateUpdate() override { out->push_back("sign late"); }
+  void PreRender() override { out->push_back("sign lays out"); }
+};
+
+TEST(Frame, PreRenderComesAfterEveryLateUpdateWhateverTheOrderOfEnabling) {
+  std::vector<std::string> out;
+  Engine engine;
+  GameObject* sign = engine.activeScene().CreateObject("Sign");
+  sign->AddComponent<Sign>()->out = &out;
+  GameObject* camera = engine.activeScene().CreateObject("Camera");
+  camera->AddComponent<Mover>()->out = &out;
+  engine.Frame(0.001f);
+  EXPECT_EQ(out, (std::vector<std::string>{"sign late", "camera moves", "sign lays out"}));
+  out.clear();
+  sign->SetActive(false);
+  engine.Frame(0.001f);
+  EXPECT_EQ(out, (std::vector<std::string>{"camera moves"})) << "an inactive sign lays out nothing";
+  static_assert(HooksOf<Sign>() == (kHookLateUpdate | kHookPreRender));
+}
+
 TEST(Frame, UpdateListsHoldOnlyTypesThatOverrideThem) {
   static_assert(HooksOf<Quiet>() == 0);
   static_assert(HooksOf<Recorder>() == (kHookUpdate | kHookFixedUpdate | kHookLateUpdate));

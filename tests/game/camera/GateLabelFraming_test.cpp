@@ -59,6 +59,8 @@ TEST_P(GateLabels, AreNeverDrawnUnderTheHudBand) {
     game::CameraFollow* rig = view.rig;
     const eng::Camera* camera = view.camera;
     int gates = 0;
+    // The band alone: a hint card on show covers labels too, and hides them as well.
+    if (eng::GameObject* hints = scene.Find("Tutorial")) hints->SetActive(false);
     // With the progress bar, then with the taller stars in its place (a build island
     // past its target gate).
     for (bool stars : {false, true}) {
