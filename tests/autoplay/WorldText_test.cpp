@@ -75,6 +75,7 @@ TEST_P(WorldTexts, AreWholeUprightClearOfTheHudAndLargeEnoughNearby) {
     std::map<std::string, Fault> faults;
     std::map<std::string, float> smallestNear;
     std::map<const eng::TextLabel*, double> drawnSince;
+    std::map<const eng::TextLabel*, float> lastCap;  // a text shrinking away is leaving, not to be read
     int checked = 0;
     auto fault = [&](const test_support::WorldText& w, const char* what, const std::string& detail) {
       Fault& f = faults[w.path + " " + what];
@@ -112,7 +113,9 @@ TEST_P(WorldTexts, AreWholeUprightClearOfTheHudAndLargeEnoughNearby) {
             break;
           }
         const eng::Vec3 anchor = w.label->transform().position();
-        if (now - first < kSettled) continue;
+        const float before = lastCap.contains(w.label) ? lastCap[w.label] : 0;
+        lastCap[w.label] = w.capHeight;
+        if (now - first < kSettled || w.capHeight < 0.95f * before) continue;
         if (glm::length(eng::Vec2(anchor.x - at.x, anchor.z - at.z)) > kActDistance) continue;
         float& least = smallestNear.try_emplace(w.path, 1e9f).first->second;
         least = std::min(least, w.capHeight);
