@@ -383,6 +383,10 @@ void Renderer::LayOutGlyphs(const TextLabel& label, const Font& font, std::vecto
     frame = glm::scale(glm::translate(Mat4(1), t.position()) * cameraRotation_, t.lossyScale());
   } else {
     frame = label.transform().localToWorld();
+    // Seen from behind, a sign reads backwards: lay it out the other way round, so it
+    // reads from whichever side the camera is on.
+    if (glm::dot(Vec3(frame[2]), label.transform().position() - list_.cameraPosition) < 0)
+      frame = glm::rotate(frame, glm::pi<float>(), Vec3(0, 1, 0));
   }
   frame = glm::scale(frame, Vec3(scale, scale, 1));
 

@@ -1,7 +1,8 @@
 // Text in the world (price tags, counters over heads): glyphs from the renderer's font
 // laid out in the object's x-y plane, reading along +x, seen from -z, one line `size`
 // world units tall. With faceCamera the text turns to the camera every frame (its own
-// rotation is ignored). "\n" starts a new line. Without a font it draws nothing.
+// rotation is ignored); seen from its other side (+z) it is laid out the other way round,
+// so it never reads backwards. "\n" starts a new line. Without a font it draws nothing.
 #pragma once
 #include <string>
 

@@ -140,3 +140,31 @@ TEST_F(RenderFixture, TextLabelsLayOutGlyphsFromTheFont) {
   float y1 = list.instances[list.batches.back().firstInstance + 1].model[3].y;
   EXPECT_NEAR(y0 - y1, 1, 1e-4f) << "one line is `size` tall";
 }
+
+// A sign turned away from the camera still reads left to right on the screen, and one
+// facing it is left as it is.
+TEST_F(RenderFixture, TextSeenFromBehindIsLaidOutToReadFromThatSide) {
+  auto font = std::make_shared<Font>();
+  font->lineHeight = 10;
+  font->ascent = 8;
+  font->texture = renderer->textures().Create(8, 8, TextureFormat::R8);
+  font->glyphs['A'] = {{0, 0}, {0.5f, 0.5f}, {6, 8}, {0, 8}, 7};
+  renderer->SetFont(font);
+  GameObject* o = scene().CreateObject("Sign");
+  auto* label = o->AddComponent<TextLabel>();
+  label->text = "AAA";
+  label->size = 1;
+  for (float heading : {0.0f, 180.0f, 100.0f, -100.0f}) {
+    SCOPED_TRACE("turned " + std::to_string(heading));
+    o->transform().SetRotation(Quat(glm::radians(Vec3(0, heading, 0))));
+    Frame();
+    const std::vector<Mat4> quads = renderer->GlyphQuads(*label);
+    ASSERT_EQ(quads.size(), 3u);
+    const Vec3 first = camera->WorldToScreenPoint(Vec3(quads.front()[3]));
+    const Vec3 last = camera->WorldToScreenPoint(Vec3(quads.back()[3]));
+    EXPECT_LT(first.x, last.x) << "reads left to right";
+    // Along its own x axis still: the first glyph stays on the side the text starts from.
+    const float side = glm::dot(Vec3(quads.front()[3]), o->transform().right());
+    EXPECT_EQ(side < 0, std::abs(heading) < 90) << "laid out the other way round only from behind";
+  }
+}
