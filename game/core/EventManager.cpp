@@ -12,7 +12,9 @@ using game::ImpactType;
 
 // A pulse means something: per-piece happenings (a piece vacuumed or sold, a token
 // picked up, a trash or brick delivered) stay still; a whole sale pulses once from the
-// player, a finished landmark from its zone.
+// player, a finished landmark from its zone. The gate plays a kind at most once in 8 s,
+// so meanings that come close together differ in kind: a tool light, a sale soft, a
+// landmark, the boat and a camera shake medium, an opened gate heavy, a refusal rigid.
 
 void EventManager::Haptic(ImpactType type) { Vibration::Request(type); }
 
@@ -42,7 +44,7 @@ void EventManager::OnUseBrick(eng::Vec3 dropPosition) {
 
 void EventManager::OnPickTool(game::ToolKind toolKind, eng::GameObject* obj, bool picked) {
   PickTool.Raise(toolKind, obj, picked);
-  if (picked) Haptic(ImpactType::Soft);
+  if (picked) Haptic(ImpactType::Light);
 }
 
 void EventManager::OnEnterBoat(game::BoatSystem* boatPoint) {

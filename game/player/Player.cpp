@@ -518,6 +518,7 @@ Routine Player::UnloadRoutine() {
       co_await NextFrame();
       continue;
     }
+    const bool selling = n >= 1;
     const int large = game::Utilities::GetUnloadSteps(n, kLargeLoadDivisor);
     if (large >= 1) {
       while (n >= large) {
@@ -541,6 +542,8 @@ Routine Player::UnloadRoutine() {
         if (n < 1 || !CanUnload()) break;
       }
     }
+    // One pulse for the whole sale, as its last step leaves, not one per step.
+    if (selling && n < 1) Quillfern::Managers::Vibration::Request(game::ImpactType::Soft);
     co_await NextFrame();
   }
 }
@@ -561,8 +564,6 @@ void Player::UnloadStep(int count, Vec3 dropPoint) {
   if (!last) return;
   seeds -= total;
   EventManager::OnUnload(last->Mode(), -total);
-  // One pulse for the whole sale, when the tank is empty.
-  if (pieces.empty()) Quillfern::Managers::Vibration::Request(game::ImpactType::Soft);
   StartRoutine(UnloadFlight(last, dropPoint));
 }
 

@@ -119,7 +119,7 @@ void CreateZone::Grow() {
   if (collected >= need && canCreate) {
     for (auto& sign : uiObjects) Hide(sign);
     canCreate = false;
-    Quillfern::Managers::Vibration::Request(game::ImpactType::Heavy);
+    Quillfern::Managers::Vibration::Request(game::ImpactType::Medium);
     if (manager) manager->OnCompleteZone(id);
     StartRoutine(DeleteWoods());
   }

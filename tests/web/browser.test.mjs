@@ -1,6 +1,6 @@
 // Loads the web build in headless Chromium: the first frames come, the canvas shows the
 // scene, the loading screen goes, and touch drags and pinches move neither the page nor
-// its zoom; sound starts on a touch and a sale vibrates the phone. Run by
+// its zoom; sound starts on a touch and a sale vibrates the phone once. Run by
 // tools/test-extra.sh after the web build.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -372,9 +372,10 @@ test('sound starts with the first touch and is suspended while the page is hidde
 });
 
 // The bot plays level 1 after a touch of the player's own (which lets the page vibrate):
-// it fills the tank, then sells it at the station. Each step of pieces leaving the tank
-// (a "sound Unload" line) is one pulse, and so is each piece popping in meanwhile.
-test('the browser vibrates through a sale, once for each step of pieces leaving the tank', async () => {
+// it fills the tank, then sells it at the station. The sale is one pulse, when the last
+// step of pieces (a "sound Unload" line) leaves the tank empty; no step or piece popping
+// in meanwhile pulses on its own.
+test('the browser vibrates once for a sale, as the tank empties', async () => {
   const other = await browser.newPage();
   await other.addInitScript(() => {
     // Every pulse and trace line, with the frame it came in: a pulse comes while a frame
@@ -419,28 +420,18 @@ test('the browser vibrates through a sale, once for each step of pieces leaving 
   const lines = heard.filter((h) => h.line !== 'vibrate');
   const first = lines.find((h) => h.line.startsWith('sound Unload'));
   assert.ok(first, 'the bot never sold at the station; it heard:\n' + lines.map((h) => h.line).join('\n'));
-  // Frame by frame through the sale: each step and each piece picked up pulses once. The
-  // game voices at most three pops a frame, so a frame that pops may pulse more.
-  const frames = new Map();
-  let last = first.frame;
-  for (const h of heard) {
-    if (h.frame < first.frame || h.frame > last + 10) continue;
-    if (!frames.has(h.frame)) frames.set(h.frame, { steps: 0, pickups: 0, pulses: 0 });
-    const f = frames.get(h.frame);
-    if (h.line === 'vibrate') f.pulses++;
-    else if (h.line.startsWith('sound Unload')) f.steps++, last = h.frame;
-    else if (/^sound (Pop|CoinPickup|TrashPickup)\(/.test(h.line)) f.pickups++;
+  // Through the sale and ten frames after it: one pulse, at the last step.
+  let last = first.frame, steps = 0;
+  for (const h of lines) {
+    if (h.frame < first.frame || h.frame > last + 10 || !h.line.startsWith('sound Unload')) continue;
+    steps++;
+    last = h.frame;
   }
-  let steps = 0, pulses = 0;
-  for (const [frame, f] of frames) {
-    if (frame > last) continue;
-    steps += f.steps;
-    pulses += f.pulses;
-    if (f.pickups === 0) assert.equal(f.pulses, f.steps, `frame ${frame}: ${f.pulses} pulses for ${f.steps} steps of the sale`);
-    else assert.ok(f.pulses >= f.steps + f.pickups, `frame ${frame}: ${f.pulses} pulses for ${f.steps} steps and ${f.pickups} pickups`);
-  }
-  console.log(`sale: ${steps} steps over ${frames.size} frames, ${pulses} pulses`);
+  const pulses = heard.filter((h) => h.line === 'vibrate' && h.frame >= first.frame && h.frame <= last + 10);
+  console.log(`sale: ${steps} steps over ${last - first.frame + 1} frames, ${pulses.length} pulse(s)`);
   assert.ok(steps >= 5, `the tank emptied in only ${steps} steps`);
+  assert.equal(pulses.length, 1, `${pulses.length} pulses for one sale of ${steps} steps`);
+  assert.ok(pulses[0].frame >= last - 1, `the pulse came at frame ${pulses[0].frame}, before the last step at ${last}`);
 });
 
 // A first visit over a phone's slow link (1.6 Mbit/s, 150 ms): everything comes

@@ -92,7 +92,7 @@ TEST_F(Bus, EachRaiseAsksForItsImpact) {
       {"OnItemCollected", [] { EventManager::OnItemCollected(CollectedMode::Coin); }, {}},
       {"OnStationPosition", [] { EventManager::OnStationPosition({}, true, nullptr); }, {}},
       {"OnUseBrick", [] { EventManager::OnUseBrick({}); }, {}},
-      {"OnPickTool", [] { EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, true); }, ImpactType::Soft},
+      {"OnPickTool", [] { EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, true); }, ImpactType::Light},
       {"OnPickTool reset", [] { EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, false); }, {}},
       {"OnEnterBoat", [] { EventManager::OnEnterBoat(nullptr); }, ImpactType::Medium},
       {"OnUnload", [] { EventManager::OnUnload(GameplayMode::Vacume, -12); }, {}},

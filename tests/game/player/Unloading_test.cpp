@@ -2,6 +2,9 @@
 // paid and what counts towards the target, and the flight to the drop point.
 #include <gtest/gtest.h>
 
+#include "engine/core/Haptics.h"
+#include "game/services/Vibration.h"
+#include "game/services/VibrationManager.h"
 #include "game/stations/PlayerCollider.h"
 #include "tests/game/player/PlayerWorld.h"
 
@@ -183,4 +186,28 @@ TEST_F(Home, IsTheHomePointAtTheCharactersHeight) {
   player->ReturnToHome();
   EXPECT_EQ(player->transform().position(), Vec3(-4, 0.5f, 2));
   EXPECT_EQ(player->transform().rotation(), eng::Identity());
+}
+
+// A sale is felt once, as its last step leaves, not once a step; a sale cut short by
+// walking off is not felt.
+TEST_F(Unloading, AWholeSalePulsesOnceAndAPartSaleNot) {
+  auto haptics = std::make_shared<eng::HapticsRecorder>();
+  engine.Provide<eng::HapticsOutput>(haptics);
+  scene().CreateObject("Haptics")->AddComponent<Quillfern::Managers::VibrationManager>()->Init();
+  scene().CreateObject("Vibration")->AddComponent<Quillfern::Managers::Vibration>();
+  Carry(95);
+  haptics->Clear();
+  Enter();
+  RunFine(0.12f);
+  Leave();
+  RunFine(1);
+  EXPECT_TRUE(haptics->pulses().empty()) << "left during the large steps";
+  Run(9);  // past the gate's memory of any pulse
+  Enter();
+  RunFine(3);
+  ASSERT_TRUE(player->Pieces().empty());
+  EXPECT_GE(log->steps.size(), 20u);
+  ASSERT_EQ(haptics->pulses().size(), 1u) << "one pulse for the sale's " << log->steps.size() << " steps";
+  EXPECT_EQ(haptics->pulses()[0].strength,
+            Quillfern::Managers::VibrationManager::PulseOf(game::ImpactType::Soft)->strength);
 }
