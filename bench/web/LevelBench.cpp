@@ -6,9 +6,10 @@
 // ?warmFrames=F frames (and the laying out) are not reported; then, once the driver
 // starts the window, the next ?frames=N game frames are handed to the page's harness
 // (pages/harness.js): the time of each game frame and of the bot's choice, and of each
-// GL submission. SwiftShader takes about a second to draw so many pieces, so each
-// animation frame runs game frames for half a second and draws once: the GL figure is of
-// a draw after some 40 game frames' changes.
+// GL submission. Once warm, each animation frame runs one game frame and one draw, as
+// the game runs (?paced=0: game frames back to back for half a second and one draw, a
+// hot loop whose draw follows some 40 frames' changes). SwiftShader takes about a second
+// a draw of so many pieces, so the warm-up runs back to back either way.
 #include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -32,6 +33,7 @@ struct LevelParams {
   float step = benchscene::kDenseMeadowStep;
   int warmFrames = 600;
   int frames = 1200;
+  bool paced = true;
 };
 
 LevelParams ReadParams() {
@@ -46,6 +48,7 @@ LevelParams ReadParams() {
   if (mode == 2) p.step = benchscene::kBareMeadowStep;
   p.warmFrames = EM_ASM_INT({ return BENCH_PARAMS.warmFrames; });
   p.frames = EM_ASM_INT({ return BENCH_PARAMS.frames; });
+  p.paced = EM_ASM_INT({ return BENCH_PARAMS.paced ? 1 : 0; }) != 0;
   return p;
 }
 
@@ -75,14 +78,19 @@ class LevelBench {
     return EM_TRUE;
   }
 
-  // Game frames for a slice of time, then one draw.
+  // Game frames for a slice of time (or one, once warm and paced), then one draw.
   void Frame(double nowMs) {
     constexpr double kSliceMs = 500;
     const double sliceStart = emscripten_get_now();
     do {
-      if (!Warm()) GameFrame();
-      else if (Recording()) Report(nowMs, GameFrame());
+      if (!Warm()) {
+        GameFrame();
+        continue;
+      }
+      if (Recording()) Report(nowMs, GameFrame());
+      else if (params_.paced) GameFrame();
       else break;
+      if (params_.paced) break;
     } while (emscripten_get_now() - sliceStart < kSliceMs);
     const double drawStart = emscripten_get_now();
     glViewport(0, 0, params_.width, params_.height);

@@ -6,11 +6,13 @@
 //                                [--variant NAME=DIR,...] [--glcount]
 // after tools/bench-web.sh has built bench/web into build/web/bench/web (TIDY_BENCH_WEB_DIR).
 //
-// --level [--level-modes collect,idle,bare] [--level-warm-frames 600] [--level-frames 1200]:
-// level 1 with some 20,000 pieces (bench/web/LevelBench.cpp) instead of the boxes
-// (unless --n or --still are given too): the game's frame while the bot collects, and
-// left alone, in the browser beside the same frames natively (bench/level_bench's median
-// frame, TIDY_LEVEL_BENCH, run in the same run), with their ratios.
+// --level [--level-modes collect,idle,bare] [--level-warm-frames 600] [--level-frames 60]
+// [--level-hot]: level 1 with some 20,000 pieces (bench/web/LevelBench.cpp) instead of the
+// boxes (unless --n or --still are given too): the game's frame while the bot collects,
+// and left alone, in the browser beside the same frames natively (bench/level_bench's
+// median frame, TIDY_LEVEL_BENCH, run in the same run), with their ratios. Each
+// animation frame runs one game frame and one draw, as the game does; --level-hot runs
+// game frames back to back between draws instead (1200 of them by default).
 //
 // Each run is a fresh browser on one page: moving boxes for every implementation at each
 // --n, and the engine's boxes with nothing turning at each --still. The figure is the
@@ -42,7 +44,8 @@ const stillNs = boxes ? list(opt('still', smoke ? '64' : '10000')) : [];
 // The level's frames before its window, as bench/level_bench lets the bot play them.
 const levelWarmFrames = +opt('level-warm-frames', smoke ? 30 : 600);
 // The level's window: as many frames as bench/level_bench times.
-const levelFrames = +opt('level-frames', smoke ? 10 : 1200);
+const levelHot = argv.includes('--level-hot');
+const levelFrames = +opt('level-frames', smoke ? 10 : levelHot ? 1200 : 60);
 const levelNative = process.env.TIDY_LEVEL_BENCH || path.join(repo, 'build/release/bench/level_bench');
 const reps = +opt('reps', smoke ? 1 : 3);
 const [W, H] = opt('size', '720x1280').split('x').map(Number);
@@ -241,7 +244,7 @@ try {
         Object.entries(native).map(([mode, v]) => `${mode} ${v.ms.toFixed(3)} ms`).join('  '));
     }
     for (const c of configs) {
-      const query = c.mode ? `&level=${c.mode}&warmFrames=${levelWarmFrames}&frames=${levelFrames}` : '';
+      const query = c.mode ? `&level=${c.mode}&warmFrames=${levelWarmFrames}&frames=${levelFrames}${levelHot ? '&paced=0' : ''}` : '';
       const row = await run(c.impl, c.n, c.still, query);
       row.mode = c.mode;
       rows.push(row);
@@ -305,7 +308,8 @@ if (level) {
   const native = (mode) => median(natives.filter((n) => !n.error && n[mode]).map((n) => n[mode].ms));
   const pieces = (mode) => (rows.find((r) => good(r) && r.mode === mode) || {}).pieces;
   console.log(`\nLevel 1, its meadow dense (${pieces('idle') || pieces('collect') || '?'} pieces): the game's frame, ms (engine.Frame at 1/60 s, ` +
-    `GL submission and the bot's choice outside it; the median of ${levelFrames} frames after ${levelWarmFrames} frames and the laying out, ` +
+    `GL submission and the bot's choice outside it; ${levelHot ? 'back to back between draws' : 'one game frame and one draw an animation frame'}; ` +
+    `the median of ${levelFrames} frames after ${levelWarmFrames} frames and the laying out, ` +
     `median of ${reps} run(s); browser ${setting})`);
   console.log('| level 1 | native | browser | browser / native | browser GL submission | browser bot | goal |');
   console.log('|---|---|---|---|---|---|---|');

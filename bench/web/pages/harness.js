@@ -17,6 +17,8 @@
     level: q.get('level') || 'collect',
     warmFrames: +(q.get('warmFrames') || 600),
     frames: +(q.get('frames') || 1200),
+    // paced=0: the level page runs its game frames back to back between draws.
+    paced: q.get('paced') !== '0',
     // glcount=1: count the WebGL calls of the recorded frames (the wrapper costs time, so
     // such a run's timings are not comparable).
     glcount: q.get('glcount') === '1',
