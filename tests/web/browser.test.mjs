@@ -259,6 +259,31 @@ test('a lost WebGL context is restored and the frames go on', async () => {
   assert.equal(result.error, false);
 });
 
+// A status check waits for the GPU to finish its work: a frame's stall each time the
+// render scale steps and the scene's target is made anew.
+test('the scene target follows the render scale without asking the GPU to catch up', async () => {
+  const other = await openGame(() => {
+    window.statusChecks = 0;
+    const proto = WebGL2RenderingContext.prototype, check = proto.checkFramebufferStatus;
+    proto.checkFramebufferStatus = function (...args) {
+      if (window.tidyTest && window.tidyTest.frameCount > 0) window.statusChecks++;
+      return check.apply(this, args);
+    };
+  });
+  const scales = await other.evaluate(async () => {
+    const seen = new Set([window.tidyTest.renderScale]);
+    for (const end = performance.now() + 30000; performance.now() < end && seen.size < 2;) {
+      await new Promise((r) => setTimeout(r, 100));
+      seen.add(window.tidyTest.renderScale);
+    }
+    return [...seen];
+  });
+  const checks = await other.evaluate(() => window.statusChecks);
+  await other.close();
+  assert.ok(scales.length >= 2, `the render scale stayed at ${scales} (SwiftShader is slow enough to step it)`);
+  assert.equal(checks, 0, 'framebuffer status checked during frames');
+});
+
 test('a browser without WebGL 2 gets a clear message', async () => {
   const noGl = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: [...chromiumArgs, '--disable-webgl'] });
   try {
