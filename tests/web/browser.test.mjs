@@ -284,6 +284,34 @@ test('the scene target follows the render scale without asking the GPU to catch 
   assert.equal(checks, 0, 'framebuffer status checked during frames');
 });
 
+// The start runs a step an animation frame, so the loading bar moves through it; the
+// longest task from navigation to the first frame is printed (timings never fail).
+test('the loading bar moves through the start, and the longest task is printed', async () => {
+  const other = await browser.newPage();
+  await other.addInitScript(() => {
+    window.startSeen = { bar: [], longest: 0, tasks: 0 };
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) {
+        if (window.tidyTest && window.tidyTest.frameCount > 0) continue;
+        window.startSeen.longest = Math.max(window.startSeen.longest, e.duration);
+        window.startSeen.tasks++;
+      }
+    }).observe({ type: 'longtask', buffered: true });
+    document.addEventListener('DOMContentLoaded', () => {
+      const bar = document.getElementById('loading');
+      new MutationObserver(() => window.startSeen.bar.push(Number(bar.getAttribute('aria-valuenow'))))
+        .observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
+    });
+  });
+  await other.goto(url);
+  await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 3, null, { timeout: 90000 });
+  const seen = await other.evaluate(() => window.startSeen);
+  await other.close();
+  console.log(`start: longest task ${Math.round(seen.longest)} ms of ${seen.tasks} long tasks before the first frame`);
+  const starting = [...new Set(seen.bar.filter((v) => v > 95 && v < 100))];
+  assert.ok(starting.length >= 2, `the bar went ${seen.bar.join(', ')}: the start ran in one go`);
+});
+
 test('a browser without WebGL 2 gets a clear message', async () => {
   const noGl = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: [...chromiumArgs, '--disable-webgl'] });
   try {

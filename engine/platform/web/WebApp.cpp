@@ -70,6 +70,10 @@ EM_JS(void, tidy_test_frame,
   s.drawCpuMs = drawMs;
 });
 
+EM_JS(void, tidy_page_progress, (double fraction), {
+  if (window.tidyPage) window.tidyPage.progress(fraction);
+});
+
 EM_JS(void, tidy_page_first_frame, (), {
   if (window.tidyPage) window.tidyPage.firstFrame();
 });
@@ -107,23 +111,45 @@ class WebRun {
     ProvideServices();
   }
 
-  void Start() {
-    std::string error;
-    if (!gl_.Init(&error)) {
-      failed_ = true;
-      engine_.log().Error("WebGL can't run the game's shaders: " + error);
-      tidy_page_error("This browser's graphics can't draw the game.");
-      return;
-    }
-    Guard([&] {
-      game_.setup(engine_);
-      engine_.Provide<Prefs>(std::make_shared<WebPrefs>(engine_.log()));
-      game_.start(engine_);
-    });
-    if (!failed_) emscripten_request_animation_frame_loop(&WebRun::Tick, this);
-  }
+  // The start runs a step an animation frame, so the page stays responsive and its
+  // loading bar moves between them: the shaders, the game's set-up, the first scene.
+  void Start() { emscripten_request_animation_frame(&WebRun::StartStep, this); }
 
  private:
+  static EM_BOOL StartStep(double, void* user) {
+    auto* run = static_cast<WebRun*>(user);
+    if (run->StartNext()) emscripten_request_animation_frame(&WebRun::StartStep, run);
+    return EM_FALSE;
+  }
+
+  // One step of the start; false when it is over (or failed).
+  bool StartNext() {
+    switch (startStep_++) {
+      case 0: {
+        std::string error;
+        if (!gl_.Init(&error)) {
+          failed_ = true;
+          engine_.log().Error("WebGL can't run the game's shaders: " + error);
+          tidy_page_error("This browser's graphics can't draw the game.");
+          return false;
+        }
+        tidy_page_progress(0.96);
+        return true;
+      }
+      case 1:
+        Guard([&] {
+          game_.setup(engine_);
+          engine_.Provide<Prefs>(std::make_shared<WebPrefs>(engine_.log()));
+        });
+        tidy_page_progress(0.98);
+        return !failed_;
+      default:
+        Guard([&] { game_.start(engine_); });
+        if (!failed_) emscripten_request_animation_frame_loop(&WebRun::Tick, this);
+        return false;
+    }
+  }
+
   void ProvideServices() {
     engine_.Provide<HapticsOutput>(std::make_shared<WebHaptics>());
     engine_.Provide(std::make_shared<Audio>(engine_, std::make_shared<WebAudio>()));
@@ -233,6 +259,7 @@ class WebRun {
   double drawMs_ = 0;
   double cpuTotalMs_ = 0, drawTotalMs_ = 0;
   bool failed_ = false;
+  int startStep_ = 0;
 };
 
 }  // namespace
