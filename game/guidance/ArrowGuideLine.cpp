@@ -1,5 +1,6 @@
 #include "game/guidance/ArrowGuideLine.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -11,10 +12,13 @@
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
 #include "game/player/BoatSystem.h"
+#include "game/player/CollectingZone.h"
 #include "game/player/Player.h"
 #include "game/progression/CreateZone.h"
 #include "game/progression/GateSystem.h"
 #include "game/stations/BrickMachine.h"
+#include "game/stations/IdleMachine.h"
+#include "game/stations/LockStation.h"
 #include "game/stations/Station.h"
 
 namespace TutorialSystem {
@@ -23,10 +27,12 @@ using eng::Vec3;
 using game::StationMode;
 using Quillfern::Managers::EventManager;
 
-BuildGoal BuildPhaseGoal(int bricks, int waitingBricks, int trashes) {
-  if (bricks > 10) return BuildGoal::Zone;
-  if (waitingBricks > 10) return BuildGoal::CollectBricks;
-  if (trashes >= 10) return BuildGoal::BringTrashes;
+// Any brick carried builds, any brick waiting is worth fetching, any trash carried makes
+// bricks, unless a gate still counts the trash lying about.
+BuildGoal BuildPhaseGoal(int bricks, int waitingBricks, int trashes, bool gateWantsTrash) {
+  if (bricks > 0) return BuildGoal::Zone;
+  if (waitingBricks > 0) return BuildGoal::CollectBricks;
+  if (trashes > 0 && !gateWantsTrash) return BuildGoal::BringTrashes;
   return BuildGoal::NearestTrash;
 }
 
@@ -99,6 +105,15 @@ void ArrowGuideLine::FindPartners() {
     }
   }
   brickMachine = scene.FindObjectOfType<game::BrickMachine>();
+  pads.clear();
+  for (auto* pad : scene.FindObjectsOfType<game::LockStation>()) pads.emplace_back(pad);
+  machines.clear();
+  for (auto* machine : scene.FindObjectsOfType<game::IdleMachine>(true)) machines.emplace_back(machine);
+  gates.clear();
+  for (auto* gate : scene.FindObjectsOfType<game::GateSystem>()) gates.emplace_back(gate);
+  beds.clear();
+  for (auto* zone : scene.FindObjectsOfType<PlayerSystem::CollectingZone>())
+    if (zone->mode == game::GameplayMode::Plant) beds.emplace_back(zone);
   spawners.clear();
   for (auto* spawner : scene.FindObjectsOfType<game::Spawner>()) spawners.emplace_back(spawner);
   if (auto* manager = Quillfern::Managers::GameManager::instance.get()) currencyManager = manager->CurrencyManager();
@@ -148,12 +163,14 @@ eng::Routine ArrowGuideLine::ChangeStateAfter(State target, float delay) {
 
 void ArrowGuideLine::Update() {
   if (!started) return;
-  if (exploded) {
-    LookAtTarget(BoatPosition(), kCloseRange);
-    return;
-  }
+  goal = Goal::None;
+  if (exploded) return Point(Goal::Boat, BoatPosition());
   if (level == 1) {
-    if (state == State::ShowBoat) LookAtTarget(BoatPosition(), kCloseRange);
+    // The first island's hints teach the loop, but not where its last pieces lie.
+    if (state == State::ShowBoat)
+      Point(Goal::Boat, BoatPosition());
+    else if (state != State::Intro && !decorateMode)
+      FollowLastPieces();
     return;
   }
   if (decorateMode)
@@ -162,35 +179,132 @@ void ArrowGuideLine::Update() {
     FollowState();
 }
 
+void ArrowGuideLine::Point(Goal aim, Vec3 target) {
+  goal = aim;
+  LookAtTarget(target, kCloseRange);
+}
+
 void ArrowGuideLine::FollowBuildPhase() {
   const int bricks = currencyManager ? currencyManager->Bricks() : 0;
   const int trashes = currencyManager ? currencyManager->Trashes() : 0;
   const int waiting = brickMachine ? brickMachine->BricksCount() : 0;
-  switch (BuildPhaseGoal(bricks, waiting, trashes)) {
+  switch (BuildPhaseGoal(bricks, waiting, trashes, StarGateWantsTrash())) {
     case BuildGoal::Zone: FindDecorative(); break;
-    case BuildGoal::CollectBricks: LookAtTarget(brickStationRecieve, kCloseRange); break;
-    case BuildGoal::BringTrashes: LookAtTarget(brickStationUnload, kCloseRange); break;
+    case BuildGoal::CollectBricks: Point(Goal::BrickPickup, brickStationRecieve); break;
+    case BuildGoal::BringTrashes: Point(Goal::BrickDrop, brickStationUnload); break;
     case BuildGoal::NearestTrash: FindTrashes(); break;
   }
 }
 
 void ArrowGuideLine::FollowState() {
   switch (state) {
-    case State::ShowBoat: LookAtTarget(BoatPosition(), kCloseRange); break;
+    case State::ShowBoat: Point(Goal::Boat, BoatPosition()); break;
     case State::ShowGround:
       if (countainerIsFull) ChangeState(State::ShowStation, kRequestDelay);
+      if (FollowLastPieces() || (!countainerIsFull && FollowSideGoal())) break;
       if (FindGround())
-        LookAtTarget(ground, kCloseRange);
+        Point(Goal::Litter, ground);
       else
         ChangeState(success ? State::ShowBoat : State::ShowStation, kRequestDelay);
       break;
     case State::ShowStation:
       if (player && player->Reference().CountainerEmpty()) ChangeState(State::ShowGround, kRequestDelay);
-      LookAtTarget(stationPosition, kCloseRange);
+      Point(Goal::Station, stationPosition);
       if (success) ChangeState(State::ShowBoat, kRequestDelay);
       break;
     case State::Intro: break;
   }
+}
+
+// ---- the island's own steps ------------------------------------------------------------
+
+// Hunting the last few pieces with no pointer is the worst of an island: they are
+// shown on every island, the first included, whatever the container holds but full.
+bool ArrowGuideLine::FollowLastPieces() {
+  if (countainerIsFull) return false;
+  int listed = 0;
+  for (auto& spawner : spawners) {
+    if (!spawner || spawner->Optional()) continue;
+    if (spawner->Creating()) return false;
+    listed += static_cast<int>(spawner->Pieces().size());
+  }
+  piecesLaid = std::max(piecesLaid, listed);
+  const int few = std::max(kLastPieces, static_cast<int>(static_cast<float>(piecesLaid) * kLastShare));
+  // Taken pieces may linger in the lists (a swept stain fades): count only those left.
+  if (listed == 0 || listed > 2 * few) return false;
+  int left = 0;
+  for (auto& spawner : spawners)
+    if (spawner && !spawner->Optional())
+      for (const game::Piece* piece : spawner->Pieces()) left += piece && piece->CanCollect() ? 1 : 0;
+  if (left == 0 || left > few || !FindGround()) return false;
+  Point(Goal::Litter, ground);
+  return true;
+}
+
+// Before the litter: what the island teaches, once it is the thing to do.
+bool ArrowGuideLine::FollowSideGoal() { return ToGarden() || ToLockPad() || ToIdleMachine() || ToWayGate(); }
+
+// Seeds from the machine in the container, and a bed with spots left.
+bool ArrowGuideLine::ToGarden() {
+  if (beds.empty() || !player) return false;
+  const auto& carried = player->Pieces();
+  if (std::none_of(carried.begin(), carried.end(), [](const auto& p) { return p && p->Optional(); })) return false;
+  for (auto& spawner : spawners) {
+    if (!spawner) continue;
+    for (const game::Piece* spot : spawner->Pieces()) {
+      if (!spot || spot->Mode() != game::GameplayMode::Plant || !spot->CanCollect()) continue;
+      auto* bed = Nearest(beds, [](const PlayerSystem::CollectingZone& zone) { return zone.isActiveAndEnabled(); });
+      if (!bed) return false;
+      Point(Goal::GardenBed, bed->transform().position());
+      return true;
+    }
+  }
+  return false;
+}
+
+// A station for sale whose price the gold covers.
+bool ArrowGuideLine::ToLockPad() {
+  const int gold = currencyManager ? currencyManager->Golds() : 0;
+  auto* pad = Nearest(pads, [gold](const game::LockStation& p) {
+    const game::Station* station = p.mainStation.get();
+    return p.gameObject().activeInHierarchy() && station && !station->gameObject().activeInHierarchy() &&
+           station->UnlockPrice() <= gold;
+  });
+  if (!pad) return false;
+  Point(Goal::LockPad, pad->transform().position());
+  return true;
+}
+
+// A bought machine holding enough to be worth the walk.
+bool ArrowGuideLine::ToIdleMachine() {
+  auto* machine = Nearest(machines, [](const game::IdleMachine& m) {
+    return m.gameObject().activeInHierarchy() && m.Stock() >= std::min(kMachineStock, std::max(m.MachineCapacity(), 1));
+  });
+  if (!machine) return false;
+  Point(Goal::IdleMachine, machine->transform().position());
+  return true;
+}
+
+// A closed gate paid with trash: the trash bags until enough is carried, then the gate.
+bool ArrowGuideLine::ToWayGate() {
+  auto* gate = Nearest(gates, [](const game::GateSystem& g) {
+    return !g.Exploded() && !g.TargetMode() && !g.StarMode() && !g.EndMode() && !g.FirstGates();
+  });
+  if (!gate) return false;
+  const int trashes = currencyManager ? currencyManager->Trashes() : 0;
+  if (trashes >= gate->Price()) {
+    Point(Goal::WayGate, gate->transform().position());
+    return true;
+  }
+  eng::GameObject* trash = NearestTrash();
+  if (!trash) return false;
+  Point(Goal::Trash, trash->transform().position());
+  return true;
+}
+
+bool ArrowGuideLine::StarGateWantsTrash() const {
+  const bool closed = std::any_of(gates.begin(), gates.end(), [](const auto& g) { return g && g->StarMode() && !g->Exploded(); });
+  return closed && NearestTrash();
 }
 
 bool ArrowGuideLine::EndGateClosed() const {
@@ -208,6 +322,7 @@ Vec3 ArrowGuideLine::BoatPosition() const {
 // ---- nearest goals ------------------------------------------------------------------------
 
 void ArrowGuideLine::FindDecorative() {
+  goal = Goal::Zone;
   PointAtNearest(Nearest(zones, [](const CreateSystem::CreateZone& zone) { return zone.CanCreate(); }));
 }
 
@@ -225,7 +340,12 @@ bool ArrowGuideLine::FindGround() {
 }
 
 void ArrowGuideLine::FindTrashes() {
-  PointAtNearest(Nearest(trahses, [](const eng::GameObject& trash) { return trash.activeInHierarchy(); }));
+  goal = Goal::Trash;
+  PointAtNearest(NearestTrash());
+}
+
+eng::GameObject* ArrowGuideLine::NearestTrash() const {
+  return Nearest(trahses, [](const eng::GameObject& trash) { return trash.activeInHierarchy(); });
 }
 
 template <class T, class Usable>
@@ -244,10 +364,12 @@ T* ArrowGuideLine::Nearest(const std::vector<eng::Ref<T>>& candidates, Usable us
 // With nothing to point at the arrow hides; the marker and dot stay where they are.
 template <class T>
 void ArrowGuideLine::PointAtNearest(T* nearest) {
-  if (nearest)
+  if (nearest) {
     LookAtTarget(nearest->transform().position(), kCloseRange);
-  else
+  } else {
+    goal = Goal::None;
     arrow->SetActive(false);
+  }
 }
 
 // ---- pointing -----------------------------------------------------------------------------

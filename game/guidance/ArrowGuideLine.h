@@ -24,10 +24,13 @@ namespace CreateSystem {
 class CreateZone;
 }
 namespace PlayerSystem {
+class CollectingZone;
 class Player;
-}
+}  // namespace PlayerSystem
 namespace game {
 class BoatSystem;
+class IdleMachine;
+class LockStation;
 class BrickMachine;
 class CurrencyManager;
 class GateSystem;
@@ -40,9 +43,28 @@ enum class State { Intro = 0, ShowStation = 1, ShowGround = 2, ShowBoat = 3 };
 TIDY_ENUM_NAMES(State, "Intro", "ShowStation", "ShowGround", "ShowBoat")
 
 // Where the build phase sends the player, from the counts: bricks in hand, bricks
-// waiting at the brick machine and trashes in hand.
+// waiting at the brick machine and trashes in hand, and whether a gate still waits for
+// the trash lying about.
 enum class BuildGoal { Zone, CollectBricks, BringTrashes, NearestTrash };
-BuildGoal BuildPhaseGoal(int bricks, int waitingBricks, int trashes);
+BuildGoal BuildPhaseGoal(int bricks, int waitingBricks, int trashes, bool gateWantsTrash = false);
+
+// What the guide points at.
+enum class Goal {
+  None,
+  Litter,       // the nearest piece the island needs
+  Station,      // the selling station
+  Boat,
+  Zone,         // a landmark that still takes bricks
+  BrickPickup,  // the bricks waiting at the brick machine
+  BrickDrop,    // where the brick machine takes trash
+  Trash,        // the nearest trash bag
+  WayGate,      // a gate paid with trash, once enough is carried
+  LockPad,      // a station for sale the gold covers
+  IdleMachine,  // a machine whose stock waits
+  GardenBed,    // where the carried seeds are planted
+};
+TIDY_ENUM_NAMES(Goal, "None", "Litter", "Station", "Boat", "Zone", "BrickPickup", "BrickDrop", "Trash", "WayGate",
+                "LockPad", "IdleMachine", "GardenBed")
 
 class ArrowGuideLine : public eng::Component {
  public:
@@ -50,6 +72,11 @@ class ArrowGuideLine : public eng::Component {
   static constexpr float kMarkerJump = 35;    // farther than this the marker jumps
   static constexpr float kRequestDelay = 0.2f;
   static constexpr float kToolDelay = 0.5f;
+  // The last pieces of an island: this many, or this share of those laid, whichever is more.
+  static constexpr int kLastPieces = 5;
+  static constexpr float kLastShare = 0.05f;
+  // A machine is worth the walk once it holds this many pieces.
+  static constexpr int kMachineStock = 5;
 
   // Level data.
   eng::Ref<eng::GameObject> arrow;
@@ -78,7 +105,13 @@ class ArrowGuideLine : public eng::Component {
   eng::Ref<game::BrickMachine> brickMachine;
   std::vector<eng::Ref<eng::GameObject>> trahses;
   std::vector<eng::Ref<CreateSystem::CreateZone>> zones;
+  std::vector<eng::Ref<game::LockStation>> pads;          // stations for sale
+  std::vector<eng::Ref<game::IdleMachine>> machines;      // bought or not
+  std::vector<eng::Ref<game::GateSystem>> gates;
+  std::vector<eng::Ref<PlayerSystem::CollectingZone>> beds;  // where seeds are planted
   bool gameOver = false;
+  Goal goal = Goal::None;  // what the arrow points at this frame
+  int piecesLaid = 0;      // the most needed pieces seen at once
 
   static void Fields(eng::FieldList<ArrowGuideLine>& f);
 
@@ -88,6 +121,7 @@ class ArrowGuideLine : public eng::Component {
 
   eng::Vec3 Head() const { return eng::Vec3(0, height, 0); }
   State GuideState() const { return state; }
+  Goal CurrentGoal() const { return goal; }
 
   // Event handlers.
   void CountainerFull(bool full);
@@ -110,6 +144,15 @@ class ArrowGuideLine : public eng::Component {
   void FindDecorative();
   bool FindGround();
   void FindTrashes();
+  bool FollowLastPieces();
+  bool FollowSideGoal();
+  bool ToGarden();
+  bool ToLockPad();
+  bool ToIdleMachine();
+  bool ToWayGate();
+  bool StarGateWantsTrash() const;
+  eng::GameObject* NearestTrash() const;
+  void Point(Goal aim, eng::Vec3 target);
   template <class T, class Usable>
   T* Nearest(const std::vector<eng::Ref<T>>& candidates, Usable usable) const;
   template <class T>

@@ -232,19 +232,23 @@ TEST_F(ArrowWorld, InTheFirstLevelItWaitsForTheWayToOpenThenShowsTheBoat) {
   EXPECT_GT(glm::dot(Pointing(), Toward(BoatGoal())), 0.99f);
 }
 
+// Any brick carried goes to a landmark, any brick waiting is fetched, any trash carried
+// goes to the machine, unless a gate still counts the trash lying about.
 TEST(BuildPhaseGoal, FollowsTheCountsInOrder) {
   struct Case {
     int bricks, waiting, trashes;
+    bool gateWantsTrash;
     BuildGoal goal;
   } cases[] = {
-      {12, 0, 0, BuildGoal::Zone},          {11, 20, 20, BuildGoal::Zone},
-      {10, 11, 0, BuildGoal::CollectBricks}, {10, 10, 10, BuildGoal::BringTrashes},
-      {10, 5, 10, BuildGoal::BringTrashes},  {10, 5, 9, BuildGoal::NearestTrash},
-      {0, 0, 0, BuildGoal::NearestTrash},
+      {12, 0, 0, false, BuildGoal::Zone},          {1, 20, 20, false, BuildGoal::Zone},
+      {0, 11, 0, false, BuildGoal::CollectBricks}, {0, 1, 10, true, BuildGoal::CollectBricks},
+      {0, 0, 10, false, BuildGoal::BringTrashes},  {0, 0, 1, false, BuildGoal::BringTrashes},
+      {0, 0, 5, true, BuildGoal::NearestTrash},    {0, 0, 0, false, BuildGoal::NearestTrash},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TutorialSystem::BuildPhaseGoal(c.bricks, c.waiting, c.trashes), c.goal)
-        << c.bricks << " bricks, " << c.waiting << " waiting, " << c.trashes << " trashes";
+    EXPECT_EQ(TutorialSystem::BuildPhaseGoal(c.bricks, c.waiting, c.trashes, c.gateWantsTrash), c.goal)
+        << c.bricks << " bricks, " << c.waiting << " waiting, " << c.trashes << " trashes, gate wants trash "
+        << c.gateWantsTrash;
 }
 
 TEST_F(ArrowWorld, AfterATargetGateTheBuildPhaseLeadsToTrashAndHidesTheArrowWithNoZoneToBuild) {
@@ -273,10 +277,10 @@ TEST_F(ArrowWorld, TheBuildPhaseLeadsToAnOpenZoneTheMachinesTwoPointsOrTheNeares
     int bricks, waiting, trashes;
     const char* goal;  // object whose position the arrow points at
   } cases[] = {
-      {12, 0, 0, "ZoneOpen"},
-      {10, 11, 0, "Bricks/RecievePos"},
-      {10, 5, 10, "Bricks/AiPos"},
-      {10, 5, 9, "TrashToken"},
+      {3, 0, 0, "ZoneOpen"},
+      {0, 2, 0, "Bricks/RecievePos"},
+      {0, 0, 4, "Bricks/AiPos"},
+      {0, 0, 0, "TrashToken"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.goal);

@@ -1,0 +1,158 @@
+// The guide on the shipped islands: for each island and each phase of it, what the
+// arrow points at. A phase is set up as the play would leave it (the counts, the gold,
+// the container, a gate reached), then the guide is given a second to follow.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/EventManager.h"
+#include "game/frame/GameManager.h"
+#include "game/guidance/ArrowGuideLine.h"
+#include "game/pieces/Piece.h"
+#include "game/pieces/Spawner.h"
+#include "game/player/Player.h"
+#include "game/progression/GateSystem.h"
+#include "game/stations/BrickMachine.h"
+#include "game/stations/IdleMachine.h"
+#include "tests/support/GameModules.h"
+
+namespace {
+
+using eng::Vec3;
+using Quillfern::Managers::EventManager;
+using TutorialSystem::ArrowGuideLine;
+using TutorialSystem::Goal;
+
+constexpr float kFrame = 1.0f / 60;
+
+struct Island {
+  eng::Engine engine;
+  std::unique_ptr<eng::AssetLibrary> assets;
+  ArrowGuideLine* guide = nullptr;
+  game::CurrencyManager* currency = nullptr;
+
+  explicit Island(int level) {
+    test_support::InstallGameModules(engine);
+    engine.Provide<eng::Prefs>(std::make_shared<eng::MemoryPrefs>());
+    assets = std::make_unique<eng::AssetLibrary>(engine, "assets");
+    engine.NewScene("Level" + std::to_string(level), level);
+    eng::LoadSceneFile(scene(), "assets/scenes/Level" + std::to_string(level) + ".json", *assets);
+    Run(0.5f);  // the spawners lay out their pieces
+    guide = scene().FindObjectOfType<ArrowGuideLine>();
+    currency = Quillfern::Managers::GameManager::instance->CurrencyManager();
+    // The character stands where it starts, the tool in hand.
+    EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, true);
+    Run(0.6f);
+  }
+
+  eng::Scene& scene() { return engine.activeScene(); }
+  PlayerSystem::Player& Player() { return *scene().FindObjectOfType<PlayerSystem::Player>(); }
+  void Run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) engine.Frame(kFrame);
+  }
+  game::GateSystem& Gate(const char* name) { return *scene().Find(name)->GetComponent<game::GateSystem>(); }
+
+  // Phases.
+  void Gold(int gold) {
+    for (int i = 0; i < gold; ++i) currency->AddGold();
+  }
+  void Trashes(int n) {
+    for (int i = 0; i < n; ++i) EventManager::OnItemCollected(game::CollectedMode::Trash);
+  }
+  void Bricks(int n) {
+    for (int i = 0; i < n; ++i) currency->GetBricks();
+  }
+  void BricksWaiting(int n) {
+    auto* machine = scene().FindObjectOfType<game::BrickMachine>();
+    for (int i = 0; i < n; ++i) machine->bricks.emplace_back(scene().CreateObject("Waiting"));
+  }
+  void TargetReached() { EventManager::OnReachLevelTarget(&Gate("TargetGate")); }
+  void BuildPhase() {
+    TargetReached();
+    Gate("TargetGate").Explode(&Gate("TargetGate"));
+  }
+  void StarGateOpen() { Gate("StarGate").Explode(&Gate("StarGate")); }
+  // Litter handed over until the container is full, as a machine would.
+  void Full() {
+    auto* spawner = scene().FindObjectOfType<game::Spawner>();
+    while (Player().CountainerIsNotFull() && !spawner->Pieces().empty()) {
+      game::Piece* piece = spawner->Pieces().back();
+      spawner->Take(*piece);
+      Player().OnCollectFromMachine(piece);
+    }
+  }
+  // Every needed piece gone but a few.
+  void LeaveOnly(int left) {
+    for (auto* spawner : scene().FindObjectsOfType<game::Spawner>()) {
+      if (spawner->Optional()) continue;
+      auto& pieces = spawner->Pieces();
+      while (static_cast<int>(pieces.size()) > left) {
+        scene().Destroy(&pieces.back()->gameObject());
+        pieces.pop_back();
+      }
+      left -= static_cast<int>(pieces.size());
+    }
+  }
+  // A seed from the garden's machine, in the container.
+  void CarrySeed() {
+    auto* machine = scene().FindObjectOfType<game::IdleMachine>(true);
+    eng::GameObject* copy = scene().Instantiate(machine->pieceSam->gameObject(), Vec3(0), eng::Identity(), nullptr);
+    auto* seed = copy->GetComponent<game::Piece>();
+    seed->Init(nullptr, 0);
+    Player().OnCollectFromMachine(seed);
+  }
+  void MachineStocked() { Run(25); }  // the machine makes a piece every two seconds
+};
+
+struct Case {
+  int level;
+  const char* phase;
+  std::function<void(Island&)> setUp;
+  Goal goal;
+  const char* at;  // the object pointed at, where one is named
+};
+
+}  // namespace
+
+TEST(GuideOnIslands, PointsAtTheGoalOfEveryPhase) {
+  const Case cases[] = {
+      {1, "first island, litter everywhere: its hints teach", [](Island&) {}, Goal::None, nullptr},
+      {1, "first island, the last pieces", [](Island& i) { i.LeaveOnly(3); }, Goal::Litter, nullptr},
+      {3, "litter to collect", [](Island&) {}, Goal::Litter, nullptr},
+      {3, "container full", [](Island& i) { i.Full(); }, Goal::Station, nullptr},
+      {3, "target reached", [](Island& i) { i.TargetReached(); }, Goal::Boat, nullptr},
+      {2, "a way gate paid with trash", [](Island&) {}, Goal::Trash, nullptr},
+      {2, "trash enough for the gate", [](Island& i) { i.Trashes(3); }, Goal::WayGate, "WayGate"},
+      {4, "after the target gate the disc's trash", [](Island& i) { i.BuildPhase(); }, Goal::Trash, nullptr},
+      {4, "trash carried, the star gate open",
+       [](Island& i) { i.BuildPhase(), i.StarGateOpen(), i.Trashes(4); }, Goal::BrickDrop, nullptr},
+      {4, "bricks waiting", [](Island& i) { i.BuildPhase(), i.StarGateOpen(), i.BricksWaiting(2); },
+       Goal::BrickPickup, nullptr},
+      {4, "bricks carried", [](Island& i) { i.BuildPhase(), i.StarGateOpen(), i.Bricks(3); }, Goal::Zone, nullptr},
+      {5, "gold for the robots", [](Island& i) { i.Gold(30); }, Goal::LockPad, nullptr},
+      {5, "the idle machine's stock", [](Island& i) { i.MachineStocked(); }, Goal::IdleMachine, nullptr},
+      {5, "no gold, nothing made yet", [](Island&) {}, Goal::Litter, nullptr},
+      {8, "gold for the seed machine", [](Island& i) { i.Gold(20); }, Goal::LockPad, "SeedPad"},
+      {8, "seeds carried", [](Island& i) { i.CarrySeed(), i.Run(1); }, Goal::GardenBed, "GardenBed"},
+      {10, "after the target gate the disc's trash", [](Island& i) { i.BuildPhase(); }, Goal::Trash, nullptr},
+      {10, "gold for the robots", [](Island& i) { i.Gold(40); }, Goal::LockPad, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("island " + std::to_string(c.level) + ": " + c.phase);
+    Island island(c.level);
+    ASSERT_NE(island.guide, nullptr);
+    c.setUp(island);
+    island.Run(1);
+    EXPECT_EQ(eng::EnumName(island.guide->CurrentGoal()), std::string(eng::EnumName(c.goal)));
+    if (!c.at) continue;
+    const Vec3 goal = island.scene().Find(c.at)->transform().position();
+    const Vec3 marker = island.guide->marker->transform().position();
+    EXPECT_LT(glm::length(eng::Vec2(goal.x - marker.x, goal.z - marker.z)), 2.0f) << "the marker goes to " << c.at;
+  }
+}
