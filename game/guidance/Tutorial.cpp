@@ -12,23 +12,40 @@ void Tutorial::Fields(eng::FieldList<Tutorial>& f) {
       "hided", &Tutorial::hided);
 }
 
-bool Tutorial::Visible() const { return gameObject().activeSelf(); }
+bool Tutorial::Visible() const { return aside ? waitsAside : gameObject().activeSelf(); }
 
 void Tutorial::Show() {
   if (showed || hided) return;
   showed = true;
-  gameObject().SetActive(true);
+  SetVisible(true);
 }
 
 void Tutorial::Hide() {
   if (hided) return;
   hided = true;
-  gameObject().SetActive(false);
+  SetVisible(false);
 }
 
 void Tutorial::ShowAgain() {
-  gameObject().SetActive(true);
+  SetVisible(true);
   hided = false;
+}
+
+void Tutorial::StepAside(bool on) {
+  if (on == aside) return;
+  const bool visible = on ? gameObject().activeSelf() : waitsAside;
+  aside = on;
+  waitsAside = false;
+  SetVisible(visible);
+}
+
+void Tutorial::SetVisible(bool visible) {
+  if (aside) {
+    waitsAside = visible;
+    gameObject().SetActive(false);
+  } else {
+    gameObject().SetActive(visible);
+  }
 }
 
 }  // namespace TutorialSystem

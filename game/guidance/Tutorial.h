@@ -52,6 +52,8 @@ class Tutorial : public eng::Component {
   // State.
   bool showed = false;  // shown once; later shows are ignored
   bool hided = false;   // hidden once; later hides and shows are ignored
+  bool aside = false;   // kept out of sight for a while
+  bool waitsAside = false;  // visible but for that
 
   static void Fields(eng::FieldList<Tutorial>& f);
 
@@ -63,6 +65,11 @@ class Tutorial : public eng::Component {
   void Hide();
   // Shows the hint whatever happened before and lets a later Hide work again.
   void ShowAgain();
+  // Out of sight while on, back as it was after; shows and hides meanwhile still count.
+  void StepAside(bool on);
+
+ private:
+  void SetVisible(bool visible);
 };
 
 }  // namespace TutorialSystem

@@ -4,10 +4,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "game/camera/CameraFollow.h"
 #include "game/core/EventManager.h"
 #include "game/core/LoadingManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/guidance/Tutorial.h"
+#include "game/progression/GateSystem.h"
 #include "game/stations/Station.h"
 
 namespace TutorialSystem {
@@ -34,10 +37,24 @@ void TutorialManager::Start() {
   ForEachHint([toUpgrade](Tutorial& hint) {
     if (hint.StartMode() == StartMode::ToUnlockUpgrade && toUpgrade) hint.Show();
   });
+  onScreen = GetComponent<eng::RectTransform>() != nullptr;
+  for (auto* gate : gameObject().scene().FindObjectsOfType<game::GateSystem>()) gates.emplace_back(gate);
+  rig = gameObject().scene().FindObjectOfType<game::CameraFollow>();
   Link(true);
 }
 
 void TutorialManager::OnDisable() { Link(false); }
+
+// A banner steps aside while the player walks up to a closed gate, whose tip then says
+// what to do, and while the camera shows a gate: it would sit right over it.
+void TutorialManager::StepAsideForGates() {
+  if (!onScreen) return;
+  bool wanted = rig && rig->ShowingTargetGate();
+  for (auto& gate : gates) wanted = wanted || (gate && gate->PlayerNear());
+  if (wanted == aside) return;
+  aside = wanted;
+  ForEachHint([wanted](Tutorial& hint) { hint.StepAside(wanted); });
+}
 
 void TutorialManager::GatherHints() {
   tutorials.clear();
@@ -143,6 +160,7 @@ void TutorialManager::OnBoat(game::BoatSystem*) {
 
 // A hint about buying goes with the purchase, not when the player walks off.
 void TutorialManager::Update() {
+  StepAsideForGates();
   bool waiting = false;
   ForEachHint([&waiting](Tutorial& hint) { waiting |= hint.Visible() && hint.EndMode() == EndMode::BoughtUpgrade; });
   if (!waiting || HavetoUpgrade()) return;

@@ -16,6 +16,7 @@ class GameObject;
 }
 namespace game {
 class BoatSystem;
+class CameraFollow;
 class GateSystem;
 class Station;
 }  // namespace game
@@ -49,10 +50,16 @@ class TutorialManager : public eng::Component {
 
  private:
   void GatherHints();
+  void StepAsideForGates();
   bool HavetoUpgrade() const;
   void Link(bool subscribe);
   template <class F>
   void ForEachHint(F&& f);
+
+  bool onScreen = false;  // banners on the screen, not marks in the world
+  bool aside = false;
+  std::vector<eng::Ref<game::GateSystem>> gates;
+  eng::Ref<game::CameraFollow> rig;
 };
 
 }  // namespace TutorialSystem

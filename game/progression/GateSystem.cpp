@@ -65,6 +65,7 @@ void GateSystem::Start() {
 void GateSystem::OnDisable() { Unsubscribe(); }
 
 void GateSystem::Subscribe() {
+  EventManager::GateSystemEnter.Subscribe(this, &GateSystem::GateSystemEnter);
   if (endMode) {
     EventManager::StarsPresetnChanged.Subscribe(this, &GateSystem::StarPresentChanged);
     EventManager::ExplodeTarget.Subscribe(this, &GateSystem::Explode);
@@ -85,6 +86,7 @@ void GateSystem::Subscribe() {
 
 // Undoes what Subscribe did, even if the flags have changed since.
 void GateSystem::Unsubscribe() {
+  EventManager::GateSystemEnter.Unsubscribe(this, &GateSystem::GateSystemEnter);
   EventManager::StarsPresetnChanged.Unsubscribe(this, &GateSystem::StarPresentChanged);
   EventManager::CurrencyChanged.Unsubscribe(this, &GateSystem::ChangeCurrency);
   EventManager::ItemCollected.Unsubscribe(this, &GateSystem::ItemCollected);
@@ -149,6 +151,14 @@ void GateSystem::ItemCollected(CollectedMode) {
   EventManager::OnReachLevelTarget(this);
 }
 
+// In a target gate's volume the HUD's tip tells what the gate wants; this tip would
+// say it twice.
+void GateSystem::GateSystemEnter(bool enter, GateSystem* gate) {
+  if (gate != this || !targetMode) return;
+  playerAtPanel = enter;
+  if (enter && oneTimeShow && tipPanel) StartRoutine(Show(false));
+}
+
 // ---- opening ------------------------------------------------------------------------------
 
 void GateSystem::Explode(GateSystem* gate) {
@@ -208,7 +218,8 @@ eng::Routine GateSystem::ShowHide() {
   co_await eng::WaitSeconds(random().Range(0.1f, 2.0f));
   while (true) {
     const bool near = player && glm::distance(Center(), player->position()) < tipShowRange;
-    if (near && !exploded) {
+    playerNear = near && !exploded;
+    if (playerNear && !playerAtPanel) {
       if (!oneTimeShow) StartRoutine(Show(true));
       ShowTipText();
     } else if (oneTimeShow) {

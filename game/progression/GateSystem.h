@@ -69,6 +69,8 @@ class GateSystem : public eng::Component {
   bool oneTimeShow = false;  // the tip panel is shown (or opening)
   bool oneTimeEndGateOpened = false;
   bool oneTimeStarGateOpened = false;  // a star gate announces its target once
+  bool playerNear = false;             // closed, and the player within tipShowRange (checked each second)
+  bool playerAtPanel = false;          // the player stands in the volume: the HUD's panel speaks for the gate
   std::string saveName;  // the level's scene name
 
   static void Fields(eng::FieldList<GateSystem>& f);
@@ -83,6 +85,7 @@ class GateSystem : public eng::Component {
   bool EndMode() const { return endMode; }
   bool StarMode() const { return starMode; }
   bool Exploded() const { return exploded; }
+  bool PlayerNear() const { return playerNear && !exploded; }
 
   // Sets the price and shows it on the label.
   void SetPrice(int newPrice);
@@ -96,6 +99,7 @@ class GateSystem : public eng::Component {
   void StarPresentChanged(float present);
   void ChangeCurrency(GameplayMode mode, int amount);
   void ItemCollected(CollectedMode mode);
+  void GateSystemEnter(bool enter, GateSystem* gate);
 
  private:
   eng::Vec3 Center() const;

@@ -14,6 +14,10 @@
 #include "game/core/EventManager.h"
 #include "game/frame/GameManager.h"
 #include "game/guidance/ArrowGuideLine.h"
+#include "game/guidance/Tutorial.h"
+#include "engine/render/TextLabel.h"
+#include "engine/ui/Text.h"
+#include "game/camera/CameraFollow.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
 #include "game/player/Player.h"
@@ -37,7 +41,7 @@ struct Island {
   ArrowGuideLine* guide = nullptr;
   game::CurrencyManager* currency = nullptr;
 
-  explicit Island(int level) {
+  explicit Island(int level, bool tool = true) {
     test_support::InstallGameModules(engine);
     engine.Provide<eng::Prefs>(std::make_shared<eng::MemoryPrefs>());
     assets = std::make_unique<eng::AssetLibrary>(engine, "assets");
@@ -47,6 +51,7 @@ struct Island {
     guide = scene().FindObjectOfType<ArrowGuideLine>();
     currency = Quillfern::Managers::GameManager::instance->CurrencyManager();
     // The character stands where it starts, the tool in hand.
+    if (!tool) return;
     EventManager::OnPickTool(game::ToolKind::Vacume, nullptr, true);
     Run(0.6f);
   }
@@ -154,5 +159,48 @@ TEST(GuideOnIslands, PointsAtTheGoalOfEveryPhase) {
     const Vec3 goal = island.scene().Find(c.at)->transform().position();
     const Vec3 marker = island.guide->marker->transform().position();
     EXPECT_LT(glm::length(eng::Vec2(goal.x - marker.x, goal.z - marker.z)), 2.0f) << "the marker goes to " << c.at;
+  }
+}
+
+// The banner sat right over the gate's tip as the player walked up, and over the gate
+// while the camera showed it: it steps aside, and comes back as it was.
+TEST(HintsOnIslands, ABannerStepsAsideAtAClosedGateAndWhileTheCameraShowsOne) {
+  Island island(1, false);
+  auto* banner = island.scene().Find("Tutorial/Hints/Walk")->GetComponent<TutorialSystem::Tutorial>();
+  banner->ShowAgain();
+  ASSERT_TRUE(banner->gameObject().activeSelf());
+  auto& character = island.Player().transform();
+  const Vec3 start = character.position();
+
+  character.SetPosition({0, 0, 3});  // the gate's tip opens within 10 units
+  island.Run(2.5f);
+  EXPECT_FALSE(banner->gameObject().activeSelf()) << "walking up to the gate";
+  EXPECT_TRUE(banner->Visible()) << "still meant to be seen";
+  character.SetPosition(start);
+  island.Run(2.5f);
+  EXPECT_TRUE(banner->gameObject().activeSelf()) << "back once away";
+
+  EventManager::OnReachLevelTarget(&island.Gate("TargetGate"));
+  island.Run(0.2f);
+  ASSERT_TRUE(island.scene().FindObjectOfType<game::CameraFollow>()->ShowingTargetGate());
+  EXPECT_FALSE(banner->gameObject().activeSelf()) << "while the camera shows the gate";
+  island.Run(8);
+  EXPECT_TRUE(banner->gameObject().activeSelf()) << "after the show";
+}
+
+// Each island's new mechanic says how to start it.
+TEST(HintsOnIslands, EachNewMechanicSaysHowToStartIt) {
+  struct Case {
+    int level;
+    const char* says;
+  } cases[] = {{5, "Buy robots here"}, {8, "Buy the seed machine"}, {10, "Buy robots here"}};
+  for (const Case& c : cases) {
+    Island island(c.level, false);
+    bool said = false;
+    for (auto* label : island.scene().FindObjectsOfType<eng::TextLabel>(true))
+      said = said || label->text.find(c.says) != std::string::npos;
+    for (auto* text : island.scene().FindObjectsOfType<eng::Text>(true))
+      said = said || text->text.find(c.says) != std::string::npos;
+    EXPECT_TRUE(said) << "island " << c.level << " says \"" << c.says << "\"";
   }
 }

@@ -118,6 +118,19 @@ TEST_F(Gates, StarGateAnnouncesOnceAtItsPriceWhateverComesAfter) {
   EXPECT_EQ(gate.collectedTrahses, 7);
 }
 
+// In the volume the HUD's panel tells what the gate wants; the tip says it no more.
+TEST_F(Gates, ATargetGatesTipGivesWayToTheHudsPanelInItsVolume) {
+  GateSystem& gate = Level("TargetGate", "{}", {0, 0, 6});
+  Run(2.5f);
+  ASSERT_TRUE(TipShown(gate));
+  EventManager::OnGate(true, &gate);
+  Run(1.5f);
+  EXPECT_FALSE(TipShown(gate)) << "standing at the panel";
+  EventManager::OnGate(false, &gate);
+  Run(1.5f);
+  EXPECT_TRUE(TipShown(gate)) << "stepped out, still near";
+}
+
 TEST_F(Gates, TargetGateShowsTheLevelProgressAndLeavesItsArrowBehind) {
   GateSystem& gate = Level("TargetGate", "{}", {0, 0, 6});
   EXPECT_EQ(Label(gate), "0%");
