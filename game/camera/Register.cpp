@@ -8,6 +8,7 @@
 #include "game/camera/RollSystem.h"
 #include "game/camera/Rotator.h"
 #include "game/camera/SefDestruction.h"
+#include "game/camera/SeeThrough.h"
 
 namespace game {
 void RegisterCameraComponents(eng::ComponentRegistry& registry) {
@@ -19,6 +20,7 @@ void RegisterCameraComponents(eng::ComponentRegistry& registry) {
   registry.Register<RollSystem>("RollSystem");
   registry.Register<BillboardSystem>("BillboardSystem");
   registry.Register<SefDestruction>("SefDestruction");
+  registry.Register<SeeThrough>("SeeThrough");
   registry.Register<PlayerSystem::FootSteps>("FootSteps");
 }
 }  // namespace game
