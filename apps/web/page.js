@@ -37,8 +37,13 @@
     saveNotice.hidden = !text;
   }
 
+  // The stylesheet asks a phone held sideways to turn upright; while it does, the game
+  // (and its sound) waits, as it does while the page is hidden.
+  const turnHint = document.getElementById('turn');
+  function turned() { return getComputedStyle(turnHint).display !== 'none'; }
+
   window.tidyPage = Object.freeze({ progress: progress, firstFrame: firstFrame, showError: showError,
-    saveNotice: showSaveNotice });
+    saveNotice: showSaveNotice, turned: turned });
 
   function hasWebGL2() {
     try {

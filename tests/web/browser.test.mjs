@@ -424,6 +424,23 @@ test('sound starts with the first touch and is suspended while the page is hidde
   await other.close();
 });
 
+// Behind the turn hint the game waits, as it does while hidden: no frames, no sound.
+test('a phone held sideways pauses the game and its sound until it is upright again', async () => {
+  const other = await openGame();
+  await tap(other, 200, 700);
+  await other.waitForFunction(() => window.tidyTest.audioState === 'running', null, { timeout: 10000 });
+  const frames = () => other.evaluate(() => window.tidyTest.frameCount);
+  await other.setViewportSize({ width: 844, height: 390 });
+  await other.waitForFunction(() => window.tidyTest.audioState === 'suspended', null, { timeout: 10000 });
+  const sideways = await frames();
+  await other.waitForTimeout(500);
+  assert.equal(await frames(), sideways, 'the game plays on behind the turn hint');
+  await other.setViewportSize({ width: 390, height: 844 });
+  await other.waitForFunction(() => window.tidyTest.audioState === 'running', null, { timeout: 10000 });
+  await other.waitForFunction((n) => window.tidyTest.frameCount > n + 10, sideways, { timeout: 10000 });
+  await other.close();
+});
+
 // The bot plays level 1 after a touch of the player's own (which lets the page vibrate):
 // it fills the tank, then sells it at the station. The sale is one pulse, when the last
 // step of pieces (a "sound Unload" line) leaves the tank empty; no step or piece popping

@@ -84,6 +84,10 @@ EM_JS(void, tidy_page_error, (const char* text), {
   else document.body.textContent = message;
 });
 
+EM_JS(int, tidy_page_turned, (), {
+  return window.tidyPage && window.tidyPage.turned() ? 1 : 0;
+});
+
 EM_JS(int, tidy_phone_browser, (), {
   const data = navigator.userAgentData;
   if (data && data.mobile) return 1;
@@ -160,9 +164,16 @@ class WebRun {
   // next frame continues from there, one frame's time later.
   static EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
     auto* run = static_cast<WebRun*>(user);
-    run->Guard([&] { run->engine_.SetApplicationPaused(event->hidden != 0); });
-    if (!event->hidden) run->lastMs_ = -1;
+    run->hidden_ = event->hidden != 0;
+    run->ApplyPause();
     return EM_FALSE;
+  }
+
+  // A phone held sideways pauses the game like a hidden page: its sound stops too.
+  void ApplyPause() {
+    const bool paused = hidden_ || turned_;
+    Guard([&] { engine_.SetApplicationPaused(paused); });
+    if (!paused) lastMs_ = -1;
   }
 
   static EM_BOOL Tick(double nowMs, void* user) { return static_cast<WebRun*>(user)->Frame(nowMs) ? EM_TRUE : EM_FALSE; }
@@ -170,6 +181,11 @@ class WebRun {
   // One display refresh; false stops the loop.
   bool Frame(double nowMs) {
     if (canvas_.contextLost()) return true;
+    if (const bool turned = tidy_page_turned() != 0; turned != turned_) {
+      turned_ = turned;
+      ApplyPause();
+    }
+    if (turned_) return true;
     if (canvas_.TakeRestored() && !Reconnect()) return false;
     if (!pacer_.FrameDue(nowMs / 1000.0, engine_.time().targetFrameRate)) return true;
     const float dt = lastMs_ < 0 ? 1.0f / 60.0f : float((nowMs - lastMs_) / 1000.0);
@@ -260,6 +276,8 @@ class WebRun {
   double cpuTotalMs_ = 0, drawTotalMs_ = 0;
   bool failed_ = false;
   int startStep_ = 0;
+  bool hidden_ = false;
+  bool turned_ = false;
 };
 
 }  // namespace
