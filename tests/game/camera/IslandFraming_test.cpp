@@ -13,6 +13,7 @@
 #include "game/core/EventManager.h"
 #include "game/player/Player.h"
 #include "game/stations/Station.h"
+#include "game/ui/HudClearance.h"
 #include "tests/support/IslandView.h"
 
 namespace {
@@ -105,10 +106,12 @@ std::vector<Vec3> StationOutline(const game::Station& station) {
     break;
   }
   if (station.tipPanel) {
+    // The board's card and the stripe under it, as drawn.
     const eng::Transform& board = station.tipPanel->transform();
-    // The board card and the stripe under it, at their authored size.
-    for (float x : {-1.6f, 1.6f})
-      for (float y : {0.45f, -0.56f}) points.push_back(board.position() + board.rotation() * Vec3(x, y, 0));
+    const auto* card = station.tipPanel->GetComponent<game::HudClearance>();
+    const eng::Vec2 half = card ? card->halfSize : eng::Vec2(1.6f, 0.45f);
+    for (float x : {-half.x, half.x})
+      for (float y : {half.y, -half.y - 0.11f}) points.push_back(board.TransformPoint({x, y, 0}));
   }
   return points;
 }
