@@ -32,6 +32,7 @@ constexpr std::string_view kTotalSeconds = "TotalSeconds";
 constexpr std::string_view kStationBought = "StationUnlocked_";
 constexpr std::string_view kZoneBricks = "Zone_";
 constexpr std::string_view kLandTile = "Land_";
+constexpr std::string_view kIslandFigures = "Island_";
 
 // One island's record of a thing: prefix, island, "/", the thing's name.
 std::string IslandKey(std::string_view prefix, std::string_view island, std::string_view name) {
@@ -131,11 +132,18 @@ int SaveSystem::LandTileFrom(std::string_view island, std::string_view grid, int
   return Get(IslandKey(kLandTile, island, std::string(grid) + "#" + std::to_string(tile))) - 1;
 }
 
+void SaveSystem::SaveIslandFigures(std::string_view island, int seconds, int gold) {
+  Set(IslandKey(kIslandFigures, island, "Seconds"), seconds);
+  Set(IslandKey(kIslandFigures, island, "Gold"), gold);
+}
+int SaveSystem::IslandSeconds(std::string_view island) const { return Get(IslandKey(kIslandFigures, island, "Seconds")); }
+int SaveSystem::IslandGold(std::string_view island) const { return Get(IslandKey(kIslandFigures, island, "Gold")); }
+
 // The whole-scene "Gate_" record of an opened gate stays: it is not the island's.
 void SaveSystem::ForgetIsland(std::string_view island) {
   if (!prefs_) return;
   std::vector<std::string> keys;
-  for (std::string_view prefix : {std::string_view("Gate_"), kStationBought, kZoneBricks, kLandTile}) {
+  for (std::string_view prefix : {std::string_view("Gate_"), kStationBought, kZoneBricks, kLandTile, kIslandFigures}) {
     const std::string start = IslandKey(prefix, island, "");
     for (const auto& [key, value] : prefs_->values())
       if (key.starts_with(start)) keys.push_back(key);

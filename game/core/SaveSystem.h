@@ -88,6 +88,10 @@ class SaveSystem {
   // plus 1 so that 0 means no such tile.
   void SaveLandTile(std::string_view island, std::string_view grid, int tile, int from);
   int LandTileFrom(std::string_view island, std::string_view grid, int tile) const;
+  // Seconds played and gold earned on the island so far, for its success panel.
+  void SaveIslandFigures(std::string_view island, int seconds, int gold);
+  int IslandSeconds(std::string_view island) const;
+  int IslandGold(std::string_view island) const;
   void ForgetIsland(std::string_view island);
 
   // The player's sums over every island finished, shown by the finale.

@@ -123,6 +123,9 @@ void UiManager::Start() {
   ShowIdlePanel(false);
   ShowProgress();
   levelStartTime = time().time;
+  secondsBefore = Save().IslandSeconds(engine().activeSceneName());
+  goldBefore = Save().IslandGold(engine().activeSceneName());
+  StartRoutine(KeepIslandFigures());
   // Levels drawn at random have all been played: their first-time hand hint stays away.
   const bool replay = Quillfern::Managers::LoadingManager::PlayingRandomLevels(engine());
   if (replay)
@@ -439,8 +442,8 @@ void UiManager::ShowIslandResult() {
   levelFinished = true;
   const CurrencyManager* currency = currencyManager.get();
   const int percent = currency ? currency->LevelPresent100() : 0;
-  const int earned = currency ? currency->GoldsEarned() : 0;
-  const int seconds = static_cast<int>(time().time - levelStartTime);
+  const int earned = IslandGold();
+  const int seconds = IslandSeconds();
   successStarCount = StarsForTidied(percent);
   for (size_t i = 0; i < successStars.size(); ++i)
     if (successStars[i]) successStars[i]->SetColor(static_cast<int>(i) < successStarCount ? kStarEarned : kStarMissed);
@@ -454,6 +457,18 @@ void UiManager::ShowIslandResult() {
                  .gold = earned,
                  .landmarks = build ? build->TotalComplete() : 0,
                  .seconds = seconds});
+}
+
+int UiManager::IslandSeconds() const { return secondsBefore + static_cast<int>(time().time - levelStartTime); }
+
+int UiManager::IslandGold() const { return goldBefore + (currencyManager ? currencyManager->GoldsEarned() : 0); }
+
+// Every few seconds, so a restart takes little of the island's time and gold with it.
+eng::Routine UiManager::KeepIslandFigures() {
+  while (!levelFinished) {
+    co_await eng::WaitSeconds(kKeepFiguresEvery);
+    if (!levelFinished) Save().SaveIslandFigures(engine().activeSceneName(), IslandSeconds(), IslandGold());
+  }
 }
 
 void UiManager::ShowFinale() {

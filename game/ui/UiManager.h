@@ -124,6 +124,7 @@ class UiManager : public eng::Component {
   static int StarsForTidied(int percent);
   static constexpr eng::Color kStarEarned{1, 1, 1, 1};
   static constexpr eng::Color kStarMissed{0.25f, 0.25f, 0.3f, 0.35f};
+  static constexpr float kKeepFiguresEvery = 5;  // seconds between saves of the island's figures
 
   // Event handlers.
   void ChangeCurrency(GameplayMode mode, int amount);
@@ -178,6 +179,10 @@ class UiManager : public eng::Component {
   void Refuse(eng::GameObject* panel, eng::Text* priceLabel, int missing);
   void ToggleVibration();
   void ShowIslandResult();
+  // The island's time and gold so far, this visit's added to those before a restart.
+  int IslandSeconds() const;
+  int IslandGold() const;
+  eng::Routine KeepIslandFigures();
   void ShowFinale();
   void SetOut(bool out);
   void Listen(bool on);
@@ -207,6 +212,7 @@ class UiManager : public eng::Component {
   // finger, a double tap, a scripted storm) must not skip levels.
   bool leavingLevel = false;
   double levelStartTime = 0;
+  int secondsBefore = 0, goldBefore = 0;  // on this island before a restart
   bool levelFinished = false;  // the island's figures were counted
   int successStarCount = 0;
 };

@@ -200,6 +200,22 @@ TEST_F(Relaunch, BricksGivenToALandmarkStayThroughARestart) {
   EXPECT_EQ(again->GetComponent<CreateSystem::CreateZone>()->Collected(), given);
 }
 
+// The success panel's time and gold count the island's play before a restart too.
+TEST_F(Relaunch, TheIslandsTimeAndGoldGoOnThroughARestart) {
+  ASSERT_EQ(LaunchOn(3), 3);
+  EventManager::OnItemCollected(game::CollectedMode::Coin);
+  const int coin = Find<game::CurrencyManager>()->GoldsEarned();
+  ASSERT_GT(coin, 0);
+  Play(12 * 30);
+  ASSERT_EQ(Launch(), 3);
+  Play(6 * 30);
+  EventManager::OnSuccess();
+  const SaveSystem::Totals totals = SaveSystem(*engine).GetTotals();
+  EXPECT_GE(totals.seconds, 15) << "about 10 s kept from before the restart, 6 s after";
+  EXPECT_LE(totals.seconds, 19);
+  EXPECT_EQ(totals.gold, coin);
+}
+
 // Island 9: land tiles bought with gold are laid again, in their places.
 TEST_F(Relaunch, BoughtLandTilesStayThroughARestart) {
   store->SetInt("Gold", 100);
