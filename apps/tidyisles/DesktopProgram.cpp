@@ -1,6 +1,7 @@
 #include "apps/tidyisles/DesktopProgram.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
@@ -43,6 +44,23 @@ fs::path TakeScreenshotPath(std::vector<std::string>& args) {
   return {};
 }
 
+// The locale's languages, most wanted first, as the C library reads them: LANGUAGE's
+// list, then LC_ALL, LC_MESSAGES and LANG.
+std::vector<std::string> LocaleLanguages() {
+  std::vector<std::string> tags;
+  if (const char* list = std::getenv("LANGUAGE")) {
+    std::string rest = list;
+    for (size_t at = 0; at <= rest.size();) {
+      const size_t end = std::min(rest.find(':', at), rest.size());
+      if (end > at) tags.push_back(rest.substr(at, end - at));
+      at = end + 1;
+    }
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) tags.emplace_back(value);
+  return tags;
+}
+
 GameConfig ConfigFor(const Options& o, const fs::path& programDir) {
   GameConfig config;
   config.assetsDir = ResolveAssets(o, programDir);
@@ -52,6 +70,7 @@ GameConfig ConfigFor(const Options& o, const fs::path& programDir) {
   config.seed = o.seed;
   config.platform.name = "desktop";
   config.platform.isPhone = o.phone;
+  config.platform.languages = o.language ? std::vector<std::string>{*o.language} : LocaleLanguages();
   return config;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiModule.h"
 #include "game/Game.h"
+#include "game/core/Language.h"
 
 namespace tidy {
 
@@ -89,6 +90,7 @@ void SetUpGame(eng::Engine& engine, const GameConfig& config) {
   RegisterComponents(engine.registry());
   InstallServices(engine, config);
   auto& assets = engine.Provide(std::make_shared<eng::AssetLibrary>(engine, config.assetsDir));
+  game::UseChosenLanguage(engine);
   engine.SetSceneList(SceneListFor(config));
   eng::InstallSceneBuilder(engine, assets);
 }

@@ -30,6 +30,7 @@ GameConfig ConfigFor(const Options& o, const fs::path& assets, std::shared_ptr<e
   config.screen.height = o.screenHeight;
   config.platform.name = "headless";
   config.platform.isPhone = o.phone;
+  if (o.language) config.platform.languages = {*o.language};
   return config;
 }
 

@@ -76,6 +76,7 @@ const std::vector<Spec>& Specs() {
        [](Options& o, const std::string& v) { o.seed = ParseInt<uint64_t>("--seed", v, 0, UINT64_MAX); }},
       {"--screen", true, false, [](Options& o, const std::string& v) { ParseScreen(v, o); }},
       {"--phone", false, false, [](Options& o, const std::string&) { o.phone = true; }},
+      {"--language", true, false, [](Options& o, const std::string& v) { o.language = v; }},
       {"--dt", true, true,
        [](Options& o, const std::string& v) {
          const double dt = ParseSeconds("--dt", v);
@@ -174,6 +175,8 @@ Conditions:
   --screen WxH        the screen in pixels the interface and pointer assume
                       (default 1080x1920)
   --phone             the game is told it runs on a phone
+  --language TAG      the device language the game is told ("de", "pt-PT"; default:
+                      the locale on the desktop, English headless)
   --autoplay          a bot plays the level through the joystick and the buttons
 
 Headless only:

@@ -49,6 +49,7 @@ struct Options {
   int screenWidth = 1080;
   int screenHeight = 1920;
   bool phone = false;
+  std::optional<std::string> language;  // the device language the game is told
   bool autoplay = false;  // a bot plays through the pointer and the buttons
 
   // Headless only.

@@ -49,6 +49,7 @@ int main() {
   config.assetsDir = "/assets";
   config.platform.name = "web";
   config.platform.isPhone = eng::RunningInPhoneBrowser();
+  config.platform.languages = eng::BrowserLanguages();
   eng::RunWeb({
       .setup = [config](eng::Engine& engine) { tidy::SetUpGame(engine, config); },
       .start = LoadFirstScene,

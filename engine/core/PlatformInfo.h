@@ -4,6 +4,7 @@
 //   if (eng::RunningOnPhone(engine())) ...   // analytics only on phones
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -12,6 +13,9 @@ namespace eng {
 struct PlatformInfo {
   std::string name = "headless";  // "desktop", "web" or "headless"
   bool isPhone = false;           // a phone's browser, or a headless run with --phone
+  // The device's languages, most wanted first, as the platform spells them ("pt-PT",
+  // "de_DE.UTF-8"); empty when it has none to say.
+  std::vector<std::string> languages{};
 };
 
 // False when no platform has said otherwise (tests that build a bare engine).

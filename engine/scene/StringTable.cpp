@@ -51,8 +51,21 @@ std::string Filled(std::string_view text, std::initializer_list<TextArg> args) {
 }  // namespace
 
 std::string_view PluralCategory(std::string_view language, long long n) {
-  (void)language;  // English rules until the table has other languages
-  return n == 1 ? "one" : "other";
+  const std::string_view base = language.substr(0, language.find('-'));
+  const long long a = n < 0 ? -n : n;
+  if (base == "ja" || base == "ko" || base == "zh" || base == "id") return "other";
+  // French and Brazilian Portuguese count zero as one ("0 sac").
+  if (base == "fr" || base == "pt") return a <= 1 ? "one" : "other";
+  if (base == "ru") {
+    if (a % 10 == 1 && a % 100 != 11) return "one";
+    if (a % 10 >= 2 && a % 10 <= 4 && (a % 100 < 12 || a % 100 > 14)) return "few";
+    return "many";
+  }
+  return a == 1 ? "one" : "other";
+}
+
+void StringTable::FillFrom(const StringTable& fallback) {
+  for (const auto& [key, forms] : fallback.texts_) texts_.try_emplace(key, forms);
 }
 
 StringTable StringTable::FromJson(const Json& data, const std::string& shownName) {

@@ -35,6 +35,9 @@ class StringTable {
   const std::string& language() const { return language_; }
   bool Has(std::string_view key) const { return texts_.contains(key); }
   std::vector<std::string> Keys() const;
+  // Adds the fallback's texts for the keys this table lacks, so a text added in English
+  // shows in English until it is translated.
+  void FillFrom(const StringTable& fallback);
 
   // The text with each {name} replaced by its argument; a key not in the table comes
   // back as itself, so a missing text shows where it is missing.
@@ -46,7 +49,8 @@ class StringTable {
   std::map<std::string, Forms, std::less<>> texts_;
 };
 
-// The plural category of n in a language: "one" or "other" in English.
+// The plural category of n in a language (CLDR's integer rules): "one" or "other" in
+// English, "one", "few" or "many" in Russian, only "other" in Japanese.
 std::string_view PluralCategory(std::string_view language, long long n);
 
 }  // namespace eng

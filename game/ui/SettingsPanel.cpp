@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Language.h"
 #include "game/core/LoadingManager.h"
 #include "game/core/Phrase.h"
 #include "game/core/SaveSystem.h"
@@ -30,13 +31,14 @@ void SettingsPanel::Fields(eng::FieldList<SettingsPanel>& f) {
       "soundButton", &SettingsPanel::soundButton)("soundText", &SettingsPanel::soundText)(
       "musicButton", &SettingsPanel::musicButton)("musicText", &SettingsPanel::musicText)(
       "vibrationButton", &SettingsPanel::vibrationButton)("vibrationText", &SettingsPanel::vibrationText)(
-      "consentButton", &SettingsPanel::consentButton)("consentText", &SettingsPanel::consentText);
+      "consentButton", &SettingsPanel::consentButton)("consentText", &SettingsPanel::consentText)(
+      "languageText", &SettingsPanel::languageText);
 }
 
 void SettingsPanel::Methods(eng::MethodList<SettingsPanel>& m) {
   m("Open", &SettingsPanel::Open)("Close", &SettingsPanel::Close)("ToggleSound", &SettingsPanel::ToggleSound)(
       "ToggleMusic", &SettingsPanel::ToggleMusic)("ToggleVibration", &SettingsPanel::ToggleVibration)(
-      "ToggleConsent", &SettingsPanel::ToggleConsent)("AskReset", &SettingsPanel::AskReset)(
+      "ToggleConsent", &SettingsPanel::ToggleConsent)("NextLanguage", &SettingsPanel::NextLanguage)("AskReset", &SettingsPanel::AskReset)(
       "CancelReset", &SettingsPanel::CancelReset)("ConfirmReset", &SettingsPanel::ConfirmReset);
 }
 
@@ -65,6 +67,7 @@ void SettingsPanel::Refresh() {
   ShowSwitch(musicButton, musicText, save.MusicEnabled());
   ShowSwitch(vibrationButton, vibrationText, save.VibrationEnabled());
   ShowSwitch(consentButton, consentText, AnalyticsSdk(engine()).ConsentGiven());
+  if (languageText) languageText->SetText(Phrase(engine(), "language." + std::string(ChosenLanguage(engine()))));
 }
 
 void SettingsPanel::ToggleSound() {
@@ -92,6 +95,16 @@ void SettingsPanel::ToggleConsent() {
   AnalyticsSdk sdk(engine());
   sdk.SetConsent(!sdk.ConsentGiven());
   Refresh();
+}
+
+void SettingsPanel::NextLanguage() {
+  const std::string_view now = ChosenLanguage(engine());
+  size_t at = 0;
+  while (at < kLanguages.size() && kLanguages[at] != now) ++at;
+  SaveLanguageChoice(engine(), kLanguages[(at + 1) % kLanguages.size()]);
+  UseChosenLanguage(engine());
+  // Every text on screen was read from the table when its scene loaded.
+  engine().LoadScene(engine().activeSceneIndex());
 }
 
 void SettingsPanel::AskReset() { SetShown(confirmReset, true); }

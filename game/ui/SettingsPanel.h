@@ -29,6 +29,7 @@ class SettingsPanel : public eng::Component {
   eng::Ref<eng::Text> vibrationText;
   eng::Ref<eng::Image> consentButton;
   eng::Ref<eng::Text> consentText;
+  eng::Ref<eng::Text> languageText;
 
   static void Fields(eng::FieldList<SettingsPanel>& f);
   static void Methods(eng::MethodList<SettingsPanel>& m);
@@ -42,6 +43,8 @@ class SettingsPanel : public eng::Component {
   void ToggleMusic();
   void ToggleVibration();
   void ToggleConsent();
+  // The next of the game's languages, saved; the scene loads again to speak it.
+  void NextLanguage();
   void AskReset();
   void CancelReset();
   // Forgets the progress and loads the first level.

@@ -2,7 +2,8 @@
 // bold) for the characters the game shows. Writes the atlas file (layout in
 // engine/ui/FontAtlas.h), optionally a C++ source that embeds it and a PNG to look at.
 //
-//   font-baker --out ui.font [--cpp BuiltInFont.cpp] [--png ui.png] Regular.ttf Bold.ttf
+//   font-baker --out ui.font [--cpp BuiltInFont.cpp] [--png ui.png] [--texts assets/text]
+//              Regular.ttf Bold.ttf
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,13 +26,42 @@ constexpr int kSpread = 6;         // distance range, texels each side of the ed
 constexpr int kAtlasWidth = 1024;
 constexpr int kGap = 1;
 
+// Every character of the string tables (*.json in --texts), so each language's letters
+// are in the atlas and no others.
+std::vector<uint32_t> g_tableCharacters;
+
+void AddUtf8(const std::string& text, std::vector<uint32_t>& out) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const int n = b < 0x80 ? 1 : b >> 5 == 6 ? 2 : b >> 4 == 14 ? 3 : 4;
+    uint32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+    for (int k = 1; k < n && i + k < text.size(); ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    if (c >= 0xA0) out.push_back(c);
+    i += n;
+  }
+}
+
+bool ReadTables(const std::string& dir) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    AddUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), g_tableCharacters);
+  }
+  if (ec) std::fprintf(stderr, "font-baker: can't read %s\n", dir.c_str());
+  return !ec;
+}
+
 std::vector<uint32_t> Characters() {
   std::vector<uint32_t> cs;
   for (uint32_t c = 32; c < 127; ++c) cs.push_back(c);
+  cs.insert(cs.end(), g_tableCharacters.begin(), g_tableCharacters.end());
   // Symbols the interface uses beyond ASCII.
   for (uint32_t c : {0x00D7u /* × */, 0x00B0u /* ° */, 0x2022u /* • */, 0x2026u /* … */, 0x2190u, 0x2191u, 0x2192u,
                      0x2193u /* arrows */, 0x2605u /* ★ */, 0x2713u /* ✓ */, 0x00A9u /* © */, 0x20ACu /* € */})
     cs.push_back(c);
+  std::sort(cs.begin(), cs.end());
+  cs.erase(std::unique(cs.begin(), cs.end()), cs.end());
   return cs;
 }
 
@@ -211,12 +242,12 @@ std::string EmbedSource(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, cpp, png;
+  std::string out, cpp, png, texts;
   std::vector<const char*> fonts;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if ((a == "--out" || a == "--cpp" || a == "--png") && i + 1 < argc) {
-      (a == "--out" ? out : a == "--cpp" ? cpp : png) = argv[++i];
+    if ((a == "--out" || a == "--cpp" || a == "--png" || a == "--texts") && i + 1 < argc) {
+      (a == "--out" ? out : a == "--cpp" ? cpp : a == "--png" ? png : texts) = argv[++i];
     } else {
       fonts.push_back(argv[i]);
     }
@@ -225,6 +256,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: font-baker --out atlas.font [--cpp embed.cpp] [--png preview.png] Regular.ttf [Bold.ttf]\n");
     return 2;
   }
+  if (!texts.empty() && !ReadTables(texts)) return 1;
   std::vector<Face> faces(fonts.size());
   std::vector<std::vector<unsigned char>> ttfs(fonts.size());
   for (size_t i = 0; i < fonts.size(); ++i)

@@ -4,6 +4,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/audio/Audio.h"
@@ -94,6 +96,12 @@ EM_JS(int, tidy_phone_browser, (), {
   const ua = navigator.userAgent || "";
   // iPadOS says it is a Mac; its touch points give it away.
   return /Android|iPhone|iPad|iPod/i.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1) ? 1 : 0;
+});
+
+// The browser's languages, most wanted first, one per line.
+EM_JS(char*, tidy_browser_languages, (), {
+  const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+  return stringToNewUTF8(list.join("\n"));
 });
 
 EM_JS(int, tidy_page_parameter, (const char* name, int fallback, int low, int high), {
@@ -283,6 +291,19 @@ class WebRun {
 }  // namespace
 
 bool RunningInPhoneBrowser() { return tidy_phone_browser() != 0; }
+
+std::vector<std::string> BrowserLanguages() {
+  char* joined = tidy_browser_languages();
+  std::vector<std::string> tags;
+  std::string rest = joined ? joined : "";
+  free(joined);
+  for (size_t at = 0; at < rest.size();) {
+    const size_t end = std::min(rest.find('\n', at), rest.size());
+    if (end > at) tags.push_back(rest.substr(at, end - at));
+    at = end + 1;
+  }
+  return tags;
+}
 
 int PageParameter(const char* name, int fallback, int low, int high) {
   return tidy_page_parameter(name, fallback, low, high);

@@ -16,6 +16,8 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -37,6 +39,8 @@ struct WebGame {
 void RunWeb(WebGame game);
 // A phone's browser (Android, iPhone, iPad), going by what the browser says of itself.
 bool RunningInPhoneBrowser();
+// navigator.languages, most wanted first.
+std::vector<std::string> BrowserLanguages();
 // A whole number from the page's address (?name=N) within [low, high], else fallback.
 int PageParameter(const char* name, int fallback, int low, int high);
 

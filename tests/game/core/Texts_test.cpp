@@ -78,7 +78,8 @@ std::vector<std::pair<std::string, std::string>> AllTexts() {
 
 TEST(Texts, EveryTextIsInSentenceCase) {
   // Names keep their capital: the game's and the upgrades' as their buttons show them.
-  const std::set<std::string> names = {"Tidy", "Isles", "Capacity", "Power", "Range"};
+  // Each language's own name as its speakers write it.
+  const std::set<std::string> names = {"Tidy", "Isles", "Capacity", "Power", "Range", "Brasil", "Indonesia"};
   const std::regex word(R"([A-Za-z]+|[.!?:])");
   for (const auto& [k, text] : AllTexts()) {
     bool sentenceStart = true;

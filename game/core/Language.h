@@ -1,0 +1,34 @@
+// The language the game speaks: the player's choice from the settings when there is one,
+// else the first of the device's languages the game has a table for, else English.
+// The choice is saved as a whole number under "Language": 0 follows the device, n picks
+// kLanguages[n - 1].
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+// The table file names (assets/text/<code>.json), in the settings' order; each
+// language's own name is the text "language.<code>".
+inline constexpr std::array<std::string_view, 5> kLanguages{"en", "es", "fr", "de", "ru"};
+
+inline constexpr std::string_view kLanguageKey = "Language";
+
+// The best of the game's languages for a device list ("pt-PT", "de_DE.UTF-8", "zh-Hant-TW"):
+// the first tag that names one, by its region or script first and then by its language
+// alone; a Traditional Chinese tag takes Simplified Chinese only when nothing else fits.
+std::string_view MatchDeviceLanguage(const std::vector<std::string>& device);
+
+// The saved choice, else the device's (from PlatformInfo), else "en".
+std::string_view ChosenLanguage(const eng::Engine& engine);
+// Saves a choice: a code from kLanguages, or "" to follow the device again.
+void SaveLanguageChoice(eng::Engine& engine, std::string_view code);
+// Lends the engine the chosen language's table (English filling its gaps). Texts already
+// on screen keep their language until their scene loads again.
+void UseChosenLanguage(eng::Engine& engine);
+
+}  // namespace game
