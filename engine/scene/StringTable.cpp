@@ -61,7 +61,7 @@ std::string_view PluralCategory(std::string_view language, long long n) {
     if (a % 10 >= 2 && a % 10 <= 4 && (a % 100 < 12 || a % 100 > 14)) return "few";
     return "many";
   }
-  return a == 1 ? "one" : "other";
+  return n == 1 ? "one" : "other";
 }
 
 void StringTable::FillFrom(const StringTable& fallback) {
