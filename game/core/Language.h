@@ -14,7 +14,7 @@ namespace game {
 
 // The table file names (assets/text/<code>.json), in the settings' order; each
 // language's own name is the text "language.<code>".
-inline constexpr std::array<std::string_view, 5> kLanguages{"en", "es", "fr", "de", "ru"};
+inline constexpr std::array<std::string_view, 9> kLanguages{"en", "es", "pt-BR", "fr", "de", "it", "tr", "ru", "id"};
 
 inline constexpr std::string_view kLanguageKey = "Language";
 

@@ -26,7 +26,12 @@ TEST(Language, TheDeviceListPicksTheFirstLanguageTheGameSpeaks) {
       {{"de-DE"}, "de"},
       {{"de_AT.UTF-8"}, "de"},
       {{"fr-CA", "en-US"}, "fr"},
+      {{"pt-PT"}, "pt-BR"},
+      {{"pt"}, "pt-BR"},
       {{"es-419"}, "es"},
+      {{"in-ID"}, "id"},
+      {{"it_IT@euro"}, "it"},
+      {{"tr_TR.UTF-8"}, "tr"},
       {{"RU"}, "ru"},
       {{"sv-SE", "ru-RU"}, "ru"},          // an unknown first language gives way to the next
       {{"sv-SE", "nb-NO"}, "en"},          // nothing known: English
@@ -107,7 +112,7 @@ TEST(Language, EveryLanguageHasEveryTextWithTheSameNumbersAndItsPluralForms) {
         EXPECT_FALSE(text.empty()) << key;
       };
       if (translated.is_string()) {
-        EXPECT_FALSE(value.is_object()) << key << " counts something: it needs its plural forms";
+        if (value.is_object() && FormsNeeded(code).size() > 1) ADD_FAILURE() << key << " counts something: it needs its plural forms";
         check("other", translated.get<std::string>());
       } else {
         for (const std::string& form : FormsNeeded(code)) {
