@@ -12,13 +12,14 @@ trials="${SAVE_TRIALS:-1000}"
 jobs="${JOBS:-$(nproc)}"
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target fuzz_scene fuzz_input fuzz_prefs
+cmake --build --preset fuzz -j "$jobs" --target fuzz_scene fuzz_level fuzz_input fuzz_prefs
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target save_trial
 
 seeds_of() {
   case "$1" in
     scene) echo fuzz/corpus/scene assets/scenes assets/prefabs assets/samples ;;
+    level) echo fuzz/corpus/level assets/scenes ;;
     input) echo fuzz/corpus/input assets/samples ;;
     prefs) echo fuzz/corpus/prefs ;;
   esac
@@ -28,7 +29,7 @@ export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=0
 summary=()
-for target in scene input prefs; do
+for target in scene level input prefs; do
   work="build/fuzz/corpus/$target"
   crashes="fuzz/crashes/$target"
   mkdir -p "$work" "$crashes"

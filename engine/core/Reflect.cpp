@@ -1,5 +1,6 @@
 #include "engine/core/Reflect.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace eng {
@@ -128,6 +129,36 @@ void LoadFields(const std::vector<FieldInfo>& fields, void* self, const Json& j,
     field->load(self, value, c);
     c.where.field = before;
   }
+  // Defaults too: a record is held to its ranges whichever fields the file set.
+  for (auto& f : fields) {
+    if (!f.hasRange) continue;
+    std::string before = c.where.field;
+    c.where.field = owner.empty() ? f.name : owner + "." + f.name;
+    f.limit(self, c);
+    c.where.field = before;
+  }
+}
+
+std::string ShownNumber(double value) {
+  if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15)
+    return std::to_string(static_cast<long long>(value));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", value);
+  return buf;
+}
+
+std::string ElementSuffix(size_t i) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "[%zu]", i);
+  return buf;
+}
+
+std::string DescribeRange(const FieldRange& range) {
+  const bool low = std::isfinite(range.min), high = std::isfinite(range.max);
+  if (low && high) return "from " + ShownNumber(range.min) + " to " + ShownNumber(range.max);
+  if (low) return "at least " + ShownNumber(range.min);
+  if (high) return "at most " + ShownNumber(range.max);
+  return "a number";
 }
 
 Json SaveFields(const std::vector<FieldInfo>& fields, const void* self) {

@@ -64,7 +64,30 @@ class LoadContext {
     Fail("no string table here for the text key \"" + key + "\"");
     return {};
   }
+  // Reports data that was mended (a value clamped); the same place in front.
+  virtual void Warn(const std::string& message) { (void)message; }
 };
+
+// What a numeric field may hold, declared beside the field:
+//   f("amount", &PoolTweens::amount, eng::Range(1, 1000))
+//   f("musicVolume", &GameSounds::musicVolume, eng::ClampTo(0, 1))
+// A value outside a Range fails the load (it would make memory or time unbounded, or
+// the island unwinnable); one outside a ClampTo is put back inside with a warning. For
+// a vector or a list, every element is held to it.
+struct FieldRange {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  bool clamp = false;
+};
+constexpr FieldRange Range(double min, double max) { return {min, max, false}; }
+constexpr FieldRange AtLeast(double min) { return {min, std::numeric_limits<double>::infinity(), false}; }
+constexpr FieldRange ClampTo(double min, double max) { return {min, max, true}; }
+// The range in words: "from 1 to 1000", "at least 0".
+std::string DescribeRange(const FieldRange& range);
+// A number as a message shows it: whole numbers without a point, others like %g.
+std::string ShownNumber(double value);
+// "[i]", naming an element of a field.
+std::string ElementSuffix(size_t i);
 
 // Ranges a loaded record or component keeps; its CheckFields runs once its fields are
 // in, so level data that would hang or break the game fails to load instead:
@@ -81,21 +104,28 @@ class FieldCheck {
     }
     return *this;
   }
+  // Data the component can live with but that the author should hear of.
+  FieldCheck& Warn(bool ok, const char* field, const std::string& message) {
+    if (!ok) {
+      const std::string before = context_.where.field;
+      context_.where.field = owner_.empty() ? field : owner_ + "." + field;
+      context_.Warn(message);
+      context_.where.field = before;
+    }
+    return *this;
+  }
   template <class N>
   FieldCheck& AtLeast(const char* field, N value, N min) {
-    return That(value >= min, field, "must be at least " + Shown(min) + ", got " + Shown(value));
+    return Within(field, value, min, std::numeric_limits<N>::max());
   }
   template <class N>
   FieldCheck& Within(const char* field, N value, N min, N max) {
+    const FieldRange range = max == std::numeric_limits<N>::max() ? eng::AtLeast(double(min)) : Range(min, max);
     return That(value >= min && value <= max, field,
-                "must be from " + Shown(min) + " to " + Shown(max) + ", got " + Shown(value));
+                "must be " + DescribeRange(range) + ", got " + ShownNumber(double(value)));
   }
 
  private:
-  template <class N>
-  static std::string Shown(N v) {
-    return Json(v).dump();
-  }
   LoadContext& context_;
   std::string owner_;
 };
@@ -123,6 +153,19 @@ struct RemapContext {
   }
 };
 
+template <class F>
+concept RangedNumber = std::is_arithmetic_v<F> && !std::is_same_v<F, bool>;
+template <class F>
+struct IsVectorOfNumbers : std::false_type {};
+template <class N>
+struct IsVectorOfNumbers<std::vector<N>> : std::bool_constant<RangedNumber<N>> {};
+template <class F>
+struct IsGlmVector : std::false_type {};
+template <int L, class N, glm::qualifier Q>
+struct IsGlmVector<glm::vec<L, N, Q>> : std::bool_constant<RangedNumber<N>> {};
+template <class F>
+concept RangedField = RangedNumber<F> || IsVectorOfNumbers<F>::value || IsGlmVector<F>::value;
+
 // One declared field: its name, the member it names and the codec's entry points for
 // the member's type. Plain function pointers over a stored member pointer, not closures:
 // there are thousands of fields, and a closure type per field costs code in every build.
@@ -135,7 +178,20 @@ class FieldInfo {
     std::memcpy(member_, &member, sizeof(member));
   }
   std::string name;
+  // Set by the field list's third argument; checked after every load of the record.
+  FieldRange range;
+  bool hasRange = false;
   void load(void* self, const Json& j, LoadContext& c) const { load_(*this, self, j, c); }
+  // Holds the field to its range: fails or clamps through c.
+  void limit(void* self, LoadContext& c) const {
+    if (hasRange) limit_(*this, self, c);
+  }
+  template <class C, class F>
+  void SetRange(FieldRange r) {
+    range = r;
+    hasRange = true;
+    limit_ = &Limit<C, F>;
+  }
   Json save(const void* self) const { return save_(*this, self); }
   void copy(void* dst, const void* src, const RemapContext& r) const { copy_(*this, dst, src, r); }
 
@@ -152,7 +208,10 @@ class FieldInfo {
   static Json Save(const FieldInfo& info, const void* self);
   template <class C, class F>
   static void Copy(const FieldInfo& info, void* dst, const void* src, const RemapContext& r);
+  template <class C, class F>
+  static void Limit(const FieldInfo& info, void* self, LoadContext& c);
 
+  void (*limit_)(const FieldInfo&, void*, LoadContext&) = nullptr;
   void (*load_)(const FieldInfo&, void*, const Json&, LoadContext&);
   Json (*save_)(const FieldInfo&, const void*);
   void (*copy_)(const FieldInfo&, void*, const void*, const RemapContext&);
@@ -167,6 +226,8 @@ class FieldList {
  public:
   template <class F, class B>
   FieldList& operator()(const char* name, F B::*member);
+  template <class F, class B>
+  FieldList& operator()(const char* name, F B::*member, FieldRange range);
   std::vector<FieldInfo> fields;
 };
 
@@ -429,6 +490,45 @@ FieldList<C>& FieldList<C>::operator()(const char* name, F B::*member) {
   static_assert(std::is_base_of_v<B, C> || std::is_same_v<B, C>);
   fields.push_back(FieldInfo(name, static_cast<F C::*>(member)));
   return *this;
+}
+
+template <class C>
+template <class F, class B>
+FieldList<C>& FieldList<C>::operator()(const char* name, F B::*member, FieldRange range) {
+  static_assert(RangedField<F>, "a range is for numbers, vectors of them and lists of them");
+  (*this)(name, member);
+  fields.back().template SetRange<C, F>(range);
+  return *this;
+}
+
+// Holds one number to its range; names it with suffix (an element's index) if any.
+template <class N>
+void LimitNumber(N& v, const FieldRange& range, LoadContext& c, const std::string& suffix) {
+  const double d = static_cast<double>(v);
+  if (d >= range.min && d <= range.max) return;
+  const std::string before = c.where.field;
+  c.where.field += suffix;
+  const std::string said = "must be " + DescribeRange(range) + ", got " + ShownNumber(d);
+  // NaN is never clamped: nothing says which end it is nearer.
+  if (!range.clamp || std::isnan(d)) c.Fail(said);
+  const double to = d < range.min ? range.min : range.max;
+  v = static_cast<N>(to);
+  c.Warn(said + "; using " + ShownNumber(to));
+  c.where.field = before;
+}
+
+template <class C, class F>
+void FieldInfo::Limit(const FieldInfo& info, void* self, LoadContext& c) {
+  F& v = static_cast<C*>(self)->*info.Member<C, F>();
+  const std::string before = c.where.field;
+  if constexpr (RangedNumber<F>) {
+    LimitNumber(v, info.range, c, "");
+  } else if constexpr (IsVectorOfNumbers<F>::value) {
+    for (size_t i = 0; i < v.size(); ++i) LimitNumber(v[i], info.range, c, ElementSuffix(i));
+  } else {
+    for (int i = 0; i < F::length(); ++i) LimitNumber(v[i], info.range, c, ElementSuffix(size_t(i)));
+  }
+  c.where.field = before;
 }
 
 template <class C, class F>

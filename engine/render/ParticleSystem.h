@@ -32,7 +32,9 @@ TIDY_ENUM_NAMES(EmitShape, "Point", "Sphere", "Hemisphere", "Cone", "Circle")
 struct ParticleBurst {
   float time = 0;  // seconds into each cycle
   int count = 10;
-  static void Fields(FieldList<ParticleBurst>& f) { f("time", &ParticleBurst::time)("count", &ParticleBurst::count); }
+  static void Fields(FieldList<ParticleBurst>& f) {
+    f("time", &ParticleBurst::time)("count", &ParticleBurst::count, Range(0, 10000));
+  }
 };
 
 struct Particle {
@@ -70,9 +72,10 @@ class ParticleSystem : public Component {
     f("duration", &ParticleSystem::duration)("looping", &ParticleSystem::looping)(
         "playOnAwake", &ParticleSystem::playOnAwake)("startLifetime", &ParticleSystem::startLifetime)(
         "startSpeed", &ParticleSystem::startSpeed)("startSize", &ParticleSystem::startSize)(
-        "startColor", &ParticleSystem::startColor)("gravity", &ParticleSystem::gravity)("drag", &ParticleSystem::drag)(
-        "emissionRate", &ParticleSystem::emissionRate)("bursts", &ParticleSystem::bursts)(
-        "maxParticles", &ParticleSystem::maxParticles)("shape", &ParticleSystem::shape)(
+        "startColor", &ParticleSystem::startColor)("gravity", &ParticleSystem::gravity)("drag", &ParticleSystem::drag);
+    // Particles a second and at once: a frame emits them one by one.
+    f("emissionRate", &ParticleSystem::emissionRate, Range(0, 10000))("bursts", &ParticleSystem::bursts);
+    f("maxParticles", &ParticleSystem::maxParticles, Range(0, 100000))("shape", &ParticleSystem::shape)(
         "radius", &ParticleSystem::radius)("angle", &ParticleSystem::angle)(
         "colorOverLifetime", &ParticleSystem::colorOverLifetime)("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)(
         "sprite", &ParticleSystem::sprite)("worldSpace", &ParticleSystem::worldSpace);

@@ -1,6 +1,12 @@
 #include "engine/scene/FileLoadContext.h"
 
+#include "engine/core/Engine.h"
+
 namespace eng {
+
+void FileLoadContext::Warn(const std::string& message) {
+  assets_.engine().log().Warning(LoadErrorAt(shownName_, where.object, where.field, message).what());
+}
 
 GameObject* FileLoadContext::ResolveObject(const Json& ref) {
   if (ref.is_object() && ref.contains("prefab")) return Prefab(PrefabPath(ref["prefab"]));

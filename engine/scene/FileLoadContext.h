@@ -21,6 +21,8 @@ class FileLoadContext : public LoadContext {
   std::shared_ptr<void> LoadAsset(const std::string& path, std::type_index type, const AssetMaker& make) override;
   [[noreturn]] void Fail(const std::string& message) final;
   std::string TextOf(const std::string& key) override;
+  // A warning to the engine's log, in the error's words: file, object, field, message.
+  void Warn(const std::string& message) final;
 
   // Loads a shared asset from its parsed file.
   std::shared_ptr<void> LoadAssetFile(const Json& data, const AssetMaker& make);

@@ -13,16 +13,15 @@ namespace game {
 using eng::Vec3;
 
 void Spawner::Fields(eng::FieldList<Spawner>& f) {
-  f("optional", &Spawner::optional)("level", &Spawner::level)("objectsY", &Spawner::objectsY)(
-      "spaceFixed", &Spawner::spaceFixed)("spaceRandom", &Spawner::spaceRandom)("sizeRandomMin", &Spawner::sizeRandomMin)(
-      "sizeRandom", &Spawner::sizeRandom)("rotationRandom", &Spawner::rotationRandom)("amount", &Spawner::amount)(
-      "spawnCornerStart", &Spawner::spawnCornerStart)("spawnCornerEnd", &Spawner::spawnCornerEnd)(
+  f("optional", &Spawner::optional)("level", &Spawner::level)("objectsY", &Spawner::objectsY);
+  // The sweep must move on, or the layout never ends.
+  f("spaceFixed", &Spawner::spaceFixed, eng::Range(0.01, 1000));
+  f("spaceRandom", &Spawner::spaceRandom, eng::Range(0, 1000));
+  f("sizeRandomMin", &Spawner::sizeRandomMin)("sizeRandom", &Spawner::sizeRandom);
+  f("rotationRandom", &Spawner::rotationRandom);
+  f("amount", &Spawner::amount, eng::Range(1, 100000));  // probe steps a frame
+  f("spawnCornerStart", &Spawner::spawnCornerStart)("spawnCornerEnd", &Spawner::spawnCornerEnd)(
       "brush", &Spawner::brush)("pieceSample", &Spawner::pieceSample)("infobar", &Spawner::infobar);
-}
-
-void Spawner::CheckFields(eng::FieldCheck& check) const {
-  check.Within("amount", amount, 1, 100000).Within("spaceFixed", spaceFixed, 0.01f, 1000.0f);
-  check.Within("spaceRandom", spaceRandom, 0.0f, 1000.0f);
 }
 
 void Spawner::Start() {

@@ -20,8 +20,6 @@ class SpawnBrush;
 class Spawner : public eng::Component {
  public:
   static void Fields(eng::FieldList<Spawner>& f);
-  // The sweep must move on and place something, or the layout never ends.
-  void CheckFields(eng::FieldCheck& check) const;
 
   void Start() override;
   void OnDestroy() override;

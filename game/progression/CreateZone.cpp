@@ -35,7 +35,8 @@ void Hide(const Ref<GameObject>& object) {
 }  // namespace
 
 void CreateZone::Fields(eng::FieldList<CreateZone>& f) {
-  f("need", &CreateZone::need)("needText", &CreateZone::needText)("range", &CreateZone::range)(
+  f("need", &CreateZone::need, eng::Range(1, kMaxNeed));  // more bricks than an island holds never completes
+  f("needText", &CreateZone::needText)("range", &CreateZone::range)(
       "mainArt", &CreateZone::mainArt)("artHead", &CreateZone::artHead)("woodsA", &CreateZone::woodsA)(
       "woodsB", &CreateZone::woodsB)("explode", &CreateZone::explode)("uiObjects", &CreateZone::uiObjects)(
       "manager", &CreateZone::manager)("collected", &CreateZone::collected)("startPos", &CreateZone::startPos)(

@@ -29,6 +29,7 @@ class CreateZone : public eng::Component {
   static constexpr float kCollectStep = 0.1f;  // seconds between two bricks taken
   static constexpr float kRiseRate = 5;        // a rise lasts a fifth of a second
 
+  static constexpr int kMaxNeed = 1000;  // bricks: far more than any island's trash makes
   int need = 10;  // bricks the zone needs
   eng::Ref<eng::TextLabel> needText;  // bricks still needed
   float range = 5;

@@ -18,9 +18,10 @@ using eng::Vec3;
 using Quillfern::Managers::EventManager;
 
 void DirtCleaner::Fields(eng::FieldList<DirtCleaner>& f) {
-  f("brushStart", &DirtCleaner::brushStart)("brushEnd", &DirtCleaner::brushEnd)("brushRoot", &DirtCleaner::brushRoot)(
-      "brushAccuracy", &DirtCleaner::brushAccuracy)("clearRange", &DirtCleaner::clearRange)(
-      "sweepingEffect", &DirtCleaner::sweepingEffect)("sweeperRoot", &DirtCleaner::sweeperRoot);
+  f("brushStart", &DirtCleaner::brushStart)("brushEnd", &DirtCleaner::brushEnd)("brushRoot", &DirtCleaner::brushRoot);
+  f("brushAccuracy", &DirtCleaner::brushAccuracy, eng::Range(kMinBrushPoints, 1000));  // objects made at start
+  f("clearRange", &DirtCleaner::clearRange, eng::Range(0.01, 50));  // none or below 0 sweeps nothing
+  f("sweepingEffect", &DirtCleaner::sweepingEffect)("sweeperRoot", &DirtCleaner::sweeperRoot);
 }
 
 void DirtCleaner::Methods(eng::MethodList<DirtCleaner>& m) { m("RePosBrushPoints", &DirtCleaner::RePosBrushPoints); }
@@ -58,11 +59,6 @@ bool DirtCleaner::BladeReady() {
   if (missing) {
     log().Error("DirtCleaner " + name() + ": " + missing + " is not set; the sweeper sweeps nothing");
     return false;
-  }
-  if (brushAccuracy < kMinBrushPoints) {
-    log().Warning("DirtCleaner " + name() + ": brushAccuracy " + std::to_string(brushAccuracy) + " is below " +
-                  std::to_string(kMinBrushPoints) + "; using " + std::to_string(kDefaultBrushPoints));
-    brushAccuracy = kDefaultBrushPoints;
   }
   return true;
 }

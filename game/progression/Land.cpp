@@ -9,7 +9,9 @@ namespace LandSystem {
 using eng::Vec3;
 
 void Land::Fields(eng::FieldList<Land>& f) {
-  f("createDist", &Land::createDist)("games", &Land::games)("allparts", &Land::allparts);
+  // At 0 or below no side ever finds its neighbour, and every tap lays tiles on tiles.
+  f("createDist", &Land::createDist, eng::Range(0.01, 100));
+  f("games", &Land::games)("allparts", &Land::allparts);
 }
 
 void Land::Init(LandCreator* creator) {

@@ -23,10 +23,21 @@ using Quillfern::Utilities::SaveSystem;
 
 void IdleMachine::Fields(eng::FieldList<IdleMachine>& f) {
   f("countainer", &IdleMachine::countainer)("countainerPivot", &IdleMachine::countainerPivot)(
-      "head", &IdleMachine::head)("fans", &IdleMachine::fans)("machineCapacity", &IdleMachine::machineCapacity)(
-      "fanSpeed", &IdleMachine::fanSpeed)("pieceSam", &IdleMachine::pieceSam)(
-      "capacityLevel", &IdleMachine::capacityLevel)("speedLevel", &IdleMachine::speedLevel)("stockText",
-                                                                                            &IdleMachine::stockText);
+      "head", &IdleMachine::head)("fans", &IdleMachine::fans);
+  f("machineCapacity", &IdleMachine::machineCapacity, eng::Range(0, 100000));  // kept without the settings
+  f("fanSpeed", &IdleMachine::fanSpeed, eng::ClampTo(0, 100))("pieceSam", &IdleMachine::pieceSam);
+  f("capacityLevel", &IdleMachine::capacityLevel)("speedLevel", &IdleMachine::speedLevel);
+  f("stockText", &IdleMachine::stockText);
+}
+
+void IdleMachine::CheckFields(eng::FieldCheck& check) const {
+  const IdleMachine defaults;
+  check.Warn(capacityLevel == defaults.capacityLevel, "capacityLevel",
+             "is replaced by the saved \"MachineCapacity\" when the machine starts; leave it out");
+  check.Warn(speedLevel == defaults.speedLevel, "speedLevel",
+             "is replaced by the saved \"MachineSpeed\" when the machine starts; leave it out");
+  check.Warn(machineCapacity == defaults.machineCapacity, "machineCapacity",
+             "is replaced by the settings' MachineCapacity amount when the machine starts");
 }
 
 void IdleMachine::Start() {

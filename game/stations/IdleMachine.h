@@ -49,6 +49,8 @@ class IdleMachine : public eng::Component {
   eng::Ref<eng::TextLabel> stockText;  // "stock/capacity"; may be absent
 
   static void Fields(eng::FieldList<IdleMachine>& f);
+  // The saved levels and the settings' amount replace these when the machine starts.
+  void CheckFields(eng::FieldCheck& check) const;
 
   void Start() override;
   void OnTriggerEnter(eng::Collider& other) override;

@@ -37,9 +37,10 @@ T* FirstHidden(const std::vector<Ref<T>>& pool) {
 }  // namespace
 
 void PoolTweens::Fields(eng::FieldList<PoolTweens>& f) {
-  f("collectSpeed", &PoolTweens::collectSpeed)("collectSpeedSlow", &PoolTweens::collectSpeedSlow)(
-      "amount", &PoolTweens::amount)("randomPosStart", &PoolTweens::randomPosStart)("randomPos", &PoolTweens::randomPos)(
-      "rescale", &PoolTweens::rescale)("tweenSample", &PoolTweens::tweenSample)(
+  f("collectSpeed", &PoolTweens::collectSpeed)("collectSpeedSlow", &PoolTweens::collectSpeedSlow);
+  f("amount", &PoolTweens::amount, eng::Range(0, 1000));  // copies made at start, two per token
+  f("randomPosStart", &PoolTweens::randomPosStart)("randomPos", &PoolTweens::randomPos);
+  f("rescale", &PoolTweens::rescale)("tweenSample", &PoolTweens::tweenSample)(
       "tweenTextSample", &PoolTweens::tweenTextSample)("popMode", &PoolTweens::popMode)(
       "fakeDelay", &PoolTweens::fakeDelay)("fakeTimer", &PoolTweens::fakeTimer)("tweens", &PoolTweens::tweens)(
       "texttweens", &PoolTweens::texttweens)("scaleMode", &PoolTweens::scaleMode)("scaleCurve", &PoolTweens::scaleCurve);

@@ -57,6 +57,27 @@ struct Spawner : Component {
   void CheckFields(FieldCheck& check) const { check.AtLeast("count", count, 1); }
 };
 
+// Numbers with declared ranges: refused outside, or clamped with a warning.
+struct Gauge : Component {
+  int slots = 4;
+  float volume = 0.5f;
+  Vec3 size{1};
+  std::vector<float> marks;
+  Stats stats;
+  static void Fields(FieldList<Gauge>& f) {
+    f("slots", &Gauge::slots, Range(1, 64))("volume", &Gauge::volume, ClampTo(0, 1));
+    f("size", &Gauge::size, Range(0.5, 100))("marks", &Gauge::marks, ClampTo(-1, 1))("stats", &Gauge::stats);
+  }
+};
+struct Limits {
+  int hp = 10;
+  static void Fields(FieldList<Limits>& f) { f("hp", &Limits::hp, AtLeast(0)); }
+};
+struct Sheet : Component {
+  Limits limits;
+  static void Fields(FieldList<Sheet>& f) { f("limits", &Sheet::limits); }
+};
+
 // Says what it saw when it woke: whether its reference was already resolved.
 struct Probe : Component {
   static inline int awakened = 0;
@@ -79,6 +100,8 @@ struct Fixture {
     engine.registry().Register<Mover>("Mover");
     engine.registry().Register<Spawner>("Spawner");
     engine.registry().Register<Probe>("Probe");
+    engine.registry().Register<Gauge>("Gauge");
+    engine.registry().Register<Sheet>("Sheet");
     Probe::awakened = Probe::sawTarget = 0;
   }
   Scene& Load(const std::string& text, const std::string& fileName = "scenes/Test.json") {

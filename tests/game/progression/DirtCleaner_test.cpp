@@ -194,8 +194,6 @@ TEST_F(Sweeper, BadBladeDataIsReportedAndNeverCrashes) {
     size_t points;
   };
   const Case cases[] = {
-      {"one brush point", R"("brushAccuracy": 1)", "brushAccuracy 1 is below 2; using 10", 10},
-      {"no brush points", R"("brushAccuracy": 0)", "brushAccuracy 0 is below 2", 10},
       {"no blade start", R"("brushStart": null)", "brushStart is not set", 0},
       {"no brush root", R"("brushRoot": null)", "brushRoot is not set", 0},
   };

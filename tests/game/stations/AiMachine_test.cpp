@@ -121,6 +121,28 @@ TEST_F(Robots, UnloadsInStepsByLoadAndPaysATenthOfAGoldPerUnit) {
   EXPECT_EQ(Currency().Golds() - golds, 4) << "37 + 3 units make 4 gold";
 }
 
+// The bands change above 10: 11 units go 2 then 1 a frame, 10 go 1 a frame.
+TEST_F(Robots, UnloadStepsChangeAboveTenUnits) {
+  struct Case {
+    int seeds;
+    std::vector<int> steps;
+  } cases[] = {{11, {2, 1, 1, 1, 1, 1, 1, 1, 1, 1}}, {10, std::vector<int>(10, 1)}};
+  for (const Case& c : cases) {
+    engine.NewScene();
+    LoadYard();
+    AiMachine& robot = Robot();
+    robot.seeds = c.seeds;
+    robot.Init(&Yard());
+    std::vector<int> steps;
+    for (int frame = 0; frame < 100 && robot.seeds > 0; ++frame) {
+      const int before = robot.seeds;
+      Frame();
+      if (robot.seeds != before) steps.push_back(before - robot.seeds);
+    }
+    EXPECT_EQ(steps, c.steps) << c.seeds << " units";
+  }
+}
+
 TEST_F(Robots, DrivesHomeWhenFullEvenWithAPieceInReach) {
   LoadYard();
   AiMachine& robot = Robot();
@@ -186,6 +208,32 @@ TEST_F(Robots, APieceTakenMeanwhileIsNeverTakenTwice) {
   Spawner().Pieces().pop_back();
   Run(10);
   EXPECT_EQ(Robot().PiecesTaken() + other.PiecesTaken(), 1) << "nothing for a piece someone else took";
+}
+
+// Each of the two signs alone keeps the robot off a piece it drove to: the spawner gave
+// it away (still unmarked), or it is marked collected (still listed).
+TEST_F(Robots, APieceGoneOnTheWayIsLeftByEitherSignAlone) {
+  struct Case {
+    const char* what;
+    bool givenAway;
+  } cases[] = {{"given away by the spawner", true}, {"marked collected", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.NewScene();
+    LoadYard();
+    Piece& piece = Place({0, 0, 4});
+    Robot().Init(&Yard());
+    Run(1.5f);  // thinking, then on its way
+    ASSERT_EQ(Robot().PiecesTaken(), 0);
+    if (c.givenAway)
+      Spawner().Take(piece);
+    else
+      piece.Collected();
+    Run(15);
+    EXPECT_EQ(Robot().PiecesTaken(), 0);
+    EXPECT_EQ(Robot().seeds, 0);
+    EXPECT_EQ(piece.gameObject().activeSelf(), true) << "the robot never hid it";
+  }
 }
 
 TEST_F(Robots, BadWiringIsReportedAndMakesNoGold) {

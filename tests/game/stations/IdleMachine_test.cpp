@@ -2,6 +2,8 @@
 // stands in its volume, and the two upgrades with what they change and save.
 #include "game/stations/IdleMachine.h"
 
+#include <set>
+
 #include "engine/anim/Animator.h"
 #include "engine/render/TextLabel.h"
 #include "game/stations/Station.h"
@@ -76,6 +78,13 @@ TEST_F(Idle, HandsOverInBatchesByStockOnlyWhileSomeoneStandsInIt) {
          p.push_back(0);
          return p;
        }()},
+      {11,
+       [] {
+         std::vector<int> p(10, 1);
+         p.push_back(0);
+         return p;
+       }()},
+      {10, {1, 0, 1, 0, 1, 0}},
       {8, {1, 0, 1, 0, 1, 0}},
   };
   for (const Case& c : cases) {
@@ -96,6 +105,36 @@ TEST_F(Idle, HandsOverInBatchesByStockOnlyWhileSomeoneStandsInIt) {
     EXPECT_EQ(drops, c.pattern) << c.stock;
     EXPECT_EQ(player->Seeds(), c.stock - Machine().Stock()) << "every piece handed over reaches the container";
     EXPECT_EQ(Machine().HandedOver(), c.stock - Machine().Stock());
+  }
+}
+
+// A handed-over piece flies into the container as a copy, so the original goes; dirt
+// goes in as it is, so the container's own piece must stay.
+TEST_F(Idle, HandOverLeavesNoPieceBehindAndKeepsWhatTheContainerHolds) {
+  for (const char* sample : {"prefabs/pieces/Can.json", "prefabs/pieces/MudStain.json"}) {
+    SCOPED_TRACE(sample);
+    Constant(ParameterMode::MachineSpeed, 0.05f);
+    engine.NewScene();
+    std::string machine = kMachine;
+    const std::string can = "prefabs/pieces/Can.json";
+    machine.replace(machine.find(can), can.size(), sample);
+    Load(machine);
+    ASSERT_TRUE(RunUntilStock(6));
+    WalkTo({0, 0, 0});  // and stays: nothing new is made
+    Run(3);             // every piece handed over, every flight landed
+    ASSERT_EQ(Machine().Stock(), 0);
+    ASSERT_GE(Machine().HandedOver(), 6);
+    ASSERT_EQ(player->Pieces().size(), static_cast<size_t>(Machine().HandedOver())) << "all reached the container";
+    std::set<const game::Piece*> held;
+    for (const auto& piece : player->Pieces()) {
+      ASSERT_TRUE(piece) << "a piece the container holds was removed";
+      EXPECT_FALSE(piece->gameObject().destroyed());
+      held.insert(piece.get());
+    }
+    int behind = 0;
+    for (const auto* child : Machine().transform().children())
+      if (auto* piece = child->gameObject().GetComponent<game::Piece>(); piece && !held.contains(piece)) ++behind;
+    EXPECT_EQ(behind, 0) << "pieces handed over stay behind under the machine";
   }
 }
 
