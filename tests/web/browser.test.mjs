@@ -490,10 +490,13 @@ test('the browser vibrates once for a sale, as the tank empties', async () => {
   const lines = heard.filter((h) => h.line !== 'vibrate');
   const first = lines.find((h) => h.line.startsWith('sound Unload'));
   assert.ok(first, 'the bot never sold at the station; it heard:\n' + lines.map((h) => h.line).join('\n'));
-  // Through the sale and ten frames after it: one pulse, at the last step.
+  // Through the sale and ten frames after it: one pulse, at the last step. Steps come a
+  // tenth of a second apart; a pause of a few frames means the bot came back for another
+  // sale (it may sell twice near the start), which is not this one.
   let last = first.frame, steps = 0;
   for (const h of lines) {
-    if (h.frame < first.frame || h.frame > last + 10 || !h.line.startsWith('sound Unload')) continue;
+    if (h.frame < first.frame || !h.line.startsWith('sound Unload')) continue;
+    if (h.frame > last + 4) break;
     steps++;
     last = h.frame;
   }
