@@ -376,7 +376,7 @@ std::vector<Mat4> Renderer::GlyphQuads(const TextLabel& label) const {
 
 void Renderer::LayOutGlyphs(const TextLabel& label, const Font& font, std::vector<InstanceData>& out) const {
   const std::u32string text = DecodeUtf8(label.text);
-  const float scale = label.size / std::max(font.lineHeight, 1e-3f);
+  const float scale = label.size * labelScale_ / std::max(font.lineHeight, 1e-3f);
   Mat4 frame;
   if (label.faceCamera) {
     const Transform& t = label.transform();

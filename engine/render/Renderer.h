@@ -120,6 +120,9 @@ class Renderer : public EngineSystem {
   // The font world labels draw with; labels draw nothing without one.
   void SetFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
   const Font* font() const { return font_.get(); }
+  // World labels are drawn this much taller (the player's larger text; 1 as made).
+  void SetLabelScale(float scale) { labelScale_ = scale; }
+  float labelScale() const { return labelScale_; }
   // The unit quads (world matrices) a label's glyphs are drawn with, laid out as the
   // last draw list laid them: for checks of what the player sees.
   std::vector<Mat4> GlyphQuads(const TextLabel& label) const;
@@ -176,6 +179,7 @@ class Renderer : public EngineSystem {
   TextureStore textures_;
   MeshLibrary meshes_;
   std::shared_ptr<const Font> font_;
+  float labelScale_ = 1;
   uint64_t seedCounter_ = 0;
   MeshId quad_ = kNoMesh;
   MeshId shadowDisc_ = kNoMesh;

@@ -8,8 +8,17 @@ void Text::SetStrikethrough(bool struck) {
                      : (bold ? FontStyle::Bold : FontStyle::Normal);
 }
 
-const TextLayout& Text::Layout(const FontAtlas& font, const UiRect& box) const {
+TextSettings Text::settings(float scale) const {
   TextSettings s = settings();
+  if (scale <= 1) return s;
+  s.minFontSize = bestFit ? minFontSize * scale : fontSize;
+  s.fontSize = fontSize * scale;
+  s.bestFit = true;
+  return s;
+}
+
+const TextLayout& Text::Layout(const FontAtlas& font, const UiRect& box, float scale) const {
+  TextSettings s = settings(scale);
   if (cachedFont_ != &font || cachedText_ != text || !(cachedSettings_ == s) || !(cachedBox_ == box)) {
     cache_ = LayoutText(font, text, box, s);
     cachedFont_ = &font;

@@ -40,9 +40,12 @@ class Text : public Graphic {
   TextSettings settings() const {
     return {fontSize, fontStyle, alignment, wrap, lineSpacing, bestFit, minFontSize};
   }
+  // The settings with the size grown by scale (larger text): a text that would then
+  // overflow its box shrinks back, but never below the size it was made for.
+  TextSettings settings(float scale) const;
 
   // The layout in a box, kept until the text, its settings or the box change.
-  const TextLayout& Layout(const FontAtlas& font, const UiRect& box) const;
+  const TextLayout& Layout(const FontAtlas& font, const UiRect& box, float scale = 1) const;
 
  private:
   mutable TextLayout cache_;

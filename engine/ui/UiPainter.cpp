@@ -37,7 +37,7 @@ void UiPainter::PaintImage(const Image& image, const UiBrush& brush, const UiRec
 
 void UiPainter::PaintText(const Text& text, const UiBrush& brush, const UiRect& rect, UiDrawList& out) const {
   if (!font || text.text.empty() || brush.color.a <= 0) return;
-  const TextLayout& layout = text.Layout(*font, rect);
+  const TextLayout& layout = text.Layout(*font, rect, textScale);
   UiBrush b = brush;
   b.texture = UiTexture::Font;
   if (text.outlineWidth > 0) {

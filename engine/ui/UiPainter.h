@@ -21,6 +21,7 @@ struct UiPainter {
   const IconAtlas* icons = nullptr;
   Log* log = nullptr;                       // unknown sprite names are reported once
   std::unordered_set<std::string>* reported = nullptr;
+  float textScale = 1;  // larger text grows every label by this
 
   void Paint(const std::vector<UiElement>& elements, UiDrawList& out) const;
   void PaintImage(const Image& image, const UiBrush& brush, const UiRect& rect, UiDrawList& out) const;

@@ -125,7 +125,7 @@ void UiSystem::AttachRenderer() {
 
 void UiSystem::Render() {
   drawList_.Clear();
-  UiPainter painter{font_.get(), &icons(), &engine_.log(), &reportedSprites_};
+  UiPainter painter{font_.get(), &icons(), &engine_.log(), &reportedSprites_, textScale_};
   painter.Paint(CollectElements(canvases()), drawList_);
   if (Renderer* r = engine_.Get<Renderer>()) {
     overlay_.Attach(*r, font_.get(), icons());

@@ -81,6 +81,9 @@ class UiSystem : public EngineSystem {
   const UiDrawList& drawList() const { return drawList_; }
   const FontAtlas* font() const { return font_.get(); }
   const IconAtlas& icons() const;
+  // Every label is drawn this much larger (the player's larger text; 1 as made).
+  void SetTextScale(float scale) { textScale_ = scale; }
+  float textScale() const { return textScale_; }
   // Lends the atlases to the engine's renderer now rather than at the first frame.
   void AttachRenderer();
 
@@ -95,6 +98,7 @@ class UiSystem : public EngineSystem {
   UiDrawList drawList_;
   UiOverlay overlay_;
   std::unordered_set<std::string> reportedSprites_;
+  float textScale_ = 1;
 
   std::vector<Canvas*> canvases_;  // in the order they became live
   UiPointer pointer_;

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/core/EventManager.h"
+#include "game/core/SaveSystem.h"
 #include "game/player/Player.h"
 #include "game/progression/GateSystem.h"
 #include "game/stations/Station.h"
@@ -91,9 +92,12 @@ void CameraFollow::OnBoat(BoatSystem* boat) { zoom = true; }
 
 void CameraFollow::Explode(GateSystem* gate) { zoom = false; }
 
+// With reduce motion the gate's explosion still plays and rumbles; only the view stays put.
 void CameraFollow::Shake(CameraShakeMode mode) {
-  if (camShaker) camShaker->SetTrigger(eng::EnumName(mode));
+  if (camShaker && !ReduceMotion()) camShaker->SetTrigger(eng::EnumName(mode));
 }
+
+bool CameraFollow::ReduceMotion() const { return Quillfern::Utilities::SaveSystem(engine()).ReduceMotion(); }
 
 eng::Transform* CameraFollow::FindPlayer() const {
   eng::Scene& scene = gameObject().scene();
@@ -142,7 +146,8 @@ void CameraFollow::ShowGate() {
     oneTimeGateExplode = true;
     EventManager::OnExplodeGate(activeGate.get());
   } else {
-    transform().SetPosition(eng::Lerp(transform().position(), point, dt * gateShowSpeed));
+    const float rate = ReduceMotion() ? gateShowSpeed * kCalmShowShare : gateShowSpeed;
+    transform().SetPosition(eng::Lerp(transform().position(), point, dt * rate));
   }
   if (oneTimeGateExplode) gateTimer += dt;
   if (gateTimer > gateShowDelay) showingTargetGate = false;

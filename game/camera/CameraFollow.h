@@ -3,7 +3,8 @@
 // elsewhere. A gate that announces its target gets a show: the rig leaves the player,
 // flies to a point above the gate and set back towards -z, tells the gate to explode,
 // lingers, then follows again. Shakes are triggers of `camShaker` named after the
-// shake modes ("Soft", "Light", "Medium", "Heavy").
+// shake modes ("Soft", "Light", "Medium", "Heavy"). With the player's reduce motion
+// setting there are no shakes and the show flies at half its rate.
 //
 // The level opens with a fly-in: the rig starts 15 units above and behind the player
 // and its follow rate ramps up from zero.
@@ -42,6 +43,7 @@ class CameraFollow : public eng::Component {
   static constexpr float kShore = 1.2f;         // the islands' sand reaches this far past the ground
   static constexpr float kLowestRow = 0.8f;     // of the screen, lowest the player is framed at
   static constexpr float kCloseUpRate = 3;      // how fast the framing moves to a station and back
+  static constexpr float kCalmShowShare = 0.5f; // of the show's approach rate, with reduce motion
 
   // Level data.
   float speed = 15;          // full follow rate, per second
@@ -98,6 +100,7 @@ class CameraFollow : public eng::Component {
   void Shake(CameraShakeMode mode);
 
  private:
+  bool ReduceMotion() const;
   eng::Transform* FindPlayer() const;
   GateSystem* GateToShow(GateSystem* currentGate) const;
   void Follow();

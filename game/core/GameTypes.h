@@ -41,4 +41,8 @@ TIDY_ENUM_NAMES(CameraShakeMode, "Soft", "Light", "Medium", "Heavy")
 enum class ImpactType { Rigid = 0, Soft = 1, Light = 2, Medium = 3, Heavy = 4 };
 TIDY_ENUM_NAMES(ImpactType, "Rigid", "Soft", "Light", "Medium", "Heavy")
 
+// How strongly the haptics play: light halves each pulse's strength and length.
+enum class HapticsStrength { Off, Light, Full };
+TIDY_ENUM_NAMES(HapticsStrength, "Off", "Light", "Full")
+
 }  // namespace game

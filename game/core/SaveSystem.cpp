@@ -171,7 +171,29 @@ void SaveSystem::SetFinaleShown() { Set(kFinaleShown, 1); }
 bool SaveSystem::FinaleShown() const { return Get(kFinaleShown) == 1; }
 
 void SaveSystem::ToggleVibration() { Set(Vibration, VibrationEnabled() ? disabled : enabled); }
-bool SaveSystem::VibrationEnabled() const { return Get(Vibration) == enabled; }
+bool SaveSystem::VibrationEnabled() const { return Haptics() != game::HapticsStrength::Off; }
+
+void SaveSystem::SetHaptics(game::HapticsStrength strength) {
+  switch (strength) {
+    case game::HapticsStrength::Off: return Set(Vibration, disabled);
+    case game::HapticsStrength::Light: return Set(Vibration, light);
+    case game::HapticsStrength::Full: return Set(Vibration, enabled);
+  }
+}
+
+// An unknown stored value reads as full, like a save without the key.
+game::HapticsStrength SaveSystem::Haptics() const {
+  switch (Get(Vibration)) {
+    case disabled: return game::HapticsStrength::Off;
+    case light: return game::HapticsStrength::Light;
+    default: return game::HapticsStrength::Full;
+  }
+}
+
+void SaveSystem::SetReduceMotion(bool on) { Set(ReduceMotionKey, on ? 1 : 0); }
+bool SaveSystem::ReduceMotion() const { return Get(ReduceMotionKey) == 1; }
+void SaveSystem::SetLargerText(bool on) { Set(LargerTextKey, on ? 1 : 0); }
+bool SaveSystem::LargerText() const { return Get(LargerTextKey) == 1; }
 
 void SaveSystem::ToggleSound() { Set(Sound, SoundEnabled() ? disabled : enabled); }
 bool SaveSystem::SoundEnabled() const { return Get(Sound) == enabled; }
@@ -181,12 +203,12 @@ bool SaveSystem::MusicEnabled() const { return Get(Music) == enabled; }
 // Progress goes; the settings and the report flags (the consent answer) stay.
 void SaveSystem::ResetProgress() {
   if (!prefs_) return;
-  const int settings[] = {Get(Vibration), Get(Sound), Get(Music)};
+  const int settings[] = {Get(Vibration), Get(Sound), Get(Music), Get(ReduceMotionKey), Get(LargerTextKey)};
   eng::PrefsValues reportFlags;
   for (const auto& [key, value] : prefs_->values())
     if (key.starts_with(eng::PrefsReportStore::kKeyPrefix)) reportFlags.emplace(key, value);
   prefs_->DeleteAll();
-  const std::string_view keys[] = {Vibration, Sound, Music};
+  const std::string_view keys[] = {Vibration, Sound, Music, ReduceMotionKey, LargerTextKey};
   for (size_t i = 0; i < std::size(keys); ++i)
     if (settings[i] != enabled) Set(keys[i], settings[i]);
   for (const auto& [key, value] : reportFlags) prefs_->SetInt(key, value);

@@ -22,9 +22,10 @@ namespace Quillfern::Utilities {
 
 class SaveSystem {
  public:
-  // Stored values of the "Vibration" key.
+  // Stored values of the "Vibration" key (light came later, so old saves read on).
   static constexpr int enabled = 0;
   static constexpr int disabled = 1;
+  static constexpr int light = 2;
   static constexpr std::string_view Vibration = "Vibration";
 
   explicit SaveSystem(eng::Prefs* prefs) : prefs_(prefs) {}
@@ -108,8 +109,11 @@ class SaveSystem {
   void SetFinaleShown();
   bool FinaleShown() const;
 
+  // Off flips to full, full or light to off.
   void ToggleVibration();
   bool VibrationEnabled() const;
+  void SetHaptics(game::HapticsStrength strength);
+  game::HapticsStrength Haptics() const;
 
   // Player settings of the settings panel, stored like "Vibration": a save without
   // them reads as on.
@@ -119,6 +123,13 @@ class SaveSystem {
   bool SoundEnabled() const;
   void ToggleMusic();
   bool MusicEnabled() const;
+  // Comfort settings, 0 (the default) off and 1 on.
+  static constexpr std::string_view ReduceMotionKey = "ReduceMotion";
+  static constexpr std::string_view LargerTextKey = "LargerText";
+  void SetReduceMotion(bool on);
+  bool ReduceMotion() const;
+  void SetLargerText(bool on);
+  bool LargerText() const;
   // Forgets every level, coin, upgrade, station and gate; the player's settings stay.
   void ResetProgress();
 

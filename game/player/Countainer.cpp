@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/core/SaveSystem.h"
 
 namespace PlayerSystem {
 
@@ -52,7 +53,9 @@ void Countainer::Flash(bool up) {
 eng::Routine Countainer::FeedbackRoutine(bool up) {
   if (mainAnim) mainAnim->SetTrigger("Feedback");
   const Color rest = fillGradient.Evaluate(size);
-  if (eng::MeshRenderer* filler = fillerRenderer.get()) {
+  // Reduce motion spares the player the flash; the fill still changes colour.
+  const bool calm = Quillfern::Utilities::SaveSystem(engine()).ReduceMotion();
+  if (eng::MeshRenderer* filler = fillerRenderer.get(); filler && !calm) {
     const Color flash = eng::Lerp(up ? Color::White() : kShrinkFlash, rest, kFlashShare);
     filler->material().SetColor("_BaseColor", flash);
     filler->material().SetColor("_EmissionColor", flash);

@@ -44,13 +44,16 @@ bool Vibration::Repeated(game::ImpactType impactType) const {
 }
 
 void Vibration::Play(game::ImpactType impactType) {
-  vibrationManager->Impact(impactType);
+  vibrationManager->Impact(impactType, strength == game::HapticsStrength::Light ? VibrationManager::kLightShare : 1);
   lastPlayed = time().unscaledTime;
   lastOfKind[static_cast<size_t>(impactType)] = lastPlayed;
   lastStrength = StrengthOf(impactType);
   playedAny = true;
 }
 
-void Vibration::ToggleVibration() { vibrationEnabled = Utilities::SaveSystem(engine()).VibrationEnabled(); }
+void Vibration::ToggleVibration() {
+  strength = Utilities::SaveSystem(engine()).Haptics();
+  vibrationEnabled = strength != game::HapticsStrength::Off;
+}
 
 }  // namespace Quillfern::Managers

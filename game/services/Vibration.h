@@ -24,6 +24,7 @@ class Vibration : public eng::Component {
 
   eng::Ref<VibrationManager> vibrationManager;
   bool vibrationEnabled = true;
+  game::HapticsStrength strength = game::HapticsStrength::Full;
 
   // A request to the newest gate, if there is one.
   static void Request(game::ImpactType impactType);

@@ -1,5 +1,7 @@
 #include "game/services/VibrationManager.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Haptics.h"
@@ -28,17 +30,18 @@ std::optional<VibrationManager::Pulse> VibrationManager::PulseOf(ImpactType impa
   return std::nullopt;
 }
 
-void VibrationManager::Impact(ImpactType impactType) {
+void VibrationManager::Impact(ImpactType impactType, float share) {
   std::optional<Pulse> pulse = PulseOf(impactType);
   if (!pulse) return;
   DebugLog(std::string(eng::EnumName(impactType)) + " impact");
-  Play(*pulse);
+  Play(*pulse, share);
 }
 
 // Every controller rumbles too; devices without haptics stay still (no plain-vibration
 // fallback).
-void VibrationManager::Play(Pulse pulse) {
-  if (auto* haptics = engine().Get<eng::HapticsOutput>()) haptics->Play(pulse.durationMs, pulse.strength);
+void VibrationManager::Play(Pulse pulse, float share) {
+  const int durationMs = static_cast<int>(std::lround(pulse.durationMs * share));
+  if (auto* haptics = engine().Get<eng::HapticsOutput>()) haptics->Play(durationMs, pulse.strength * share);
 }
 
 void VibrationManager::CustomImpact(float intensity, float sharpness) {

@@ -24,7 +24,11 @@ class VibrationManager : public SDKManager {
   static void Fields(eng::FieldList<VibrationManager>& f) { BaseFields(f); }
 
   void Init() override;
-  void Impact(ImpactType impactType);
+  // Light haptics play each pulse at this share of its strength and length.
+  static constexpr float kLightShare = 0.5f;
+
+  // share scales the pulse (light haptics); 1 plays it as it is.
+  void Impact(ImpactType impactType, float share = 1);
   // Patterns the game does not use: they only log.
   void CustomImpact(float intensity, float sharpness);
   void ContinuousVibration(float intensity, float sharpness, float duration);
@@ -38,7 +42,7 @@ class VibrationManager : public SDKManager {
   static std::optional<Pulse> PulseOf(ImpactType impactType);
 
  private:
-  void Play(Pulse pulse);
+  void Play(Pulse pulse, float share);
 };
 
 }  // namespace Quillfern::Managers

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameTypes.h"
 #include "game/core/Phrase.h"
+#include "game/core/SaveSystem.h"
 #include "game/services/GameSoundBank.h"
 #include "game/services/GameSounds.h"
 #include "game/services/Vibration.h"
@@ -42,7 +43,13 @@ void Refusal::Begin(int short_) {
   Quillfern::Managers::Vibration::Request(ImpactType::Rigid);
   if (shakeRoutine) StopRoutine(shakeRoutine);
   if (!shaking) rest = Position();
-  shakeRoutine = StartRoutine(Shake());
+  // With reduce motion the sound, the pulse and the missing price say no on their own.
+  if (Quillfern::Utilities::SaveSystem(engine()).ReduceMotion()) {
+    Place(rest);
+    shaking = false;
+  } else {
+    shakeRoutine = StartRoutine(Shake());
+  }
   if (short_ <= 0) return;
   // A refusal during another keeps the price from before the first.
   if (!showingMissing) price = ReadLabel();

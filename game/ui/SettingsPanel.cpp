@@ -1,6 +1,8 @@
 #include "game/ui/SettingsPanel.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Language.h"
@@ -9,6 +11,7 @@
 #include "game/core/SaveSystem.h"
 #include "game/services/AnalyticsSdk.h"
 #include "game/services/GameSounds.h"
+#include "game/services/Vibration.h"
 #include "game/ui/UiManager.h"
 
 namespace game {
@@ -21,6 +24,22 @@ void ShowSwitch(const eng::Ref<eng::Image>& button, const eng::Ref<eng::Text>& l
   if (button) button->SetColor(on ? SettingsPanel::kOn : SettingsPanel::kOff);
   if (label) label->SetText(Phrase(label->engine(), on ? "settings.on" : "settings.off"));
 }
+void ShowHaptics(const eng::Ref<eng::Image>& button, const eng::Ref<eng::Text>& label, game::HapticsStrength s) {
+  if (button) button->SetColor(s == game::HapticsStrength::Off ? SettingsPanel::kOff : SettingsPanel::kOn);
+  if (!label) return;
+  const char* key = s == game::HapticsStrength::Off     ? "settings.off"
+                    : s == game::HapticsStrength::Light ? "settings.light"
+                                                        : "settings.full";
+  label->SetText(Phrase(label->engine(), key));
+}
+game::HapticsStrength NextStrength(game::HapticsStrength s) {
+  switch (s) {
+    case game::HapticsStrength::Off: return game::HapticsStrength::Light;
+    case game::HapticsStrength::Light: return game::HapticsStrength::Full;
+    case game::HapticsStrength::Full: return game::HapticsStrength::Off;
+  }
+  return game::HapticsStrength::Full;
+}
 void SetShown(const eng::Ref<eng::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
@@ -31,6 +50,8 @@ void SettingsPanel::Fields(eng::FieldList<SettingsPanel>& f) {
       "soundButton", &SettingsPanel::soundButton)("soundText", &SettingsPanel::soundText)(
       "musicButton", &SettingsPanel::musicButton)("musicText", &SettingsPanel::musicText)(
       "vibrationButton", &SettingsPanel::vibrationButton)("vibrationText", &SettingsPanel::vibrationText)(
+      "reduceMotionButton", &SettingsPanel::reduceMotionButton)("reduceMotionText", &SettingsPanel::reduceMotionText)(
+      "largerTextButton", &SettingsPanel::largerTextButton)("largerTextText", &SettingsPanel::largerTextText)(
       "consentButton", &SettingsPanel::consentButton)("consentText", &SettingsPanel::consentText)(
       "languageText", &SettingsPanel::languageText);
 }
@@ -38,12 +59,15 @@ void SettingsPanel::Fields(eng::FieldList<SettingsPanel>& f) {
 void SettingsPanel::Methods(eng::MethodList<SettingsPanel>& m) {
   m("Open", &SettingsPanel::Open)("Close", &SettingsPanel::Close)("ToggleSound", &SettingsPanel::ToggleSound)(
       "ToggleMusic", &SettingsPanel::ToggleMusic)("ToggleVibration", &SettingsPanel::ToggleVibration)(
-      "ToggleConsent", &SettingsPanel::ToggleConsent)("NextLanguage", &SettingsPanel::NextLanguage)("AskReset", &SettingsPanel::AskReset)(
+      "ToggleReduceMotion", &SettingsPanel::ToggleReduceMotion)("ToggleLargerText", &SettingsPanel::ToggleLargerText)(
+      "ToggleConsent", &SettingsPanel::ToggleConsent)("NextLanguage", &SettingsPanel::NextLanguage)(
+      "AskReset", &SettingsPanel::AskReset)(
       "CancelReset", &SettingsPanel::CancelReset)("ConfirmReset", &SettingsPanel::ConfirmReset);
 }
 
 void SettingsPanel::Start() {
   uiManager = gameObject().scene().FindObjectOfType<UiManager>();
+  ApplyTextSize(engine());
   SetShown(panel, false);
   SetShown(confirmReset, false);
 }
@@ -65,7 +89,9 @@ void SettingsPanel::Refresh() {
   const SaveSystem save(engine());
   ShowSwitch(soundButton, soundText, save.SoundEnabled());
   ShowSwitch(musicButton, musicText, save.MusicEnabled());
-  ShowSwitch(vibrationButton, vibrationText, save.VibrationEnabled());
+  ShowHaptics(vibrationButton, vibrationText, save.Haptics());
+  ShowSwitch(reduceMotionButton, reduceMotionText, save.ReduceMotion());
+  ShowSwitch(largerTextButton, largerTextText, save.LargerText());
   ShowSwitch(consentButton, consentText, AnalyticsSdk(engine()).ConsentGiven());
   if (languageText) languageText->SetText(Phrase(engine(), "language." + std::string(ChosenLanguage(engine()))));
 }
@@ -82,13 +108,34 @@ void SettingsPanel::ToggleMusic() {
   Refresh();
 }
 
-// The HUD's button does the flipping, so its icon and the haptics gate follow.
+// The HUD's icon and the haptics gate follow the saved strength.
 void SettingsPanel::ToggleVibration() {
+  SaveSystem save(engine());
+  save.SetHaptics(NextStrength(save.Haptics()));
   if (uiManager)
-    uiManager->OnClickVibrationToggle();
-  else
-    SaveSystem(engine()).ToggleVibration();
+    uiManager->OnHapticsChanged();
+  else if (auto* gate = Quillfern::Managers::Vibration::instance.get())
+    gate->ToggleVibration();
   Refresh();
+}
+
+void SettingsPanel::ToggleReduceMotion() {
+  SaveSystem save(engine());
+  save.SetReduceMotion(!save.ReduceMotion());
+  Refresh();
+}
+
+void SettingsPanel::ToggleLargerText() {
+  SaveSystem save(engine());
+  save.SetLargerText(!save.LargerText());
+  ApplyTextSize(engine());
+  Refresh();
+}
+
+void SettingsPanel::ApplyTextSize(eng::Engine& engine) {
+  const float scale = SaveSystem(engine).LargerText() ? kLargerText : 1;
+  if (auto* ui = engine.Get<eng::UiSystem>()) ui->SetTextScale(scale);
+  if (auto* renderer = engine.Get<eng::Renderer>()) renderer->SetLabelScale(scale);
 }
 
 void SettingsPanel::ToggleConsent() {

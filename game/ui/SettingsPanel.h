@@ -1,7 +1,8 @@
-// The settings panel, opened by the HUD's gear: sound, music and vibration on or off,
-// the answer to the analytics consent question, and starting the game again from the
-// first level after a confirmation. Vibration is the HUD's own setting (its button and
-// saved key); the consent answer stays where the consent panel keeps it.
+// The settings panel, opened by the HUD's gear: the language, sound and music on or off, the haptics
+// strength (off, light, full), the comfort settings (reduce motion, larger text), the
+// answer to the analytics consent question, and starting the game again from the first
+// level after a confirmation. Haptics is the HUD's own setting too (its button and saved
+// key); the consent answer stays where the consent panel keeps it.
 #pragma once
 #include "engine/core/Reflect.h"
 
@@ -18,6 +19,8 @@ class SettingsPanel : public eng::Component {
  public:
   static constexpr eng::Color kOn{0.36f, 0.77f, 0.42f, 1};
   static constexpr eng::Color kOff{0.79f, 0.76f, 0.80f, 1};
+  // World and HUD text grow by this with larger text.
+  static constexpr float kLargerText = 1.3f;
 
   eng::Ref<eng::GameObject> panel;
   eng::Ref<eng::GameObject> confirmReset;
@@ -27,6 +30,10 @@ class SettingsPanel : public eng::Component {
   eng::Ref<eng::Text> musicText;
   eng::Ref<eng::Image> vibrationButton;
   eng::Ref<eng::Text> vibrationText;
+  eng::Ref<eng::Image> reduceMotionButton;
+  eng::Ref<eng::Text> reduceMotionText;
+  eng::Ref<eng::Image> largerTextButton;
+  eng::Ref<eng::Text> largerTextText;
   eng::Ref<eng::Image> consentButton;
   eng::Ref<eng::Text> consentText;
   eng::Ref<eng::Text> languageText;
@@ -41,7 +48,10 @@ class SettingsPanel : public eng::Component {
   bool IsOpen() const;
   void ToggleSound();
   void ToggleMusic();
+  // Off, light, full, and round again.
   void ToggleVibration();
+  void ToggleReduceMotion();
+  void ToggleLargerText();
   void ToggleConsent();
   // The next of the game's languages, saved; the scene loads again to speak it.
   void NextLanguage();
@@ -49,6 +59,9 @@ class SettingsPanel : public eng::Component {
   void CancelReset();
   // Forgets the progress and loads the first level.
   void ConfirmReset();
+
+  // Sizes the interface's and the world's text for the saved setting.
+  static void ApplyTextSize(eng::Engine& engine);
 
  private:
   void Refresh();

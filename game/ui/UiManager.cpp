@@ -581,6 +581,10 @@ bool UiManager::OverUi() const {
 
 void UiManager::OnClickVibrationToggle() {
   Save().ToggleVibration();
+  OnHapticsChanged();
+}
+
+void UiManager::OnHapticsChanged() {
   ToggleVibration();
   if (auto* gate = Quillfern::Managers::Vibration::instance.get()) gate->ToggleVibration();
 }

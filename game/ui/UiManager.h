@@ -115,6 +115,9 @@ class UiManager : public eng::Component {
   void OnClickPayGate();
   void OnClickHome();
   void OnClickVibrationToggle();
+  // The saved haptics strength changed elsewhere (the settings panel): the icon and the
+  // haptics gate follow it.
+  void OnHapticsChanged();
   void OnClickFakeMoney();
   void ToNextLevel();
   void RetryLevel();

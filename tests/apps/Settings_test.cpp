@@ -10,9 +10,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/ReportStore.h"
 #include "engine/prefs/FilePrefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/EventManager.h"
 #include "game/guidance/Tutorial.h"
 #include "game/services/AnalyticsManager.h"
@@ -121,21 +123,22 @@ TEST(Settings, EachSwitchFlipsAndSavesItsOwnKey) {
     const char* button;
     const char* key;
   } cases[] = {{"SoundSwitch", "\"SoundEffects\": 1"}, {"MusicSwitch", "\"MusicLoop\": 1"},
-               {"VibrationSwitch", "\"Vibration\": 1"}};
+               {"ReduceMotionSwitch", "\"ReduceMotion\": 1"}, {"LargerTextSwitch", "\"LargerText\": 1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     Game game(1);
     game.Press("Gear");
+    const bool onAtFirst = game.Label(c.button) == "On";  // sound and music; the comfort settings start off
     game.Press(c.button);
-    EXPECT_EQ(game.Label(c.button), "Off");
+    EXPECT_EQ(game.Label(c.button), onAtFirst ? "Off" : "On");
     EXPECT_NE(game.Saved().find(c.key), std::string::npos) << game.Saved();
     for (const Case& other : cases)
       if (&other != &c) {
         EXPECT_EQ(game.Saved().find(other.key), std::string::npos) << other.key;
       }
     game.Press(c.button);
-    EXPECT_EQ(game.Label(c.button), "On");
-    EXPECT_EQ(game.Saved().find(c.key), std::string::npos) << "back on: " << game.Saved();
+    EXPECT_EQ(game.Label(c.button), onAtFirst ? "On" : "Off");
+    EXPECT_EQ(game.Saved().find(c.key), std::string::npos) << "back: " << game.Saved();
   }
 }
 
@@ -168,7 +171,56 @@ TEST(Settings, VibrationIsTheHudsOwnSetting) {
   game.Press("Vibration");  // the HUD's button turns it back on, and the panel shows it
   game.Press("CloseSettings");
   game.Press("Gear");
-  EXPECT_EQ(game.Label("VibrationSwitch"), "On");
+  EXPECT_EQ(game.Label("VibrationSwitch"), "Full");
+}
+
+// The haptics switch steps off, light, full; each step is saved, felt by the haptics gate
+// at once and shown by the HUD's icon.
+TEST(Settings, HapticsStepsThroughOffLightAndFull) {
+  struct Step {
+    const char* label;
+    const char* saved;
+    game::HapticsStrength strength;
+    const char* icon;
+  } steps[] = {{"Off", "\"Vibration\": 1", game::HapticsStrength::Off, "vibration_off"},
+               {"Light", "\"Vibration\": 2", game::HapticsStrength::Light, "vibration_on"},
+               {"Full", "\"Vibration\": 0", game::HapticsStrength::Full, "vibration_on"}};
+  Game game(1);
+  game.Press("Gear");
+  EXPECT_EQ(game.Label("VibrationSwitch"), "Full") << "a save without the setting";
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    game.Press("VibrationSwitch");
+    EXPECT_EQ(game.Label("VibrationSwitch"), step.label);
+    EXPECT_NE(game.Saved().find(step.saved), std::string::npos) << game.Saved();
+    ASSERT_TRUE(Quillfern::Managers::Vibration::instance);
+    EXPECT_EQ(Quillfern::Managers::Vibration::instance->strength, step.strength);
+    EXPECT_EQ(game.Find("Hud/Safe/Info/Vibration/Icon")->GetComponent<eng::Image>()->sprite, step.icon);
+  }
+}
+
+// Larger text sizes the HUD's and the world's text at once and from the next visit's
+// first frame; reduce motion is read back on the next visit too.
+TEST(Settings, LargerTextAndReduceMotionTakeHoldAtOnceAndOnTheNextVisit) {
+  std::string saved;
+  {
+    Game game(1);
+    EXPECT_FLOAT_EQ(game.engine->Get<eng::UiSystem>()->textScale(), 1);
+    game.Press("Gear");
+    game.Press("LargerTextSwitch");
+    game.Press("ReduceMotionSwitch");
+    EXPECT_FLOAT_EQ(game.engine->Get<eng::UiSystem>()->textScale(), 1.3f);
+    EXPECT_FLOAT_EQ(game.engine->Get<eng::Renderer>()->labelScale(), 1.3f);
+    saved = game.Saved();
+  }
+  Game next(1, false, saved);
+  EXPECT_FLOAT_EQ(next.engine->Get<eng::UiSystem>()->textScale(), 1.3f);
+  EXPECT_FLOAT_EQ(next.engine->Get<eng::Renderer>()->labelScale(), 1.3f);
+  next.Press("Gear");
+  EXPECT_EQ(next.Label("LargerTextSwitch"), "On");
+  EXPECT_EQ(next.Label("ReduceMotionSwitch"), "On");
+  next.Press("LargerTextSwitch");
+  EXPECT_FLOAT_EQ(next.engine->Get<eng::UiSystem>()->textScale(), 1);
 }
 
 TEST(Settings, WithdrawnConsentStopsReportsAtOnceAndGivenConsentStartsThem) {
@@ -193,7 +245,7 @@ TEST(Settings, WithdrawnConsentStopsReportsAtOnceAndGivenConsentStartsThem) {
 TEST(Settings, ResetAsksFirstThenStartsFromLevelOneWithDefaultsAndKeepsTheSettings) {
   Game game(2, false,
             R"({"Level": 1, "Gold": 480, "CapacityLevel": 2, "Gate_Target": 1, "SoundEffects": 1,
-                "Reports.AnalyticsConsent": 2})",
+                "ReduceMotion": 1, "LargerText": 1, "Vibration": 2, "Reports.AnalyticsConsent": 2})",
             eng::Screen{}, /*ownReports=*/true);
   game.Press("Gear");
   game.Press("ResetProgress");
@@ -207,7 +259,11 @@ TEST(Settings, ResetAsksFirstThenStartsFromLevelOneWithDefaultsAndKeepsTheSettin
   EXPECT_EQ(game.engine->activeSceneIndex(), 1);
   eng::PrefsValues saved;
   ASSERT_TRUE(eng::ParsePrefs(game.Saved(), saved));
-  EXPECT_EQ(saved, (eng::PrefsValues{{"Reports.AnalyticsConsent", 2}, {"SoundEffects", 1}}))
+  EXPECT_EQ(saved, (eng::PrefsValues{{"LargerText", 1},
+                                     {"ReduceMotion", 1},
+                                     {"Reports.AnalyticsConsent", 2},
+                                     {"SoundEffects", 1},
+                                     {"Vibration", 2}}))
       << "only the player's settings and the consent answer stay";
 }
 

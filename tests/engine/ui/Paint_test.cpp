@@ -237,6 +237,35 @@ TEST_F(Paint, BestFitShrinksTextUntilItFits) {
   EXPECT_EQ(LayoutText(font(), "1234567", counter, s).fontSize, 60) << "never below the minimum";
 }
 
+// Larger text: a label grows by the scale where its box has room, and where it has not
+// it shrinks back, never below the size it was made for (a box too small already stays
+// as it was).
+TEST_F(Paint, ALargerTextScaleGrowsLabelsAsFarAsTheirBoxesAllow) {
+  Text label;
+  label.fontSize = 40;
+  label.wrap = false;
+  const UiRect wide{{0, 0}, {600, 100}};
+  label.text = "Sound";
+  EXPECT_FLOAT_EQ(label.Layout(font(), wide, 1.3f).fontSize, 52);
+  EXPECT_FLOAT_EQ(label.Layout(font(), wide).fontSize, 40) << "no scale, as made";
+
+  label.text = "Share level reports";
+  const float asMade = label.Layout(font(), wide).lineWidths[0];
+  const UiRect tight{{0, 0}, {asMade + 10, 100}};
+  const TextLayout grown = label.Layout(font(), tight, 1.3f);
+  EXPECT_GT(grown.fontSize, 40);
+  EXPECT_LT(grown.fontSize, 52);
+  EXPECT_LE(grown.lineWidths[0], asMade + 10) << "still fits";
+
+  const UiRect tooSmall{{0, 0}, {asMade / 3, 100}};
+  EXPECT_FLOAT_EQ(label.Layout(font(), tooSmall, 1.3f).fontSize, 40) << "never smaller than made";
+
+  label.bestFit = true;
+  label.minFontSize = 20;
+  EXPECT_FLOAT_EQ(label.Layout(font(), tooSmall, 1.3f).fontSize, label.Layout(font(), tooSmall).fontSize * 1.3f)
+      << "a best-fit label's floor grows with it";
+}
+
 TEST_F(Paint, UnknownAndMalformedCharactersShowAsQuestionMarks) {
   TextSettings s;
   TextLayout known = LayoutText(font(), "?", box, s);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "game/core/SaveSystem.h"
 #include "tests/game/camera/CameraWorld.h"
 
 namespace camera_test {
@@ -197,6 +198,49 @@ TEST_F(CameraWorld, EachShakeModePlaysItsAnimationAndSettlesBack) {
     EXPECT_EQ(Shaker().currentStateName(), "Still") << eng::EnumName(mode);
     EXPECT_EQ(Shaker().transform().localPosition(), Vec3(0)) << eng::EnumName(mode);
     EXPECT_EQ(Shaker().transform().localRotation(), eng::Identity()) << eng::EnumName(mode);
+  }
+}
+
+// Reduce motion: a shake leaves the view still, and the gate show flies there at half
+// the rate (the same flight takes about twice as many frames) and still opens the gate.
+// One level of its own for each setting, so the two flights start alike.
+struct OwnWorld : CameraWorld {
+  void TestBody() override {}
+  int64_t FramesToExplode() {
+    Level({0, 0, 0}, 0, {{"TargetGate", {10, 0, 20}}});
+    Settle();
+    const int64_t start = engine.time().frameCount;
+    EventManager::OnReachLevelTarget(&Gate());
+    for (int i = 0; i < 15 * 64 && explosions.frames.empty(); ++i) Frame();
+    EXPECT_EQ(explosions.frames.size(), 1u) << "the gate opens either way";
+    return explosions.frames.empty() ? 0 : explosions.frames[0] - start;
+  }
+};
+
+TEST(ReduceMotion, TheGateShowFliesAtHalfTheRate) {
+  int64_t brisk = 0, calm = 0;
+  {
+    OwnWorld world;
+    brisk = world.FramesToExplode();
+  }
+  {
+    OwnWorld world;
+    Quillfern::Utilities::SaveSystem(&world.prefs).SetReduceMotion(true);
+    calm = world.FramesToExplode();
+  }
+  EXPECT_GT(calm, brisk * 3 / 2) << brisk << " frames without, " << calm << " with";
+}
+
+TEST_F(CameraWorld, ReduceMotionLeavesTheViewStillThroughEveryShake) {
+  Quillfern::Utilities::SaveSystem(&prefs).SetReduceMotion(true);
+  Level();
+  for (CameraShakeMode mode :
+       {CameraShakeMode::Soft, CameraShakeMode::Light, CameraShakeMode::Medium, CameraShakeMode::Heavy}) {
+    EventManager::OnShakeCamera(mode);
+    Frame();
+    EXPECT_EQ(Shaker().currentStateName(), "Still") << eng::EnumName(mode);
+    Run(0.1f);
+    EXPECT_EQ(Shaker().transform().localPosition(), Vec3(0)) << eng::EnumName(mode);
   }
 }
 

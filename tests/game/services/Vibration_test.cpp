@@ -144,3 +144,37 @@ TEST_F(Haptics, TheSameKindAgainWithinEightSecondsIsNotPlayed) {
   gate->Vibrate(ImpactType::Soft);
   EXPECT_EQ(Impacts(ImpactType::Soft), 2);
 }
+
+// Off, light and full as saved: light plays each pulse at half its strength and length,
+// and an old save's "on" reads as full.
+TEST_F(Haptics, TheSavedStrengthDecidesHowEachPulseFeels) {
+  Quillfern::Utilities::SaveSystem save(engine);
+  const auto heavy = *VibrationManager::PulseOf(ImpactType::Heavy);
+  struct Case {
+    game::HapticsStrength strength;
+    int pulses, durationMs;
+    float share;
+  } cases[] = {{game::HapticsStrength::Full, 1, heavy.durationMs, 1},
+               {game::HapticsStrength::Light, 1, heavy.durationMs / 2, 0.5f},
+               {game::HapticsStrength::Off, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(eng::EnumName(c.strength));
+    save.SetHaptics(c.strength);
+    auto* fresh = engine.activeScene().CreateObject("Fresh")->AddComponent<Vibration>();
+    haptics->Clear();
+    fresh->Vibrate(ImpactType::Heavy);
+    ASSERT_EQ(haptics->pulses().size(), size_t(c.pulses));
+    if (c.pulses == 0) continue;
+    EXPECT_EQ(haptics->pulses()[0].durationMs, c.durationMs);
+    EXPECT_FLOAT_EQ(haptics->pulses()[0].strength, heavy.strength * c.share);
+  }
+  prefs.SetInt(Quillfern::Utilities::SaveSystem::Vibration, Quillfern::Utilities::SaveSystem::enabled);
+  EXPECT_EQ(save.Haptics(), game::HapticsStrength::Full);
+  EXPECT_TRUE(save.VibrationEnabled());
+  save.SetHaptics(game::HapticsStrength::Light);
+  EXPECT_TRUE(save.VibrationEnabled()) << "light is on for the HUD's icon";
+  save.ToggleVibration();
+  EXPECT_EQ(save.Haptics(), game::HapticsStrength::Off) << "the HUD's button turns light off";
+  save.ToggleVibration();
+  EXPECT_EQ(save.Haptics(), game::HapticsStrength::Full);
+}
