@@ -17,8 +17,9 @@ class UiManager;
 
 class SettingsPanel : public eng::Component {
  public:
-  static constexpr eng::Color kOn{0.36f, 0.77f, 0.42f, 1};
-  static constexpr eng::Color kOff{0.79f, 0.76f, 0.80f, 1};
+  // Dark enough for their white labels to read at 4.5:1 (#2f7d3b and #6b6470).
+  static constexpr eng::Color kOn{0.184f, 0.490f, 0.231f, 1};
+  static constexpr eng::Color kOff{0.420f, 0.392f, 0.439f, 1};
   // World and HUD text grow by this with larger text.
   static constexpr float kLargerText = 1.3f;
 
