@@ -1,6 +1,7 @@
 #include "engine/ui/TextLayout.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/render/Font.h"
 
@@ -27,7 +28,38 @@ float Width(const FontFace& face, const Line& line, float scale) {
   return w * scale;
 }
 
-// Greedy wrapping at spaces; a word wider than the box keeps a line of its own.
+// Japanese and Chinese write no spaces: a line may break after any of their letters.
+// (Korean spaces its words and breaks at the spaces.)
+bool BreaksAnywhere(uint32_t c) {
+  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
+}
+// Closing marks and small kana never start a line; opening marks never end one.
+bool NoBreakBefore(uint32_t c) {
+  static constexpr std::u32string_view kMarks = U"、。，．！？：；）」』】〉》ー・々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
+  return kMarks.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+bool NoBreakAfter(uint32_t c) {
+  static constexpr std::u32string_view kMarks = U"（「『【〈《";
+  return kMarks.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+
+// The end of the unit that starts at i and of the spaces after it: a word, or one
+// Japanese or Chinese letter with the marks that cling to it.
+size_t UnitEnd(const Line& p, size_t i) {
+  size_t j = i;
+  do {
+    if (j < p.size() && BreaksAnywhere(p[j]))
+      ++j;
+    else
+      while (j < p.size() && p[j] != ' ' && !BreaksAnywhere(p[j])) ++j;
+  } while (j < p.size() && j > i && p[j] != ' ' && (NoBreakBefore(p[j]) || NoBreakAfter(p[j - 1])));
+  while (j < p.size() && p[j] == ' ') ++j;
+  return j;
+}
+
+// Greedy wrapping at spaces and between Japanese and Chinese letters; a word wider than
+// the box keeps a line of its own.
 void WrapParagraph(const FontFace& face, const Line& paragraph, float maxWidth, float scale, bool wrap,
                    std::vector<Line>& lines) {
   if (!wrap) {
@@ -37,9 +69,7 @@ void WrapParagraph(const FontFace& face, const Line& paragraph, float maxWidth, 
   Line current;
   size_t i = 0;
   while (i < paragraph.size()) {
-    size_t j = i;
-    while (j < paragraph.size() && paragraph[j] != ' ') ++j;
-    while (j < paragraph.size() && paragraph[j] == ' ') ++j;  // the word and its spaces
+    const size_t j = UnitEnd(paragraph, i);
     Line candidate = current;
     candidate.insert(candidate.end(), paragraph.begin() + i, paragraph.begin() + j);
     if (!current.empty() && Width(face, candidate, scale) > maxWidth) {

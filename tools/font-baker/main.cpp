@@ -2,8 +2,8 @@
 // bold) for the characters the game shows. Writes the atlas file (layout in
 // engine/ui/FontAtlas.h), optionally a C++ source that embeds it and a PNG to look at.
 //
-//   font-baker --out ui.font [--cpp BuiltInFont.cpp] [--png ui.png] [--texts assets/text]
-//              Regular.ttf Bold.ttf
+//   font-baker --out ui.font [--cpp BuiltInFont.cpp] [--png ui.png] [--texts assets/text ...]
+//              [--fallback RegularCJK.ttc --fallback BoldCJK.ttc] Regular.ttf Bold.ttf
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -92,17 +92,30 @@ bool ReadFile(const char* path, std::vector<unsigned char>& out) {
   return !out.empty();
 }
 
-bool BakeFace(const char* path, int faceIndex, std::vector<unsigned char>& ttf, Face& face) {
+bool OpenFont(const char* path, std::vector<unsigned char>& ttf, stbtt_fontinfo& info) {
   if (!ReadFile(path, ttf)) {
     std::fprintf(stderr, "font-baker: can't read %s\n", path);
     return false;
   }
-  stbtt_fontinfo info;
   if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
     std::fprintf(stderr, "font-baker: %s is not a TrueType font\n", path);
     return false;
   }
-  float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
+  return true;
+}
+
+// CJK ideographs, kana and Hangul: no kerning pairs worth a lookup of every pair.
+bool IsWide(uint32_t c) { return c >= 0x2E80; }
+
+// The face from the font at path; characters it lacks come from the fallback font
+// (Noto CJK beside DejaVu), drawn at the same pixel height.
+bool BakeFace(const char* path, const char* fallbackPath, int faceIndex, std::vector<unsigned char>& ttf,
+              std::vector<unsigned char>& fallbackTtf, Face& face) {
+  stbtt_fontinfo info, fallback;
+  if (!OpenFont(path, ttf, info)) return false;
+  if (fallbackPath && !OpenFont(fallbackPath, fallbackTtf, fallback)) return false;
+  const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
+  const float fallbackScale = fallbackPath ? stbtt_ScaleForPixelHeight(&fallback, kBakeSize) : 0;
   int ascent, descent, lineGap;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
   face.ascent = ascent * scale;
@@ -110,18 +123,21 @@ bool BakeFace(const char* path, int faceIndex, std::vector<unsigned char>& ttf, 
   face.lineGap = lineGap * scale;
   const std::vector<uint32_t> chars = Characters();
   for (uint32_t c : chars) {
-    if (stbtt_FindGlyphIndex(&info, static_cast<int>(c)) == 0) {
+    const bool own = stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0;
+    if (!own && !(fallbackPath && stbtt_FindGlyphIndex(&fallback, static_cast<int>(c)) != 0)) {
       std::fprintf(stderr, "font-baker: %s has no glyph U+%04X, skipped\n", path, c);
       continue;
     }
+    const stbtt_fontinfo& font = own ? info : fallback;
+    const float glyphScale = own ? scale : fallbackScale;
     BakedGlyph g;
     g.codepoint = c;
     g.face = faceIndex;
     int advance, bearing;
-    stbtt_GetCodepointHMetrics(&info, static_cast<int>(c), &advance, &bearing);
-    g.advance = advance * scale;
+    stbtt_GetCodepointHMetrics(&font, static_cast<int>(c), &advance, &bearing);
+    g.advance = advance * glyphScale;
     int xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(c), kSpread, 128,
+    unsigned char* sdf = stbtt_GetCodepointSDF(&font, glyphScale, static_cast<int>(c), kSpread, 128,
                                                128.0f / kSpread, &g.w, &g.h, &xoff, &yoff);
     if (sdf) {
       g.pixels.assign(sdf, sdf + g.w * g.h);
@@ -135,6 +151,7 @@ bool BakeFace(const char* path, int faceIndex, std::vector<unsigned char>& ttf, 
   }
   for (uint32_t a : chars)
     for (uint32_t b : chars) {
+      if (IsWide(a) || IsWide(b)) continue;
       int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
       if (k != 0) face.kerns.push_back({a, b, k * scale});
     }
@@ -242,12 +259,17 @@ std::string EmbedSource(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, cpp, png, texts;
-  std::vector<const char*> fonts;
+  std::string out, cpp, png;
+  std::vector<std::string> texts;
+  std::vector<const char*> fonts, fallbacks;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if ((a == "--out" || a == "--cpp" || a == "--png" || a == "--texts") && i + 1 < argc) {
-      (a == "--out" ? out : a == "--cpp" ? cpp : a == "--png" ? png : texts) = argv[++i];
+    if ((a == "--out" || a == "--cpp" || a == "--png") && i + 1 < argc) {
+      (a == "--out" ? out : a == "--cpp" ? cpp : png) = argv[++i];
+    } else if (a == "--texts" && i + 1 < argc) {
+      texts.push_back(argv[++i]);
+    } else if (a == "--fallback" && i + 1 < argc) {
+      fallbacks.push_back(argv[++i]);
     } else {
       fonts.push_back(argv[i]);
     }
@@ -256,11 +278,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: font-baker --out atlas.font [--cpp embed.cpp] [--png preview.png] Regular.ttf [Bold.ttf]\n");
     return 2;
   }
-  if (!texts.empty() && !ReadTables(texts)) return 1;
+  for (const std::string& dir : texts)
+    if (!ReadTables(dir)) return 1;
   std::vector<Face> faces(fonts.size());
-  std::vector<std::vector<unsigned char>> ttfs(fonts.size());
+  std::vector<std::vector<unsigned char>> ttfs(fonts.size()), fallbackTtfs(fonts.size());
   for (size_t i = 0; i < fonts.size(); ++i)
-    if (!BakeFace(fonts[i], static_cast<int>(i), ttfs[i], faces[i])) return 1;
+    if (!BakeFace(fonts[i], i < fallbacks.size() ? fallbacks[i] : nullptr, static_cast<int>(i), ttfs[i],
+                  fallbackTtfs[i], faces[i]))
+      return 1;
 
   std::vector<BakedGlyph*> all;
   for (Face& f : faces)

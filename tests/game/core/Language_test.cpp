@@ -39,6 +39,7 @@ TEST(Language, TheDeviceListPicksTheFirstLanguageTheGameSpeaks) {
       {{"C", "POSIX", "fr_FR"}, "fr"},      // the C locale names no language
       {{"de_DE@euro"}, "de"},
       {{"zh-TW", "es"}, "es"},              // Traditional Chinese does not take Simplified first
+      {{"ja-JP", "de"}, "de"},              // a language that does not ship yet gives way
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -72,8 +73,15 @@ std::string Read(const std::string& file) {
   return text.str();
 }
 
-eng::Json TextsOf(std::string_view code) {
-  return eng::Json::parse(Read("assets/text/" + std::string(code) + ".json"))["texts"];
+// The shipped tables and those waiting for their font, all held to the English one.
+const std::vector<std::string>& TableFiles() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> f;
+    for (std::string_view code : kLanguages) f.push_back("assets/text/" + std::string(code) + ".json");
+    for (const char* code : {"ja", "ko", "zh-CN"}) f.push_back(std::string("assets/text/cjk/") + code + ".json");
+    return f;
+  }();
+  return files;
 }
 
 std::set<std::string> Placeholders(const std::string& text) {
@@ -92,13 +100,14 @@ std::set<std::string> FormsNeeded(std::string_view code) {
 }
 
 TEST(Language, EveryLanguageHasEveryTextWithTheSameNumbersAndItsPluralForms) {
-  const eng::Json english = TextsOf("en");
-  for (std::string_view code : kLanguages) {
-    SCOPED_TRACE(std::string(code));
-    const eng::Json texts = TextsOf(code);
-    EXPECT_EQ(eng::StringTable::FromJson(eng::Json::parse(Read("assets/text/" + std::string(code) + ".json")), "t")
-                  .language(),
-              code);
+  const eng::Json english = eng::Json::parse(Read("assets/text/en.json"))["texts"];
+  for (const std::string& file : TableFiles()) {
+    SCOPED_TRACE(file);
+    const eng::Json table = eng::Json::parse(Read(file));
+    const std::string code = table["language"].get<std::string>();
+    EXPECT_NE(file.find("/" + code + ".json"), std::string::npos) << "the file names another language";
+    eng::StringTable::FromJson(table, file);  // well formed
+    const eng::Json& texts = table["texts"];
     for (const auto& [key, value] : english.items()) {
       if (key.starts_with("language.")) continue;  // each language's own name, the same everywhere
       if (!texts.contains(key)) {
