@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apps/autoplay/BuildGoals.h"
+#include "apps/autoplay/Measures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -36,13 +37,6 @@ constexpr double kStuckAfter = 2.0;    // seconds on one leg without getting any
 constexpr double kDetour = 0.8;        // seconds of stepping aside
 constexpr double kPressPause = 0.6;    // a person's pause before tapping a panel's button
 constexpr double kContinuePause = 2.5;
-
-float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-bool Active(eng::Scene& scene, const std::string& path) {
-  eng::GameObject* o = scene.Find(path);
-  return o && o->activeInHierarchy();
-}
 
 // A button a person could tap now, in the level or on the panels that outlive it.
 bool ButtonShown(eng::Engine& engine, const std::string& name) {
@@ -134,13 +128,6 @@ game::Station* StationOf(const View& v, game::StationMode mode, Vec3 near) {
   return best;
 }
 
-int PriceOf(const View& v, game::ParameterMode mode, eng::Engine& engine) {
-  if (!v.settings) return std::numeric_limits<int>::max();
-  const auto* p = v.settings->Parameter(mode);
-  const Quillfern::Utilities::SaveSystem save(engine);
-  return p && !p->AtMaxLevel(save) ? p->Price(save) : std::numeric_limits<int>::max();  // at the top: not for sale
-}
-
 // Whether the level holds pieces heavier than the tool pulls in at once, here or past a
 // gate: a person sees them and saves up for a stronger tool.
 bool HeavyPiecesAhead(const View& v) {
@@ -218,128 +205,202 @@ void Autoplay::operator()(eng::Engine& engine, eng::InputFrame& input) {
     Release(input);
 }
 
-Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
-  eng::Scene& scene = engine.activeScene();
-  Goal goal;
-  // A first start on a phone asks for consent before anything else.
-  if (ButtonShown(engine, "Allow")) {
-    goal.press = "Allow";
-    return goal;
-  }
-  // The finale after the last island waits for a press.
-  if (ButtonShown(engine, "KeepTidying")) {
-    goal.press = "KeepTidying";
-    return goal;
-  }
-  View v(scene);
-  if (!v.player) return goal;
-  if (engine.sceneLoads() != sceneLoads_) {  // a new level
-    sceneLoads_ = engine.sceneLoads();
-    sweepPlan_ = {};
-    gardenPlan_ = {};
-    successTime_ = -1;
-    legTime_ = engine.time().time;
-    legStart_ = v.player->transform().position();
-    skipPiece_ = 0;
-    hasPickup_ = false;
-    detourUntil_ = -1;
-  }
-  const double now = engine.time().time;
-  if (Active(scene, "Hud/Success")) {
-    if (successTime_ < 0) successTime_ = now;
-    if (continueAfterSuccess && now - successTime_ > kContinuePause && ButtonShown(engine, "Continue"))
-      goal.press = "Continue";
-    return goal;
-  }
-  if (v.player->OnBoat() || !v.currency) return goal;
+struct Autoplay::Turn {
+  eng::Engine& engine;
+  eng::Scene& scene;
+  View v;
+  double now;
+  Vec3 at;
+  // The pickup in sight, chosen before the collector is thought of: walked to last.
+  bool anything = false;
+  Vec3 pickup{0};
 
-  const Vec3 at = v.player->transform().position();
-  if (now < detourUntil_) {
-    goal.move = true;
-    goal.point = detourPoint_;
-    return goal;
-  }
-  auto go = [&](Vec3 to) {
+  explicit Turn(eng::Engine& e)
+      : engine(e),
+        scene(e.activeScene()),
+        v(e.activeScene()),
+        now(e.time().time),
+        at(v.player ? v.player->transform().position() : Vec3(0)) {}
+
+  // Toward a point by the way through the gates; moving until it is reached.
+  Goal Go(Vec3 to) const {
+    Goal goal;
     goal.move = FlatDistance(at, to) > kArrived;
     goal.point = Waypoint(v, at, to);
-  };
-  auto goStation = [&](const game::Station& s) {
-    go(s.transform().position());
-    goal.point = Waypoint(v, at, StationWaypoint(s, at));
-  };
-
-  // A person stops to watch the finished landmarks come alive.
-  if (CompletionShowPlaying(scene)) return goal;
-
-  // Sail off once the way to the pier is open.
-  if (v.boat) {
-    const Vec3 dock = v.boat->transform().TransformPoint({0, 0, 5.7f});
-    if (Reachable(v, at, dock) && v.currency->Need() > 0) {
-      bool targetOpen = true;
-      for (const game::GateSystem* g : v.gates) targetOpen = targetOpen && (!g->TargetMode() || g->Exploded());
-      if (targetOpen) {
-        go(dock);
-        return goal;
-      }
-    }
+    return goal;
   }
+  Goal GoStation(const game::Station& s) const {
+    Goal goal = Go(s.transform().position());
+    goal.point = Waypoint(v, at, StationWaypoint(s, at));
+    return goal;
+  }
+  std::optional<Goal> Press(const char* button) const {
+    Goal goal;
+    goal.press = button;
+    return goal;
+  }
+};
 
-  // A patch of land to lay: stand where it shows and tap its free sides.
-  const LandStep land = NextLandStep(engine, *v.player);
+Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
+  // The bot's priorities, first to last: the first rule with a goal has its way.
+  static constexpr Rule kRules[] = {
+      &Autoplay::GrantConsent,          // the phone's consent panel
+      &Autoplay::CloseFinale,           // after the last island
+      &Autoplay::AwaitPlayer,           // no level yet
+      &Autoplay::ForgetLastLevel,       // decides nothing
+      &Autoplay::ContinueAfterSuccess,  // the success panel
+      &Autoplay::StayAboard,            // sailing, or no counters
+      &Autoplay::FinishDetour,          // stepping round an obstacle
+      &Autoplay::WatchCompletion,       // the landmarks' show
+      &Autoplay::SailOff,               // the target gate is open
+      &Autoplay::LayLand,               // a patch of land to buy
+      &Autoplay::FetchTool,             // a tool lying in the level
+      &Autoplay::SpotPickup,            // decides nothing
+      &Autoplay::Unload,                // the tank is full, or nothing is left
+      &Autoplay::RunMachineErrand,      // a pad to buy, an idle machine to empty
+      &Autoplay::BuyUpgrade,            // an affordable upgrade
+      &Autoplay::Build,                 // trash to bricks, bricks to landmarks
+      &Autoplay::PayWayGate,            // enough trash for a way gate
+      &Autoplay::TendGarden,            // the garden's chores
+      &Autoplay::TakePickup,            // the pickup in sight
+  };
+  Turn turn(engine);
+  for (Rule rule : kRules)
+    if (std::optional<Goal> goal = (this->*rule)(turn)) return *goal;
+  return {};
+}
+
+// A first start on a phone asks for consent before anything else.
+std::optional<Autoplay::Goal> Autoplay::GrantConsent(Turn& t) {
+  if (!ButtonShown(t.engine, "Allow")) return std::nullopt;
+  return t.Press("Allow");
+}
+
+// The finale after the last island waits for a press.
+std::optional<Autoplay::Goal> Autoplay::CloseFinale(Turn& t) {
+  if (!ButtonShown(t.engine, "KeepTidying")) return std::nullopt;
+  return t.Press("KeepTidying");
+}
+
+std::optional<Autoplay::Goal> Autoplay::AwaitPlayer(Turn& t) {
+  if (t.v.player) return std::nullopt;
+  return Goal{};
+}
+
+// A new level: the last one's plans and detours mean nothing here.
+std::optional<Autoplay::Goal> Autoplay::ForgetLastLevel(Turn& t) {
+  if (t.engine.sceneLoads() == sceneLoads_) return std::nullopt;
+  sceneLoads_ = t.engine.sceneLoads();
+  sweepPlan_ = {};
+  gardenPlan_ = {};
+  successTime_ = -1;
+  legTime_ = t.now;
+  legStart_ = t.at;
+  skipPiece_ = 0;
+  hasPickup_ = false;
+  detourUntil_ = -1;
+  return std::nullopt;
+}
+
+std::optional<Autoplay::Goal> Autoplay::ContinueAfterSuccess(Turn& t) {
+  if (!Shown(t.scene, "Hud/Success")) return std::nullopt;
+  if (successTime_ < 0) successTime_ = t.now;
+  if (continueAfterSuccess && t.now - successTime_ > kContinuePause && ButtonShown(t.engine, "Continue"))
+    return t.Press("Continue");
+  return Goal{};
+}
+
+std::optional<Autoplay::Goal> Autoplay::StayAboard(Turn& t) {
+  if (t.v.player->OnBoat() || !t.v.currency) return Goal{};
+  return std::nullopt;
+}
+
+std::optional<Autoplay::Goal> Autoplay::FinishDetour(Turn& t) {
+  if (t.now >= detourUntil_) return std::nullopt;
+  Goal goal;
+  goal.move = true;
+  goal.point = detourPoint_;
+  return goal;
+}
+
+// A person stops to watch the finished landmarks come alive.
+std::optional<Autoplay::Goal> Autoplay::WatchCompletion(Turn& t) {
+  if (!CompletionShowPlaying(t.scene)) return std::nullopt;
+  return Goal{};
+}
+
+// Sail off once the way to the pier is open.
+std::optional<Autoplay::Goal> Autoplay::SailOff(Turn& t) {
+  if (!t.v.boat) return std::nullopt;
+  const Vec3 dock = t.v.boat->transform().TransformPoint({0, 0, 5.7f});
+  if (!Reachable(t.v, t.at, dock) || t.v.currency->Need() <= 0) return std::nullopt;
+  for (const game::GateSystem* g : t.v.gates)
+    if (g->TargetMode() && !g->Exploded()) return std::nullopt;
+  return t.Go(dock);
+}
+
+// A patch of land to lay: stand where it shows and tap its free sides.
+std::optional<Autoplay::Goal> Autoplay::LayLand(Turn& t) {
+  const LandStep land = NextLandStep(t.engine, *t.v.player);
   if (land.kind == LandStep::kTap) {
+    Goal goal;
     goal.tap = true;
     goal.tapAt = land.tap;
     return goal;
   }
-  if (land.kind == LandStep::kWalk) {
-    go(land.walk);
-    return goal;
-  }
+  if (land.kind == LandStep::kWalk) return t.Go(land.walk);
+  return std::nullopt;
+}
 
-  // A tool lying in the level comes first: without it nothing is collected.
+// A tool lying in the level comes first: without it nothing is collected.
+std::optional<Autoplay::Goal> Autoplay::FetchTool(Turn& t) {
   Vec3 tool;
-  if (LyingTool(scene, *v.player, tool)) {
-    go(tool);
-    goal.move = true;
-    NoteProgress(engine, at, goal.point);
-    return goal;
-  }
+  if (!LyingTool(t.scene, *t.v.player, tool)) return std::nullopt;
+  return Walk(t, tool);
+}
 
-  // Unload when full, or when nothing is left to take.
-  Vec3 pickup;
-  bool anything = false;
-  if (Sweeping(*v.player)) {
-    auto wanted = [&](const game::Piece& piece) { return WantsPiece(*v.player, piece); };
+// Decides nothing: notes the pickup in sight for the rules below.
+std::optional<Autoplay::Goal> Autoplay::SpotPickup(Turn& t) {
+  const PlayerSystem::Player& player = *t.v.player;
+  if (Sweeping(player)) {
+    auto wanted = [&](const game::Piece& piece) { return WantsPiece(player, piece); };
     // The clock runs only at the stain, not while the bot is off unloading.
-    const game::Piece* stain = sweepPlan_.Next(scene, *v.player, now, wanted, true, 4);
-    anything = stain != nullptr;
-    if (stain) pickup = stain->transform().position();
+    const game::Piece* stain = sweepPlan_.Next(t.scene, player, t.now, wanted, true, 4);
+    t.anything = stain != nullptr;
+    if (stain) t.pickup = stain->transform().position();
   } else {
-    anything = NearestPickup(v, at, skipPiece_, hasPickup_ ? &pickup_ : nullptr, pickup);
+    t.anything = NearestPickup(t.v, t.at, skipPiece_, hasPickup_ ? &pickup_ : nullptr, t.pickup);
   }
-  hasPickup_ = anything;
-  if (anything) pickup_ = pickup;
-  const int load = v.player->GetTotalSeeds();
-  if (load > 0 && (!v.player->CountainerIsNotFull() || load >= v.player->Capacity() || !anything)) {
-    if (game::Station* s = StationOf(v, game::StationMode::Collecter, at)) {
-      goStation(*s);
-      if (goal.move) NoteProgress(engine, at, goal.point);
-      return goal;
-    }
-  }
+  hasPickup_ = t.anything;
+  if (t.anything) pickup_ = t.pickup;
+  return std::nullopt;
+}
 
-  // The machines' errands: a station to buy at its pad, the idle machine to empty.
-  auto reachable = [&](Vec3 p) { return Reachable(v, at, p); };
-  if (machines::Errand e; machines_.Next(engine, scene, *v.currency, at, reachable, e)) {
-    if (e.station) goStation(*e.station); else go(e.point);
-    if (!goal.move && !e.press.empty() && Active(scene, e.panel)) goal.press = e.press;
-    if (goal.move) NoteProgress(engine, at, goal.point);
-    return goal;
-  }
+// Unload when full, or when nothing is left to take.
+std::optional<Autoplay::Goal> Autoplay::Unload(Turn& t) {
+  const PlayerSystem::Player& player = *t.v.player;
+  const int load = player.GetTotalSeeds();
+  if (load <= 0 || (player.CountainerIsNotFull() && load < player.Capacity() && t.anything)) return std::nullopt;
+  game::Station* s = StationOf(t.v, game::StationMode::Collecter, t.at);
+  if (!s) return std::nullopt;
+  return Noted(t, t.GoStation(*s));
+}
 
-  // Buy an upgrade when one is affordable, keeping the gold a pad's station needs:
-  // tool power first where pieces need it.
-  const int gold = v.currency->Golds() - machines::PadReserve(scene, reachable);
+// The machines' errands: a station to buy at its pad, the idle machine to empty.
+std::optional<Autoplay::Goal> Autoplay::RunMachineErrand(Turn& t) {
+  auto reachable = [&](Vec3 p) { return Reachable(t.v, t.at, p); };
+  machines::Errand e;
+  if (!machines_.Next(t.engine, t.scene, *t.v.currency, t.at, reachable, e)) return std::nullopt;
+  Goal goal = e.station ? t.GoStation(*e.station) : t.Go(e.point);
+  if (!goal.move && !e.press.empty() && Shown(t.scene, e.panel)) goal.press = e.press;
+  return Noted(t, goal);
+}
+
+// Buy an upgrade when one is affordable, keeping the gold a pad's station needs:
+// tool power first where pieces need it.
+std::optional<Autoplay::Goal> Autoplay::BuyUpgrade(Turn& t) {
+  auto reachable = [&](Vec3 p) { return Reachable(t.v, t.at, p); };
+  const int gold = t.v.currency->Golds() - machines::PadReserve(t.scene, reachable);
   struct Upgrade {
     game::ParameterMode mode;
     const char* button;
@@ -347,58 +408,66 @@ Autoplay::Goal Autoplay::Decide(eng::Engine& engine) {
   const Upgrade power{game::ParameterMode::ToolPower, "Power"};
   const Upgrade capacity{game::ParameterMode::Capacity, "Capacity"};
   const Upgrade range{game::ParameterMode::ToolRange, "Range"};
-  const bool heavy = HeavyPiecesAhead(v);
+  const bool heavy = HeavyPiecesAhead(t.v);
   const bool saveForPower =
-      heavy && Quillfern::Utilities::SaveSystem(engine).GetParameterLevel(game::ParameterMode::ToolPower) < 1;
+      heavy && Quillfern::Utilities::SaveSystem(t.engine).GetParameterLevel(game::ParameterMode::ToolPower) < 1;
   // A wider blade sweeps more at each pass.
-  const Upgrade order[] = {heavy ? power : Sweeping(*v.player) ? range : capacity,
-                           heavy ? capacity : Sweeping(*v.player) ? capacity : range, heavy ? range : power};
+  const bool sweeping = Sweeping(*t.v.player);
+  const Upgrade order[] = {heavy ? power : (sweeping ? range : capacity),
+                           heavy ? capacity : (sweeping ? capacity : range), heavy ? range : power};
   for (const Upgrade& u : order) {
     if (saveForPower && u.mode != game::ParameterMode::ToolPower) continue;
-    if (gold < PriceOf(v, u.mode, engine)) continue;
-    game::Station* s = StationOf(v, game::StationMode::Upgrade, at);
-    if (!s) break;
-    goStation(*s);
-    if (!goal.move && Active(scene, "Hud/Safe/Dock/Upgrade")) goal.press = u.button;
+    if (gold < PriceOf(t.engine, t.v.settings, u.mode)) continue;
+    game::Station* s = StationOf(t.v, game::StationMode::Upgrade, t.at);
+    if (!s) return std::nullopt;
+    Goal goal = t.GoStation(*s);
+    if (!goal.move && Shown(t.scene, "Hud/Safe/Dock/Upgrade")) goal.press = u.button;
     return goal;
   }
+  return std::nullopt;
+}
 
-  // A build area: trash to the brick machine, bricks into the zones.
-  if (auto build = NextBuildGoal(scene, at, [&](Vec3 a, Vec3 b) { return Reachable(v, a, b); })) {
-    if (build->station)
-      goStation(*build->station);
-    else
-      go(build->point);
-    if (goal.move) NoteProgress(engine, at, goal.point);
-    return goal;
-  }
+// A build area: trash to the brick machine, bricks into the zones.
+std::optional<Autoplay::Goal> Autoplay::Build(Turn& t) {
+  auto build = NextBuildGoal(t.scene, t.at, [&](Vec3 a, Vec3 b) { return Reachable(t.v, a, b); });
+  if (!build) return std::nullopt;
+  return Noted(t, build->station ? t.GoStation(*build->station) : t.Go(build->point));
+}
 
-  // Pay a way gate with trash when there is enough.
-  for (game::GateSystem* g : v.gates) {
+// Pay a way gate with trash when there is enough.
+std::optional<Autoplay::Goal> Autoplay::PayWayGate(Turn& t) {
+  for (game::GateSystem* g : t.v.gates) {
     if (g->Exploded() || g->TargetMode() || g->StarMode() || g->EndMode()) continue;
-    if (v.currency->Trashes() < g->Price()) continue;
+    if (t.v.currency->Trashes() < g->Price()) continue;
     const Vec3 c = g->transform().position();
-    const Vec3 front{c.x, 0, at.z < c.z ? c.z - 2.5f : c.z + 2.5f};
-    go(front);
-    if (!goal.move && Active(scene, "Hud/Safe/WayGatePanel")) goal.press = "PayWayGate";
+    Goal goal = t.Go({c.x, 0, t.at.z < c.z ? c.z - 2.5f : c.z + 2.5f});
+    if (!goal.move && Shown(t.scene, "Hud/Safe/WayGatePanel")) goal.press = "PayWayGate";
     return goal;
   }
+  return std::nullopt;
+}
 
-  // The garden's chores, between loads.
+// The garden's chores, between loads.
+std::optional<Autoplay::Goal> Autoplay::TendGarden(Turn& t) {
   Vec3 chore;
-  if (gardenPlan_.Next(scene, *v.player, now, chore)) {
-    go(chore);
-    goal.move = true;
-    NoteProgress(engine, at, goal.point);
-    return goal;
-  }
+  if (!gardenPlan_.Next(t.scene, *t.v.player, t.now, chore)) return std::nullopt;
+  return Walk(t, chore);
+}
 
-  if (anything) {
-    go(pickup);
-    goal.move = true;
-    NoteProgress(engine, at, goal.point);
-    return goal;
-  }
+std::optional<Autoplay::Goal> Autoplay::TakePickup(Turn& t) {
+  if (!t.anything) return std::nullopt;
+  return Walk(t, t.pickup);
+}
+
+Autoplay::Goal Autoplay::Walk(const Turn& t, Vec3 to) {
+  Goal goal = t.Go(to);
+  goal.move = true;
+  NoteProgress(t.engine, t.at, goal.point);
+  return goal;
+}
+
+Autoplay::Goal Autoplay::Noted(const Turn& t, Goal goal) {
+  if (goal.move) NoteProgress(t.engine, t.at, goal.point);
   return goal;
 }
 

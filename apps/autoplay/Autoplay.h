@@ -6,6 +6,7 @@
 // pause, presses Continue.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "apps/autoplay/MachineGoals.h"
@@ -35,7 +36,33 @@ class Autoplay {
     eng::Vec2 tapAt{0};
   };
 
+  struct Turn;  // what one frame's decision reads
+  // A rule of the bot's priorities: its goal, or nothing to let the next one decide.
+  using Rule = std::optional<Goal> (Autoplay::*)(Turn& turn);
+
   Goal Decide(eng::Engine& engine);
+  std::optional<Goal> GrantConsent(Turn& turn);
+  std::optional<Goal> CloseFinale(Turn& turn);
+  std::optional<Goal> AwaitPlayer(Turn& turn);
+  std::optional<Goal> ForgetLastLevel(Turn& turn);
+  std::optional<Goal> ContinueAfterSuccess(Turn& turn);
+  std::optional<Goal> StayAboard(Turn& turn);
+  std::optional<Goal> FinishDetour(Turn& turn);
+  std::optional<Goal> WatchCompletion(Turn& turn);
+  std::optional<Goal> SailOff(Turn& turn);
+  std::optional<Goal> LayLand(Turn& turn);
+  std::optional<Goal> FetchTool(Turn& turn);
+  std::optional<Goal> SpotPickup(Turn& turn);
+  std::optional<Goal> Unload(Turn& turn);
+  std::optional<Goal> RunMachineErrand(Turn& turn);
+  std::optional<Goal> BuyUpgrade(Turn& turn);
+  std::optional<Goal> Build(Turn& turn);
+  std::optional<Goal> PayWayGate(Turn& turn);
+  std::optional<Goal> TendGarden(Turn& turn);
+  std::optional<Goal> TakePickup(Turn& turn);
+  // A goal walked to on foot: a leg that gets nowhere sends the bot round.
+  Goal Walk(const Turn& turn, eng::Vec3 to);
+  Goal Noted(const Turn& turn, Goal goal);
   void Steer(eng::Engine& engine, eng::InputFrame& input, const Goal& goal);
   void Release(eng::InputFrame& input);
   void Tap(eng::Engine& engine, eng::InputFrame& input, eng::Vec2 at);

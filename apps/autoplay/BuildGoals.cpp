@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "apps/autoplay/Measures.h"
 #include "engine/core/Scene.h"
 #include "game/core/CurrencyManager.h"
 #include "game/player/Player.h"
@@ -22,8 +23,6 @@ using eng::Vec3;
 
 constexpr float kZoneFront = 1.4f;  // zones are entered from the front; the art stands in the middle
 
-float Flat(Vec3 a, Vec3 b) { return glm::length(eng::Vec2(a.x - b.x, a.z - b.z)); }
-
 struct Build {
   eng::Scene& scene;
   Vec3 at;
@@ -39,7 +38,7 @@ struct Build {
     float bestDistance = std::numeric_limits<float>::max();
     for (Vec3 p : points) {
       if (!reachable(at, p)) continue;
-      if (const float d = Flat(p, at); d < bestDistance) bestDistance = d, best = BuildGoal{p};
+      if (const float d = FlatDistance(p, at); d < bestDistance) bestDistance = d, best = BuildGoal{p};
     }
     return best;
   }

@@ -1,9 +1,8 @@
 #include "apps/autoplay/MachineGoals.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
+#include "apps/autoplay/Measures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/core/CurrencyManager.h"
@@ -30,13 +29,6 @@ constexpr int kSpareFactor = 1;       // machine upgrades while the gold covers 
 constexpr double kStalled = 3;        // seconds at the machine without a piece handed over
 constexpr double kStepOut = 1.5;      // seconds spent away before going back in
 
-float FlatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-bool Shown(eng::Scene& scene, const std::string& path) {
-  eng::GameObject* o = scene.Find(path);
-  return o && o->activeInHierarchy();
-}
-
 // Pads of stations not bought yet, the cheapest first.
 std::vector<game::LockStation*> PadsForSale(eng::Scene& scene, const std::function<bool(Vec3)>& reachable) {
   std::vector<game::LockStation*> pads;
@@ -52,12 +44,9 @@ std::vector<game::LockStation*> PadsForSale(eng::Scene& scene, const std::functi
   return pads;
 }
 
-int PriceOf(eng::Engine& engine, game::ParameterMode mode) {
+const Quillfern::Utilities::GameSettings* Settings() {
   const auto* manager = Quillfern::Managers::GameManager::instance.get();
-  const auto* settings = manager ? manager->GameSettings() : nullptr;
-  const auto* p = settings ? settings->Parameter(mode) : nullptr;
-  const Quillfern::Utilities::SaveSystem save(engine);
-  return p && !p->AtMaxLevel(save) ? p->Price(save) : std::numeric_limits<int>::max();  // at the top: not for sale
+  return manager ? manager->GameSettings() : nullptr;
 }
 
 }  // namespace
@@ -130,7 +119,7 @@ bool Planner::AtIdleMachine(eng::Engine& engine, eng::Scene& scene, const game::
     const bool wantsCapacity = full || (visiting && stoodFull_);
     const game::ParameterMode mode =
         wantsCapacity ? game::ParameterMode::MachineCapacity : game::ParameterMode::MachineSpeed;
-    const bool affordable = currency.Golds() - PadReserve(scene, reachable) >= kSpareFactor * PriceOf(engine, mode);
+    const bool affordable = currency.Golds() - PadReserve(scene, reachable) >= kSpareFactor * PriceOf(engine, Settings(), mode);
     const bool handful =
         machine->Stock() >= std::max(1.0f, kWorthAVisit * static_cast<float>(machine->MachineCapacity()));
     if (!visiting && !handful && !affordable) continue;
