@@ -1,5 +1,6 @@
 #include "apps/tidyisles/CommandLine.h"
 
+#include "apps/tidyisles/ExitStatus.h"
 #include "apps/tidyisles/HeadlessRun.h"
 
 namespace tidy {
@@ -7,12 +8,12 @@ namespace tidy {
 int RunCommandLine(const std::vector<std::string>& args, const std::filesystem::path& programDir, std::ostream& out,
                    std::ostream& err) {
   Options options;
-  try {
-    options = ParseOptions(args);
-  } catch (const OptionsError& e) {
-    err << "tidyisles: " << e.what() << "\n" << kUsageLine;
-    return kExitUsage;
-  }
+  if (const int status = RunWithStatus(err, [&] {
+        options = ParseOptions(args);
+        return kExitOk;
+      });
+      status != kExitOk)
+    return status;
   if (options.help) {
     out << UsageText();
     return kExitOk;

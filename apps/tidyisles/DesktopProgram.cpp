@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "apps/autoplay/Autoplay.h"
+#include "apps/tidyisles/ExitStatus.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "apps/tidyisles/Options.h"
 #include "apps/tidyisles/StartChecks.h"
@@ -123,7 +124,7 @@ int RunDesktopProgram(const std::vector<std::string>& argsIn, const fs::path& pr
   GameConfig config;
   // Everything the command line can get wrong is found before the window opens, with
   // the headless runner's status and message.
-  try {
+  const int status = RunWithStatus(err, [&] {
     fs::path screenshot = TakeScreenshotPath(args);
     // A screenshot run takes the headless runner's timing and input options.
     if (!screenshot.empty() && !Has(args, "--headless")) args.push_back("--headless");
@@ -132,19 +133,9 @@ int RunDesktopProgram(const std::vector<std::string>& argsIn, const fs::path& pr
     config = ConfigFor(options, programDir);
     CheckPrefs(options);
     if (!options.scene && !WantsTestScene(options, config)) CheckLevel(options.level.value_or(0), config);
-  } catch (const OptionsError& e) {
-    err << "tidyisles: " << e.what() << "\n" << kUsageLine;
-    return kExitUsage;
-  } catch (const StartError& e) {
-    err << "tidyisles: " << e.message << "\n";
-    return e.status;
-  } catch (const eng::InputScriptError& e) {
-    err << "tidyisles: " << e.what() << "\n";
-    return kExitInputError;
-  } catch (const eng::SceneLoadError& e) {
-    err << "tidyisles: " << e.what() << "\n";
-    return kExitSceneError;
-  }
+    return kExitOk;
+  });
+  if (status != kExitOk) return status;
   return eng::RunDesktop(desktop, [&](eng::Engine& engine) {
     SetUpGame(engine, config);
     LoadFirstScene(engine, options);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "apps/autoplay/Autoplay.h"
+#include "apps/tidyisles/ExitStatus.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "apps/tidyisles/StartChecks.h"
 #include "engine/platform/headless/AudioRecorder.h"
@@ -109,21 +110,7 @@ int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::os
 }  // namespace
 
 int RunHeadless(const Options& options, const fs::path& programDir, std::ostream& out, std::ostream& err) {
-  try {
-    return Run(options, programDir, out, err);
-  } catch (const StartError& e) {
-    err << "tidyisles: " << e.message << "\n";
-    return e.status;
-  } catch (const eng::InputScriptError& e) {
-    err << "tidyisles: " << e.what() << "\n";
-    return kExitInputError;
-  } catch (const eng::SceneLoadError& e) {
-    err << "tidyisles: " << e.what() << "\n";
-    return kExitSceneError;
-  } catch (const std::exception& e) {
-    err << "tidyisles: internal error: " << e.what() << "\n";
-    return kExitInternal;
-  }
+  return RunWithStatus(err, [&] { return Run(options, programDir, out, err); });
 }
 
 }  // namespace tidy

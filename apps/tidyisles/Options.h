@@ -7,17 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace tidy {
+#include "apps/tidyisles/ExitStatus.h"
 
-// Exit statuses, after sysexits.h where one fits.
-enum ExitStatus : int {
-  kExitOk = 0,
-  kExitSceneError = 2,   // bad scene data (a SceneLoadError)
-  kExitUsage = 64,       // bad command line
-  kExitInputError = 65,  // bad --input file
-  kExitInternal = 70,    // a fault in the program
-  kExitCantWrite = 73,   // an output file (the screenshot, --audio-out) can't be written
-};
+namespace tidy {
 
 // Printed after a bad command line's message, in every mode.
 inline constexpr const char* kUsageLine =
