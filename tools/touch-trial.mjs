@@ -3,7 +3,8 @@
 // be steered while looking at its screenshots and rerun later from the log it writes.
 //   node tools/touch-trial.mjs [--steps FILE] [--out DIR] [--url URL | --dir DIR] [--fresh]
 // Without --url it serves --dir, by default build/web/apps/web (tools/build-web.sh builds
-// it). --fresh clears the page's saved progress first. Every step taken, with the idle
+// it). --fresh clears the page's saved progress first; --save JSON then stores JSON as the
+// page's progress, so a trial can start on a later island ('{"Level": 3}' is island 4). Every step taken, with the idle
 // time between typed steps as a wait, goes to DIR/steps.txt, which --steps replays;
 // screenshots go to DIR/NAME.png. Typed steps through a pipe:
 //   mkfifo /tmp/in; sleep infinity > /tmp/in &   # keeps the pipe open between steps
@@ -38,6 +39,7 @@ function option(name, fallback) {
 const stepsFile = option('--steps', null);
 const outDir = path.resolve(option('--out', path.join(tmpdir(), 'touch-trial')));
 const fresh = process.argv.includes('--fresh');
+const seeded = option('--save', null);
 let url = option('--url', null);
 const webDir = path.resolve(option('--dir', path.join(repo, 'build/web/apps/web')));
 
@@ -66,7 +68,14 @@ const context = await chromium.launchPersistentContext(profile, {
 const page = context.pages()[0] || await context.newPage();
 page.on('pageerror', (e) => say('page error: ' + e.message));
 page.on('console', (m) => { if ((m.type() === 'error' || m.type() === 'warning') && !m.text().includes('GL Driver Message')) say(`page ${m.type()}: ${m.text()}`); });
-if (fresh) await page.addInitScript(() => { if (!sessionStorage.getItem('trial')) { sessionStorage.setItem('trial', '1'); localStorage.clear(); } });
+if (fresh || seeded) {
+  await page.addInitScript((save) => {
+    if (sessionStorage.getItem('trial')) return;
+    sessionStorage.setItem('trial', '1');
+    localStorage.clear();
+    if (save) localStorage.setItem('tidyisles.prefs', save);
+  }, seeded);
+}
 await page.goto(url);
 await page.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 120000 });
 const client = await context.newCDPSession(page);

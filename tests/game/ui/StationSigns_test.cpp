@@ -1,0 +1,46 @@
+// A station that an island renames (island 8's idle machine is its seed machine) carries
+// the new name on its sign too: a pad that sells "Seed machine" must not build a machine
+// signed with another station's name.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/render/TextLabel.h"
+#include "game/stations/Station.h"
+#include "tests/support/IslandView.h"
+
+namespace {
+
+const char* const kIslands[] = {"Level1", "Level2", "Level3", "Level4", "Level5",
+                                "Level6", "Level7", "Level8", "Level9", "Level10"};
+
+struct Sign {
+  std::string island, station, title, text;
+};
+
+TEST(StationSigns, NeverShowAnotherStationsName) {
+  std::set<std::string> names;
+  std::vector<Sign> signs;
+  for (const char* island : kIslands) {
+    test_support::IslandView view(test_support::kPhoneShapes[0], island);
+    ASSERT_TRUE(view.Ready()) << island;
+    for (game::Station* station : view.scene().FindObjectsOfType<game::Station>(true)) {
+      if (station->UnlockTitle().empty()) continue;
+      names.insert(station->UnlockTitle());
+      eng::Transform* text = station->transform().Find("TipPanel/Text");
+      auto* label = text ? text->gameObject().GetComponent<eng::TextLabel>() : nullptr;
+      if (label) signs.push_back({island, station->gameObject().name(), station->UnlockTitle(), label->text});
+    }
+  }
+  ASSERT_GT(names.size(), 3u);
+  for (const Sign& sign : signs) {
+    // A sign may say what to do there ("Empty your tank"); a name must be its own.
+    if (!names.count(sign.text)) continue;
+    EXPECT_EQ(sign.text, sign.title) << sign.island << " " << sign.station << " is sold as '" << sign.title
+                                     << "' but signed '" << sign.text << "'";
+  }
+}
+
+}  // namespace
