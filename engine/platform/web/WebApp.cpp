@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/platform/FramePacer.h"
@@ -98,10 +101,16 @@ EM_JS(int, tidy_phone_browser, (), {
   return /Android|iPhone|iPad|iPod/i.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1) ? 1 : 0;
 });
 
-// The browser's languages, most wanted first, one per line.
-EM_JS(char*, tidy_browser_languages, (), {
+// The browser's languages, most wanted first, one per line: the bytes it takes (with the
+// terminator), then the text into a buffer of that size. (This toolchain's JavaScript
+// library leaves out stringToNewUTF8 unless asked for at the link.)
+EM_JS(int, tidy_browser_languages_size, (), {
   const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
-  return stringToNewUTF8(list.join("\n"));
+  return lengthBytesUTF8(list.join("\n")) + 1;
+});
+EM_JS(void, tidy_browser_languages, (char* out, int size), {
+  const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+  stringToUTF8(list.join("\n"), out, size);
 });
 
 EM_JS(int, tidy_page_parameter, (const char* name, int fallback, int low, int high), {
@@ -293,10 +302,10 @@ class WebRun {
 bool RunningInPhoneBrowser() { return tidy_phone_browser() != 0; }
 
 std::vector<std::string> BrowserLanguages() {
-  char* joined = tidy_browser_languages();
+  std::string rest(static_cast<size_t>(std::max(tidy_browser_languages_size(), 1)), '\0');
+  tidy_browser_languages(rest.data(), static_cast<int>(rest.size()));
+  rest.resize(std::strlen(rest.c_str()));
   std::vector<std::string> tags;
-  std::string rest = joined ? joined : "";
-  free(joined);
   for (size_t at = 0; at < rest.size();) {
     const size_t end = std::min(rest.find('\n', at), rest.size());
     if (end > at) tags.push_back(rest.substr(at, end - at));
