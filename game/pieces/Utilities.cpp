@@ -33,6 +33,11 @@ float Utilities::Ran(eng::Random& random, float range) {
   return random.Range(-a, b) * range;
 }
 
+eng::Vec3 Utilities::RandomSpin(eng::Random& random) {
+  constexpr float kMost = 300;
+  return {random.Range(-kMost, kMost), random.Range(-kMost, kMost), random.Range(-kMost, kMost)};
+}
+
 void Utilities::SmoothLookat(eng::Transform& start, eng::Vec3 target, float speed) {
   float dt = start.gameObject().engine().time().deltaTime;
   eng::Quat look = eng::LookRotation(target - start.position(), eng::vec3::Up);

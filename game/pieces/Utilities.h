@@ -23,6 +23,9 @@ struct Utilities {
   static int Plus(int diff);
   // A random offset in [-range, range], more often near 0 than near the ends.
   static float Ran(eng::Random& random, float range);
+  // The tumble of a thing sent flying: degrees per second about x, y and z, each in
+  // [-300, 300], drawn in that order.
+  static eng::Vec3 RandomSpin(eng::Random& random);
   // Turns start part of the way towards target, by the frame time times speed.
   static void SmoothLookat(eng::Transform& start, eng::Vec3 target, float speed);
   // The point of the segment from start to end nearest to pnt.

@@ -32,7 +32,6 @@ using Quillfern::Managers::EventManager;
 namespace {
 constexpr float kPushRangeSpeed = 5;   // the push range swells and shrinks every 0.4 s
 constexpr float kFlightSpeed = 5;      // each leg of a collected piece takes 0.2 s
-constexpr float kSpin = 300;           // degrees per second, at most, about each axis
 constexpr Vec3 kSeedScale{0.25f, 0.25f, 0.25f};
 constexpr float kSeedAhead = 2;        // seed spots are measured this far ahead of the head
 constexpr float kGrowSink = 0.1f;      // a growing plant rises from this far below its spot
@@ -50,10 +49,6 @@ int Units(const Piece& piece) { return piece.Level() + 1; }
 bool Within(Vec3 a, Vec3 b, float range) {
   const Vec3 d = a - b;
   return range > 0 && glm::dot(d, d) < range * range;
-}
-
-Vec3 RandomSpin(eng::Random& random) {
-  return {random.Range(-kSpin, kSpin), random.Range(-kSpin, kSpin), random.Range(-kSpin, kSpin)};
 }
 }  // namespace
 
@@ -450,7 +445,7 @@ Routine Player::Collect(Ref<Piece> copy, Ref<Piece> source, bool fromMachine) {
   Vec3 from = seed ? SpawnPoint() : spot;
   const Vec3 startScale = seed ? eng::vec3::Zero : tr->localScale();
   const Vec3 endScale = seed ? kSeedScale : startScale * 0.5f;
-  const Vec3 spin = RandomSpin(random());
+  const Vec3 spin = game::Utilities::RandomSpin(random());
   const float lift = reference.CollectY();
 
   // First leg: out towards the front of the character (or the container's mouth).
@@ -574,7 +569,7 @@ Routine Player::UnloadFlight(Ref<Piece> piece, Vec3 dropPoint) {
   const Vec3 start = transform().position() + Vec3(0, kUnloadLift, 0);
   const Vec3 end{dropPoint.x + game::Utilities::Ran(random(), kUnloadScatter), dropPoint.y,
                  dropPoint.z + game::Utilities::Ran(random(), kUnloadScatter)};
-  const Vec3 spin = RandomSpin(random());
+  const Vec3 spin = game::Utilities::RandomSpin(random());
   for (float t = 0; t < 1; co_await NextFrame()) {
     if (!piece) co_return;
     t += time().deltaTime * kUnloadSpeed;

@@ -12,12 +12,6 @@ namespace game {
 using eng::Vec3;
 using Quillfern::Managers::EventManager;
 
-namespace {
-Vec3 Spin(eng::Random& random) {
-  return {random.Range(-300.0f, 300.0f), random.Range(-300.0f, 300.0f), random.Range(-300.0f, 300.0f)};
-}
-}  // namespace
-
 void BrickSystem::Fields(eng::FieldList<BrickSystem>& f) {
   f("brickMachine", &BrickSystem::brickMachine)("playerCollider", &BrickSystem::playerCollider)(
       "player", &BrickSystem::player)("brickSample", &BrickSystem::brickSample)("speed", &BrickSystem::speed);
@@ -59,7 +53,7 @@ eng::Routine BrickSystem::BrickFlight(eng::Ref<eng::GameObject> brick) {
   brick->transform().SetParent(nullptr, true);
   const Vec3 start = brick->transform().position();
   const Vec3 end = Head() + Vec3(Utilities::Ran(random(), 0.5f), 0, Utilities::Ran(random(), 0.5f));
-  const Vec3 spin = Spin(random());
+  const Vec3 spin = Utilities::RandomSpin(random());
   float t = 0;
   while (t < 1) {
     t += time().deltaTime * speed;
@@ -76,7 +70,7 @@ eng::Routine BrickSystem::BrickFlight(eng::Ref<eng::GameObject> brick) {
 eng::Routine BrickSystem::SpentBrickFlight(Vec3 dropPos) {
   const Vec3 start = Head();
   eng::Ref<eng::GameObject> brick = gameObject().scene().Instantiate(*brickSample, start, eng::Identity());
-  const Vec3 spin = Spin(random());
+  const Vec3 spin = Utilities::RandomSpin(random());
   float t = 0;
   while (t < 1) {
     t += time().deltaTime * speed;

@@ -78,7 +78,7 @@ eng::Routine TrashSystem::TrashFlight(eng::Ref<eng::GameObject> trash) {
   trash->SetActive(true);
   const Vec3 start = transform().position() + eng::vec3::Up * 2.0f;
   const Vec3 end = dropPos + Vec3(Utilities::Ran(random(), 0.5f), 0, Utilities::Ran(random(), 0.5f));
-  const Vec3 spin(random().Range(-300.0f, 300.0f), random().Range(-300.0f, 300.0f), random().Range(-300.0f, 300.0f));
+  const Vec3 spin = Utilities::RandomSpin(random());
   const eng::Curve* arc = player ? &player->Reference().UnloadCurve() : nullptr;
   float t = 0;
   while (t < 1) {

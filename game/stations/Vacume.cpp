@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
+#include "game/pieces/Utilities.h"
 #include "game/stations/Factory.h"
 
 namespace game {
@@ -55,8 +56,7 @@ eng::Routine Vacume::Suck(eng::Ref<Piece> piece) {
   Vec3 start = tr->position();
   const Vec3 startScale = tr->localScale();
   const Vec3 endScale = startScale * 0.5f;
-  eng::Random& r = random();
-  const Vec3 spin{r.Range(-300.0f, 300.0f), r.Range(-300.0f, 300.0f), r.Range(-300.0f, 300.0f)};
+  const Vec3 spin = Utilities::RandomSpin(random());
   for (float t = 0; t < 1; co_await eng::NextFrame()) {
     if (!piece) co_return;
     t += time().deltaTime * kStageSpeed;
