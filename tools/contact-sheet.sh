@@ -16,5 +16,5 @@ for n in $(seq 1 "$levels"); do
   tiles+=(-label "Level $n start" "$shots/$n-start.png" -label "Level $n mid-play" "$shots/$n-mid.png")
 done
 mkdir -p docs
-montage "${tiles[@]}" -tile 4x -geometry 234x506+6+6 -font DejaVu-Sans -pointsize 16 -background '#f4f1ea' docs/islands.png
+montage "${tiles[@]}" -depth 8 -tile 4x -geometry 234x506+6+6 -font DejaVu-Sans -pointsize 16 -background '#f4f1ea' docs/islands.png
 echo "docs/islands.png: $levels levels"

@@ -37,6 +37,7 @@ class Text : public Graphic {
   void SetFontStyle(FontStyle style) { fontStyle = style; }
   // Strikes the label through (an unaffordable price) or not, keeping it bold if it is.
   void SetStrikethrough(bool struck);
+  bool Strikethrough() const { return fontStyle == FontStyle::Strikethrough || fontStyle == FontStyle::BoldStrikethrough; }
   TextSettings settings() const {
     return {fontSize, fontStyle, alignment, wrap, lineSpacing, bestFit, minFontSize};
   }

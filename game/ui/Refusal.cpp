@@ -74,9 +74,15 @@ eng::Routine Refusal::Shake() {
 eng::Routine Refusal::ShowMissing() {
   showingMissing = true;
   WriteLabel(missing);
+  // What is missing reads plainly: a struck-through "18 more" says the opposite.
+  const bool struck = screenLabel && screenLabel->Strikethrough();
+  if (struck) screenLabel->SetStrikethrough(false);
   co_await eng::WaitSeconds(kMissingSeconds);
-  // A price rewritten meanwhile (a purchase, a refresh) stays.
-  if (ReadLabel() == missing) WriteLabel(price);
+  // A price rewritten meanwhile (a purchase, a refresh) stays, with its own style.
+  if (ReadLabel() == missing) {
+    WriteLabel(price);
+    if (struck && screenLabel) screenLabel->SetStrikethrough(true);
+  }
   showingMissing = false;
 }
 

@@ -381,11 +381,13 @@ TEST_F(HudLevel, RefusedPressesShakeSoundPulseAndSayWhatIsMissing) {
     }
     EXPECT_GT(swing, 5) << "the button shakes";
     EXPECT_EQ(label->text, c.missing);
+    EXPECT_FALSE(label->Strikethrough()) << "what is missing reads plainly, not struck through";
     EXPECT_EQ(sounds.size(), 1u);
     ASSERT_EQ(haptics->pulses().size(), 1u) << "one pulse";
     EXPECT_EQ(haptics->pulses()[0].strength, Quillfern::Managers::VibrationManager::PulseOf(game::ImpactType::Rigid)->strength);
     Run(9 * 60);  // past the gate's memory of the last pulse
     EXPECT_EQ(label->text, price) << "the price comes back";
+    EXPECT_TRUE(label->Strikethrough()) << "struck through again, as it is still out of reach";
     EXPECT_EQ(rect->anchoredPosition, rest) << "and the button to its place";
     EXPECT_EQ(currency->Golds(), 10) << "nothing is spent";
   }
