@@ -7,7 +7,10 @@
 #include "engine/core/PlatformInfo.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/scene/Retranslate.h"
 #include "engine/scene/StringTable.h"
+#include "game/core/GameSettings.h"
+#include "game/frame/GameManager.h"
 
 namespace game {
 
@@ -89,6 +92,24 @@ void UseChosenLanguage(eng::Engine& engine) {
   eng::StringTable table = eng::StringTable::FromFile(assets->dir() / "text" / (code + ".json"));
   table.FillFrom(english);
   engine.Provide(std::make_shared<eng::StringTable>(std::move(table)));
+}
+
+void SwitchToChosenLanguage(eng::Engine& engine) {
+  const eng::StringTable* before = engine.Get<eng::StringTable>();
+  const eng::StringTable old = before ? *before : eng::StringTable{};
+  UseChosenLanguage(engine);
+  const eng::StringTable* now = engine.Get<eng::StringTable>();
+  if (!now) return;
+  const eng::TextSwap swap(old, *now);
+  swap.Apply(engine.activeScene());
+  swap.Apply(engine.persistentScene());
+  if (auto* assets = engine.Get<eng::AssetLibrary>()) swap.Apply(assets->templates());
+  // The upgrades' names live in the shared settings asset, which every card reads.
+  if (auto* manager = engine.activeScene().FindObjectOfType<Quillfern::Managers::GameManager>(true))
+    if (auto* settings = manager->GameSettings())
+      for (auto& parameter : settings->parameters) swap.Apply(parameter.name);
+  eng::RefreshTexts(engine.activeScene());
+  eng::RefreshTexts(engine.persistentScene());
 }
 
 }  // namespace game

@@ -32,5 +32,8 @@ void SaveLanguageChoice(eng::Engine& engine, std::string_view code);
 // Lends the engine the chosen language's table (English filling its gaps). Texts already
 // on screen keep their language until their scene loads again.
 void UseChosenLanguage(eng::Engine& engine);
+// Uses the chosen language from now on and puts the texts already made into it, in the
+// live scenes and the prefab templates, so the island being played keeps its play.
+void SwitchToChosenLanguage(eng::Engine& engine);
 
 }  // namespace game

@@ -18,6 +18,9 @@ using eng::Vec3;
 
 void LandCreator::Fields(eng::FieldList<LandCreator>& f) { f("landSample", &LandCreator::landSample); }
 
+// The signs' prices read in the language just chosen.
+void LandCreator::Methods(eng::MethodList<LandCreator>& m) { m("RefreshTexts", &LandCreator::ShowPrices); }
+
 namespace {
 game::CurrencyManager* Currency(const eng::Scene& scene) {
   using Quillfern::Managers::GameManager;

@@ -20,6 +20,8 @@ class LandCreator : public eng::Component {
 
   static void Fields(eng::FieldList<LandCreator>& f);
 
+  static void Methods(eng::MethodList<LandCreator>& m);
+
   void Start() override;
 
   const std::vector<eng::Ref<Land>>& AllLands() const { return allLands; }

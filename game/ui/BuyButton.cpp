@@ -32,7 +32,8 @@ void BuyButton::Fields(eng::FieldList<BuyButton>& f) {
 }
 
 void BuyButton::Methods(eng::MethodList<BuyButton>& m) {
-  m("OnClick", &BuyButton::OnClick)("OnOver", &BuyButton::OnOver)("ShowInfos", &BuyButton::ShowInfos);
+  m("OnClick", &BuyButton::OnClick)("OnOver", &BuyButton::OnOver)("ShowInfos", &BuyButton::ShowInfos)(
+      "RefreshTexts", &BuyButton::ShowInfos);
 }
 
 void BuyButton::Awake() {

@@ -149,9 +149,8 @@ void SettingsPanel::NextLanguage() {
   size_t at = 0;
   while (at < kLanguages.size() && kLanguages[at] != now) ++at;
   SaveLanguageChoice(engine(), kLanguages[(at + 1) % kLanguages.size()]);
-  UseChosenLanguage(engine());
-  // Every text on screen was read from the table when its scene loaded.
-  engine().LoadScene(engine().activeSceneIndex());
+  SwitchToChosenLanguage(engine());
+  Refresh();
 }
 
 void SettingsPanel::AskReset() { SetShown(confirmReset, true); }

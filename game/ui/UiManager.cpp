@@ -85,18 +85,24 @@ void UiManager::Methods(eng::MethodList<UiManager>& m) {
   m("OnUnlockStation", &UiManager::OnUnlockStation)("OnClickPayGate", &UiManager::OnClickPayGate)(
       "OnClickHome", &UiManager::OnClickHome)("OnClickVibrationToggle", &UiManager::OnClickVibrationToggle)(
       "OnClickFakeMoney", &UiManager::OnClickFakeMoney)("ToNextLevel", &UiManager::ToNextLevel)(
-      "RetryLevel", &UiManager::RetryLevel)("OnOverUi", &UiManager::OnOverUi)("CloseFinale", &UiManager::CloseFinale);
+      "RetryLevel", &UiManager::RetryLevel)("RefreshTexts", &UiManager::RefreshTexts)("OnOverUi", &UiManager::OnOverUi)("CloseFinale", &UiManager::CloseFinale);
 }
 
 Quillfern::Utilities::SaveSystem UiManager::Save() const { return Quillfern::Utilities::SaveSystem(engine()); }
 
 // ---- start and stop ----------------------------------------------------------------------
 
-void UiManager::Start() {
+// A level opened straight from the list (--level N) before the saved run reached it is
+// called by its place in the list.
+void UiManager::ShowLevelName() {
   const int level = Save().GetLevel();
-  // A level opened straight from the list (--level N) before the saved run reached it is
-  // called by its place in the list.
   SetLabel(levelText, Phrase(engine(), "hud.level", {{"level", std::max(level + 1, engine().activeSceneIndex())}}));
+}
+
+void UiManager::RefreshTexts() { ShowLevelName(); }
+
+void UiManager::Start() {
+  ShowLevelName();
   // The stars show what is built, which at the start is nothing: not four stars that
   // vanish at the first brick.
   StarsPresentChanged(0);

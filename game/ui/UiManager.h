@@ -95,6 +95,8 @@ class UiManager : public eng::Component {
   static void Methods(eng::MethodList<UiManager>& m);
 
   void Start() override;
+  // The texts made with numbers, again in the language just chosen.
+  void RefreshTexts();
   void OnDisable() override;
 
   // True while a press that began on the interface is held: the joystick stands aside.
@@ -158,6 +160,7 @@ class UiManager : public eng::Component {
   Station* UnlockingStation() const { return unlockingstation.get(); }
 
  private:
+  void ShowLevelName();
   std::vector<eng::UiRect> coverRects_;
   int64_t coverFrame_ = -1;
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "apps/tidyisles/GameSetup.h"
@@ -11,6 +12,8 @@
 #include "engine/core/ReportStore.h"
 #include "engine/prefs/FilePrefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextLabel.h"
+#include "engine/scene/StringTable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -290,3 +293,48 @@ TEST(Settings, TheConsentAnswerLastsToTheNextVisit) {
 }
 
 }  // namespace
+
+// Every text the island shows that English and Spanish write differently.
+std::vector<std::string> EnglishTextsLeft(eng::Engine& engine) {
+  const eng::StringTable english = eng::StringTable::FromFile(kSource / "assets/text/en.json");
+  eng::StringTable spanish = eng::StringTable::FromFile(kSource / "assets/text/es.json");
+  spanish.FillFrom(english);
+  std::set<std::string> changed;
+  for (const std::string& key : english.Keys())
+    if (english.Format(key) != spanish.Format(key)) changed.insert(english.Format(key));
+  std::vector<std::string> left;
+  engine.activeScene().ForEachObject(
+      [&](eng::GameObject& object) {
+        if (auto* text = object.GetComponent<eng::Text>(); text && changed.contains(text->text))
+          left.push_back(object.name() + ": " + text->text);
+        if (auto* label = object.GetComponent<eng::TextLabel>(); label && changed.contains(label->text))
+          left.push_back(object.name() + ": " + label->text);
+      },
+      true);
+  return left;
+}
+
+// The language changes in place: the island's play (the player's place, the scene
+// itself) stays, and every text, the numbered ones too, reads in the new language.
+TEST(Settings, ChangingTheLanguageKeepsTheIslandAndTranslatesEveryText) {
+  Game game(4);
+  eng::GameObject* player = game.engine->activeScene().FindWithTag("Player");
+  ASSERT_TRUE(player);
+  player->transform().SetPosition(player->transform().position() + eng::Vec3(3, 0, 2));
+  const eng::Vec3 at = player->transform().position();
+  const uint64_t loads = game.engine->sceneLoads();
+  ASSERT_FALSE(EnglishTextsLeft(*game.engine).empty()) << "the island starts in English";
+
+  game.Press("Gear");
+  game.Press("LanguageSwitch");  // English -> Spanish
+  game.Frames(10);
+
+  EXPECT_EQ(game.engine->sceneLoads(), loads) << "the island was loaded again";
+  EXPECT_EQ(game.engine->activeScene().FindWithTag("Player"), player);
+  EXPECT_LT(glm::distance(player->transform().position(), at), 0.5f);
+  EXPECT_TRUE(game.Find("Hud/Settings/Panel")->activeSelf()) << "the panel stays open on the new language";
+  EXPECT_EQ(game.Label("LanguageSwitch"), "Español");
+  EXPECT_EQ(game.Label("CloseSettings"), "Cerrar");
+  EXPECT_EQ(game.Find("Hud/Safe/Info/LevelTitle")->GetComponent<eng::Text>()->text.rfind("Nivel ", 0), 0u);
+  EXPECT_EQ(EnglishTextsLeft(*game.engine), std::vector<std::string>{});
+}
