@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/DataMessage.h"
 #include "engine/core/Engine.h"
 
 namespace eng {
@@ -35,5 +36,18 @@ Random& Component::random() const { return engine().random(); }
 Log& Component::log() const { return engine().log(); }
 
 std::string Component::TypeName() const { return type_ ? type_->name : "Component"; }
+
+std::string Component::DataMessageFor(std::string_view field, std::string_view message) const {
+  const std::string qualified = field.empty() ? std::string() : TypeName() + "." + std::string(field);
+  return DataMessage(gameObject().scene().name(), ObjectPath(gameObject()), qualified, message);
+}
+
+void Component::WarnData(std::string_view field, std::string_view message) const {
+  log().Warning(DataMessageFor(field, message));
+}
+
+void Component::ErrorData(std::string_view field, std::string_view message) const {
+  log().Error(DataMessageFor(field, message));
+}
 
 }  // namespace eng

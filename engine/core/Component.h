@@ -79,7 +79,16 @@ class Component {
   const ComponentType* type() const { return type_; }
   std::string TypeName() const;
 
+  // Level data the author should hear of, worded as the loader words its errors:
+  //   Level4: object "Pads/Vacume", field "Vacume.spawner": no spawner in the scene; ...
+  // An empty field speaks of the object as a whole. A warning when the component can live
+  // with it, an error when it gives up its work.
+  void WarnData(std::string_view field, std::string_view message) const;
+  void ErrorData(std::string_view field, std::string_view message) const;
+
  private:
+  std::string DataMessageFor(std::string_view field, std::string_view message) const;
+
   friend class GameObject;
   friend class Scene;
   GameObject* object_ = nullptr;

@@ -52,10 +52,4 @@ bool Invoke(const UiBinding& b) {
   return true;
 }
 
-std::string ObjectPath(const GameObject& object) {
-  std::string path = object.name();
-  for (const Transform* t = object.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
-  return path;
-}
-
 }  // namespace eng

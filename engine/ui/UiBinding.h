@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/DataMessage.h"
 #include "engine/core/Reflect.h"
 
 namespace eng {
@@ -35,8 +36,5 @@ struct FieldCodec<UiBinding> {
 std::optional<std::string> BindingProblem(const UiBinding& binding);
 // Calls it; false (and nothing happens) when BindingProblem would report one.
 bool Invoke(const UiBinding& binding);
-
-// "Canvas/Panel/Button": an object's place in its scene, for messages.
-std::string ObjectPath(const GameObject& object);
 
 }  // namespace eng

@@ -16,12 +16,11 @@ void BirdSystem::Fields(eng::FieldList<BirdSystem>& f) {
 void BirdSystem::Start() {
   const bool pointsSet = std::all_of(points.begin(), points.end(), [](auto& p) { return static_cast<bool>(p); });
   if (points.size() < 2 || !pointsSet) {
-    log().Warning("BirdSystem \"" + name() + "\": field \"BirdSystem.points\" needs at least two points; the bird stays put");
+    WarnData("points", "needs at least two points; the bird stays put");
     return;
   }
   if (!bird || !target) {
-    log().Warning("BirdSystem \"" + name() + "\": field \"BirdSystem." + (bird ? "target" : "bird") +
-                  "\" is not set; the bird stays put");
+    WarnData(bird ? "target" : "bird", "is not set; the bird stays put");
     return;
   }
   StartRoutine(Fly());

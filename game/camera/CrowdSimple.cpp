@@ -24,14 +24,14 @@ void CrowdSimple::Start() {
   random_.Seed(AmbientSeed(*this));
   const char* missing = !startPos ? "startPos" : !endPos ? "endPos" : !crowdTarget ? "crowdTarget" : nullptr;
   if (missing) {
-    log().Warning("CrowdSimple \"" + name() + "\": field \"CrowdSimple." + missing + "\" is not set; the crowd stands still");
+    WarnData(missing, "is not set; the crowd stands still");
     return;
   }
   std::vector<eng::Transform*> entities;
   for (eng::Transform* child : transform().children())
     if (!IsMarker(*child)) entities.push_back(child);
   if (entities.empty()) {
-    log().Warning("CrowdSimple \"" + name() + "\" has no members: give it children besides its corners and target");
+    WarnData("", "has no members: give it children besides its corners and target");
     return;
   }
   StartRoutine(CrowdMove(*crowdTarget));

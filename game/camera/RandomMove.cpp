@@ -18,8 +18,7 @@ void RandomMove::Fields(eng::FieldList<RandomMove>& f) {
 void RandomMove::Start() {
   random_.Seed(AmbientSeed(*this));
   if (!center || !target) {
-    log().Warning("RandomMove \"" + name() + "\": field \"RandomMove." + (center ? "target" : "center") +
-                  "\" is not set; it wanders without markers");
+    WarnData(center ? "target" : "center", "is not set; it wanders without markers");
   }
   StartRoutine(Wander());
 }

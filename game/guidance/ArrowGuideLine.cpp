@@ -50,8 +50,7 @@ bool ArrowGuideLine::HasParts() const { return arrow && marker && dot; }
 void ArrowGuideLine::Start() {
   if (!HasParts()) {
     const char* missing = !arrow ? "arrow" : !marker ? "marker" : "dot";
-    log().Warning("ArrowGuideLine on \"" + name() + "\": field \"ArrowGuideLine." + missing +
-                  "\" is not set; the guide stays off");
+    WarnData(missing, "is not set; the guide stays off");
     return;
   }
   StartRoutine(StartGuide());

@@ -18,12 +18,6 @@ namespace TutorialSystem {
 using game::StationMode;
 using Quillfern::Managers::EventManager;
 
-namespace {
-std::string PathOf(const eng::Transform& t) {
-  return t.parent() ? PathOf(*t.parent()) + "/" + t.gameObject().name() : t.gameObject().name();
-}
-}  // namespace
-
 void TutorialManager::Fields(eng::FieldList<TutorialManager>& f) { f("tutorials", &TutorialManager::tutorials); }
 
 void TutorialManager::Start() {
@@ -65,9 +59,8 @@ void TutorialManager::GatherHints() {
     if (!IsKnown(hint->StartMode()) || !IsKnown(hint->EndMode())) {
       const bool badStart = !IsKnown(hint->StartMode());
       const int value = badStart ? static_cast<int>(hint->StartMode()) : static_cast<int>(hint->EndMode());
-      log().Warning("Tutorial hint \"" + PathOf(*child) + "\": field \"Tutorial." +
-                    (badStart ? "startMode" : "endMode") + "\" has no condition " + std::to_string(value) +
-                    "; the hint stays hidden");
+      hint->WarnData(badStart ? "startMode" : "endMode",
+                     "has no condition " + std::to_string(value) + "; the hint stays hidden");
       continue;
     }
     tutorials.emplace_back(hint);

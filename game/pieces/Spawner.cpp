@@ -35,7 +35,8 @@ void Spawner::OnDestroy() {
 
 bool Spawner::ReadyToLayOut() {
   if (!spawnCornerStart || !spawnCornerEnd || !brush) {
-    log().Error("Spawner " + name() + " needs both corners and a brush to lay out pieces");
+    ErrorData(!spawnCornerStart ? "spawnCornerStart" : !spawnCornerEnd ? "spawnCornerEnd" : "brush",
+              "is not set; a spawner needs both corners and a brush to lay out pieces");
     return false;
   }
   // Steps of at least spaceFixed across and down the rectangle: a rectangle far larger
@@ -44,7 +45,7 @@ bool Spawner::ReadyToLayOut() {
   const Vec3 extent = spawnCornerEnd->position() - spawnCornerStart->position();
   const double steps = (std::max(0.0f, extent.x) / spaceFixed + 1) * (std::max(0.0f, extent.z) / spaceFixed + 1);
   if (!(steps <= kMaxSteps)) {
-    log().Error("Spawner " + name() + ": its rectangle takes more than a million steps of spaceFixed; no pieces laid out");
+    ErrorData("spaceFixed", "its rectangle takes more than a million steps of it; no pieces laid out");
     return false;
   }
   return true;

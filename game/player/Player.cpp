@@ -287,7 +287,7 @@ void Player::PushOrSweepAll(Spawner& spawner, Vec3 toward) {
       PushPiece(piece, toward);
     } else if (!reportedDirtMode) {
       // Dirt is the sweeper's; a player set up for it takes nothing.
-      log().Warning("mode not fround");
+      WarnData("currentCurrencyMode", "dirt is the sweeper's; this player takes nothing");
       reportedDirtMode = true;
     }
   }

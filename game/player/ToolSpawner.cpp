@@ -12,8 +12,7 @@ void ToolSpawner::Start() {
   if (toolObj)
     toolObj->SetActive(true);
   else
-    log().Error("ToolSpawner " + name() + ": tools has no model for its tool " + eng::EnumName(toolKind) +
-                "; it flies in from the hands");
+    ErrorData("tools", std::string("has no model for its tool ") + eng::EnumName(toolKind) + "; it flies in from the hands");
 }
 
 }  // namespace PlayerSystem

@@ -75,15 +75,14 @@ void CreateZone::Init(CreateManager* owner, int zoneId, game::CurrencyManager* c
 // A zone with missing art or scaffold still takes its bricks and completes; the parts
 // that are missing just don't show.
 void CreateZone::CheckLevelData() {
-  const std::string where = "CreateZone \"" + eng::ObjectPath(gameObject()) + "\": ";
   if (need < 1) {
-    log().Warning(where + "field need must be at least 1, got " + std::to_string(need) + "; using 1");
+    WarnData("need", "must be at least 1, got " + std::to_string(need) + "; using 1");
     need = 1;
   }
-  if (!mainArt) log().Warning(where + "field mainArt is not set; nothing rises");
-  if (mainArt && !artHead) log().Warning(where + "field artHead is not set; the art's own height is used");
+  if (!mainArt) WarnData("mainArt", "is not set; nothing rises");
+  if (mainArt && !artHead) WarnData("artHead", "is not set; the art's own height is used");
   scaffold = PairComplete(woodsA) && PairComplete(woodsB) && woodsHeight > 0;
-  if (!scaffold) log().Warning(where + "field woodsA/woodsB needs two pieces each and woodsHeight above 0; no scaffold");
+  if (!scaffold) WarnData("woodsA", "woodsA and woodsB need two pieces each and woodsHeight above 0; no scaffold");
 }
 
 void CreateZone::ShowNeed() {

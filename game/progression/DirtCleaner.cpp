@@ -57,7 +57,7 @@ void DirtCleaner::ApplyToolRange() {
 bool DirtCleaner::BladeReady() {
   const char* missing = !brushStart ? "brushStart" : !brushEnd ? "brushEnd" : !brushRoot ? "brushRoot" : nullptr;
   if (missing) {
-    log().Error("DirtCleaner " + name() + ": " + missing + " is not set; the sweeper sweeps nothing");
+    ErrorData(missing, "is not set; the sweeper sweeps nothing");
     return false;
   }
   return true;

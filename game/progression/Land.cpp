@@ -28,7 +28,7 @@ void Land::ShowOneVariant() {
   for (auto& variant : games)
     if (variant) variant->SetActive(false);
   if (games.empty()) {
-    log().Warning("Land " + name() + ": games has no look variants; the tile shows none");
+    WarnData("games", "has no look variants; the tile shows none");
     return;
   }
   if (eng::GameObject* shown = games[random().Range(0, static_cast<int>(games.size()))].get()) shown->SetActive(true);

@@ -98,7 +98,7 @@ bool LandCreator::Occupied(Vec3 at) const {
 
 Land* LandCreator::CreateLand(LandParts* part) {
   if (!landSample) {
-    log().Error("LandCreator " + name() + ": landSample is not set; no tile is laid");
+    ErrorData("landSample", "is not set; no tile is laid");
     return nullptr;
   }
   const Vec3 at = part ? part->RestPosition() : Vec3(0);

@@ -15,7 +15,7 @@ void LandParts::Fields(eng::FieldList<LandParts>& f) {
 void LandParts::Methods(eng::MethodList<LandParts>& m) { m("OnMouseClick", &LandParts::OnMouseClick); }
 
 void LandParts::Start() {
-  if (!button) log().Warning("LandParts " + name() + ": button is not set; this side cannot be tapped");
+  if (!button) WarnData("button", "is not set; this side cannot be tapped");
 }
 
 void LandParts::Init(Land* owner, int index) {
@@ -53,7 +53,7 @@ void LandParts::OnMouseClick() {
   Land* owner = land.get();
   if (!owner) {
     HideButton();
-    log().Warning(name() + " do not has Land");
+    WarnData("", "belongs to no Land; its button stays hidden");
     return;
   }
   if (Busy()) return HideButton();

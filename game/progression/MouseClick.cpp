@@ -18,9 +18,9 @@ void MouseClick::Fields(eng::FieldList<MouseClick>& f) {
 }
 
 void MouseClick::Start() {
-  if (!target) log().Warning("MouseClick " + name() + ": target is not set; taps go nowhere");
+  if (!target) WarnData("target", "is not set; taps go nowhere");
   if (myRenderer && mat.size() < 2)
-    log().Warning("MouseClick " + name() + ": mat needs 2 materials (normal, pointer on it); the look stays");
+    WarnData("mat", "needs 2 materials (normal, pointer on it); the look stays");
   ShowOver(false);
 }
 

@@ -35,24 +35,22 @@ void TrashSpawner::RandomPoints() {
 
 // Bad values lay nothing and leave the gate's own price; the level still loads.
 bool TrashSpawner::CheckLevelData(std::vector<eng::GameObject*>& samples) {
-  const std::string where = "TrashSpawner \"" + eng::ObjectPath(gameObject()) + "\": ";
   if (!(space > 0)) {
-    log().Error(where + "field space must be above 0, got " + std::to_string(space) + "; it lays nothing");
+    ErrorData("space", "must be above 0, got " + std::to_string(space) + "; it lays nothing");
     return false;
   }
   if (!(radius > 0)) {
-    log().Error(where + "field radius must be above 0, got " + std::to_string(radius) + "; it lays nothing");
+    ErrorData("radius", "must be above 0, got " + std::to_string(radius) + "; it lays nothing");
     return false;
   }
   if (radius / space > kMaxSteps) {
-    log().Error(where + "field space " + std::to_string(space) + " is too fine for radius " + std::to_string(radius) +
-                "; it lays nothing");
+    ErrorData("space", std::to_string(space) + " is too fine for radius " + std::to_string(radius) + "; it lays nothing");
     return false;
   }
   for (auto& sample : sampleTrashes)
     if (sample) samples.push_back(sample.get());
   if (samples.empty()) {
-    log().Error(where + "field sampleTrashes has no sample; it lays nothing");
+    ErrorData("sampleTrashes", "has no sample; it lays nothing");
     return false;
   }
   return true;

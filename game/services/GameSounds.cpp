@@ -43,7 +43,7 @@ void GameSounds::Awake() {
   audio = engine().Get<eng::Audio>();
   if (audio) AddGameSounds(*audio);
   if (!mood.empty() && !IsMood(mood))
-    engine().log().Warning("No island music \"" + mood + "\": the level's place in the list chooses it");
+    WarnData("mood", "no island music \"" + mood + "\"; the level's place in the list chooses it");
 }
 
 void GameSounds::Start() {

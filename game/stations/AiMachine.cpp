@@ -53,17 +53,16 @@ void AiMachine::Fields(eng::FieldList<AiMachine>& f) {
 
 void AiMachine::Init(Station* served) {
   if (!served) {
-    log().Warning("AiMachine " + name() + ": started without a station (field station); it stays where it is");
+    WarnData("station", "started without a station; it stays where it is");
     return;
   }
   station = served;
   gameManager = GameManager::instance;
   uiManager = gameObject().scene().FindObjectOfType<UiManager>();
   spawner = FindClosestSpanwer(nullptr);
-  if (!spawner) log().Warning("AiMachine " + name() + ": no spawner in the scene (field spawner); it waits for one");
+  if (!spawner) WarnData("spawner", "no spawner in the scene; it waits for one");
   if (!served->AiPos())
-    log().Warning("AiMachine " + name() + ": station " + served->name() +
-                  " has no unloading point (field aiPos); it unloads at the station");
+    WarnData("station", "station " + served->name() + " has no unloading point (its aiPos); it unloads at the station");
   // A level bought before the station (the workshop before the garage) is kept.
   SetCountainer(seeds, Capacity());
   StopRoutine(work);
@@ -72,7 +71,7 @@ void AiMachine::Init(Station* served) {
 
 void AiMachine::SetLevel(int level) {
   if (level < 1) {
-    log().Warning("AiMachine " + name() + ": level " + std::to_string(level) + " taken as 1 (levels start at 1)");
+    WarnData("level", std::to_string(level) + " taken as 1 (levels start at 1)");
     level = 1;
   }
   machineLevel = level;
@@ -115,8 +114,8 @@ Piece* AiMachine::FindClosestPiece() const {
   const eng::Transform* end = station->EndPoint();
   if (!start || !end) {
     if (!warnedNoRectangle)
-      log().Warning("AiMachine " + name() + ": station " + station->name() +
-                    " has no working rectangle (fields startPoint, endPoint); it takes nothing");
+      WarnData("station", "station " + station->name() +
+                                  " has no working rectangle (its startPoint, endPoint); it takes nothing");
     warnedNoRectangle = true;
     return nullptr;
   }

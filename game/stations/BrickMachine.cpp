@@ -31,10 +31,9 @@ void BrickMachine::OnDisable() { EventManager::UnloadTrash.Unsubscribe(this, &Br
 
 // Missing stack bases pile on the machine itself; without a brick nothing is made.
 void BrickMachine::CheckLevelData() {
-  const std::string where = "BrickMachine \"" + eng::ObjectPath(gameObject()) + "\": ";
   if (brickPoints.size() < 2 || !brickPoints[0] || !brickPoints[1])
-    log().Warning(where + "field brickPoints needs two stack bases; the missing ones stack on the machine");
-  if (!brickSample) log().Error(where + "field brickSample is not set; it makes no bricks");
+    WarnData("brickPoints", "needs two stack bases; the missing ones stack on the machine");
+  if (!brickSample) ErrorData("brickSample", "is not set; it makes no bricks");
   if (switcher != 0 && switcher != 1) switcher = 0;
 }
 

@@ -17,7 +17,7 @@ void Conveyor::Fields(eng::FieldList<Conveyor>& f) {
 
 void Conveyor::Start() {
   if (!spawner || !from || !to)
-    log().Warning("Conveyor " + name() + ": needs a spawner and both ends (fields spawner, from, to); the belt stands");
+    WarnData(!spawner ? "spawner" : !from ? "from" : "to", "is not set (a belt needs a spawner and both ends); the belt stands");
 }
 
 void Conveyor::Update() {

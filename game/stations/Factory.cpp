@@ -20,13 +20,12 @@ void Factory::Fields(eng::FieldList<Factory>& f) {
 // a warning rather than left to misbehave later.
 void Factory::Start() {
   if (needToCreate < 1) {
-    log().Warning("Factory " + name() + ": needToCreate is " + std::to_string(needToCreate) +
-                  " (field needToCreate); one product takes 1 piece");
+    WarnData("needToCreate", "is " + std::to_string(needToCreate) + "; one product takes 1 piece");
     needToCreate = 1;
   }
-  if (!product) log().Warning("Factory " + name() + ": no product template (field product); it only counts");
+  if (!product) WarnData("product", "no product template; it only counts");
   if (points.empty())
-    log().Warning("Factory " + name() + ": no slots (field points); products stay where they are made");
+    WarnData("points", "no slots; products stay where they are made");
   ShowInfo();
 }
 

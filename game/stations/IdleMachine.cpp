@@ -53,11 +53,11 @@ void IdleMachine::Start() {
     parameter_speed = settings->Parameter(ParameterMode::MachineSpeed);
   }
   if (!parameter_capacity || !parameter_speed)
-    log().Warning("IdleMachine " + name() + ": the settings lack the machine parameters; it keeps a capacity of " +
-                  std::to_string(machineCapacity) + " and makes a piece every " +
-                  std::to_string(static_cast<int>(kFallbackInterval)) + " s");
-  if (!head) log().Warning("IdleMachine " + name() + ": no output point (field head); pieces start at the machine");
-  if (!pieceSam) log().Warning("IdleMachine " + name() + ": no piece template (field pieceSam); it makes nothing");
+    WarnData("", "the settings lack the machine parameters; it keeps a capacity of " +
+                           std::to_string(machineCapacity) + " and makes a piece every " +
+                           std::to_string(static_cast<int>(kFallbackInterval)) + " s");
+  if (!head) WarnData("head", "no output point; pieces start at the machine");
+  if (!pieceSam) WarnData("pieceSam", "no piece template; it makes nothing");
   machineCapacity = CapacityAmount();
 
   ApplyFanSpeed();

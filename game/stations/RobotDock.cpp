@@ -12,9 +12,9 @@ void RobotDock::Fields(eng::FieldList<RobotDock>& f) {
 }
 
 void RobotDock::Start() {
-  if (robots.empty()) log().Warning("RobotDock " + name() + ": no robots (field robots)");
+  if (robots.empty()) WarnData("robots", "is empty; no robot comes out");
   if (!station && level < 1)
-    log().Warning("RobotDock " + name() + ": neither a station nor a level (fields station, level); it does nothing");
+    WarnData("station", "neither a station nor a level (field level) is set; it does nothing");
   StartRoutine(Launch());
 }
 

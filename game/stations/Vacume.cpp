@@ -24,8 +24,8 @@ void Vacume::Fields(eng::FieldList<Vacume>& f) {
 // The level's own choice of spawner stands; without one, the scene's first.
 void Vacume::Start() {
   if (!spawner) spawner = gameObject().scene().FindObjectOfType<Spawner>();
-  if (!spawner) log().Warning("Vacume " + name() + ": no spawner in the scene (field spawner); it sucks nothing in");
-  if (!headOfVacume) log().Warning("Vacume " + name() + ": no nozzle (field headOfVacume); it sucks at the machine");
+  if (!spawner) WarnData("spawner", "no spawner in the scene; it sucks nothing in");
+  if (!headOfVacume) WarnData("headOfVacume", "no nozzle; it sucks at the machine");
 }
 
 Vec3 Vacume::Nozzle() const { return headOfVacume ? headOfVacume->position() : transform().position(); }

@@ -340,7 +340,7 @@ TEST_F(ArrowWorld, TheMarkerJumpsUnderAFarGoalAndGlidesToANearOne) {
 
 TEST_F(ArrowWorld, AGuideWithoutItsPartsWarnsAndStaysOff) {
   Arena(R"("arrow": null, "radius": 3)", Gates());
-  EXPECT_TRUE(Warned("field \"ArrowGuideLine.arrow\" is not set"));
+  EXPECT_TRUE(Warned("field \"ArrowGuideLine.arrow\": is not set"));
   Tool();
   EventManager::OnReachLevelTarget(&Gate("FirstGate"));
   EventManager::OnEnterBoat(nullptr);

@@ -157,5 +157,5 @@ TEST_F(SpawnerTest, ASpawnerWithoutItsProbeSaysSoAndDoesNotHoldUpCollecting) {
   Spawner& spawner = Find("Broken");
   EXPECT_FALSE(spawner.Creating());
   EXPECT_FALSE(spawner.PlayerIsInside({0, 0, 0}, 5));
-  EXPECT_TRUE(engine.log().Contains("Spawner Broken needs both corners and a brush", LogLevel::Error));
+  EXPECT_TRUE(engine.log().Contains("object \"Broken\", field \"Spawner.spawnCornerStart\": is not set", LogLevel::Error));
 }

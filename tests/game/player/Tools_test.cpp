@@ -128,7 +128,7 @@ TEST_F(Tools, ALyingToolWithoutAModelIsReportedAndStillPickedUp) {
   tools = player->GetComponent<PlayerMachineManager>();
   bool reported = false;
   for (auto& line : engine.log().Lines())
-    reported = reported || line.text.find("ToolSpawner Broom: tools has no model for its tool Sweeper") == 0;
+    reported = reported || line.text.find("object \"Broom\", field \"ToolSpawner.tools\": has no model for its tool Sweeper") != std::string::npos;
   EXPECT_TRUE(reported);
   EXPECT_EQ(scene().Find("Broom")->GetComponent<PlayerSystem::ToolSpawner>()->ToolObj(), nullptr);
   MovePlayer({8, 0, 8});

@@ -180,7 +180,7 @@ TEST_P(ZoneData, BadZoneDataWarnsAndTheZoneStillCompletes) {
   CreateZone* zone = Zone("Plot", 0, 3);
   c.spoil(*zone);
   Begin();
-  EXPECT_TRUE(engine.log().Contains("CreateZone \"Plot\": field " + std::string(c.warning), eng::LogLevel::Warning))
+  EXPECT_TRUE(engine.log().Contains("object \"Plot\", field \"CreateZone." + std::string(c.warning), eng::LogLevel::Warning))
       << c.what;
   GiveBricks(3);
   zone->CanCollect(true);
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ZoneData,
     ::testing::Values(BadZone{"no art", [](CreateZone& z) { z.mainArt = nullptr; }, "mainArt"},
                       BadZone{"no head", [](CreateZone& z) { z.artHead = nullptr; }, "artHead"},
-                      BadZone{"one wood", [](CreateZone& z) { z.woodsB.pop_back(); }, "woodsA/woodsB"},
-                      BadZone{"needs nothing", [](CreateZone& z) { z.need = 0; }, "need must be at least 1"}));
+                      BadZone{"one wood", [](CreateZone& z) { z.woodsB.pop_back(); }, "woodsA\": woodsA and woodsB need two pieces each"},
+                      BadZone{"needs nothing", [](CreateZone& z) { z.need = 0; }, "need\": must be at least 1"}));
 
 }  // namespace build_test

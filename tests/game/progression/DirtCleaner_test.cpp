@@ -194,8 +194,8 @@ TEST_F(Sweeper, BadBladeDataIsReportedAndNeverCrashes) {
     size_t points;
   };
   const Case cases[] = {
-      {"no blade start", R"("brushStart": null)", "brushStart is not set", 0},
-      {"no brush root", R"("brushRoot": null)", "brushRoot is not set", 0},
+      {"no blade start", R"("brushStart": null)", "brushStart\": is not set", 0},
+      {"no brush root", R"("brushRoot": null)", "brushRoot\": is not set", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -213,7 +213,7 @@ TEST_F(Sweeper, BadBladeDataIsReportedAndNeverCrashes) {
     Frame();
     bool reported = false;
     for (const auto& line : engine.log().Lines())
-      reported = reported || (line.text.find("DirtCleaner Player") != std::string::npos &&
+      reported = reported || (line.text.find("object \"Player\", field \"DirtCleaner.") != std::string::npos &&
                               line.text.find(c.message) != std::string::npos);
     EXPECT_TRUE(reported) << "no line naming the sweeper and " << c.message;
     EXPECT_EQ(cleaner->BrushPoints().size(), c.points);

@@ -191,7 +191,7 @@ TEST_F(LandGrid, TappingABusySideOnlyHidesItsButtonAndASideWithoutATileSaysSo) {
   loose->OnMouseClick();
   EXPECT_EQ(Count(), 2u);
   EXPECT_FALSE(loose->button->activeSelf());
-  EXPECT_EQ(engine.log().Lines().back().text, "Loose do not has Land");
+  EXPECT_NE(engine.log().Lines().back().text.find("object \"Loose\": belongs to no Land"), std::string::npos);
 }
 
 TEST_F(LandGrid, APointerTapOnAButtonLaysATileAndADragOffItDoesNot) {
@@ -240,10 +240,10 @@ TEST_F(LandGrid, BadTileDataIsReportedAndNeverCrashes) {
   // The tile to copy is a stand-by object of the level, with the fault written over it.
   const std::string tile = R"({"prefab": "prefabs/land/LandTile.json", "name": "Spare", "active": false, "overrides": )";
   const Case cases[] = {
-      {"no look variants", R"({".": {"Land": {"games": []}}})", "Land Spare: games has no look variants", 1},
-      {"a side without a button", R"({"Parts/East": {"LandParts": {"button": null}}})", "LandParts East: button is not set",
+      {"no look variants", R"({".": {"Land": {"games": []}}})", "object \"Spare\", field \"Land.games\": has no look variants", 1},
+      {"a side without a button", R"({"Parts/East": {"LandParts": {"button": null}}})", "field \"LandParts.button\": is not set",
        1},
-      {"no tile to copy", nullptr, "LandCreator Creator: landSample is not set", 0},
+      {"no tile to copy", nullptr, "object \"Creator\", field \"LandCreator.landSample\": is not set", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,7 +256,7 @@ TEST_F(LandGrid, BadTileDataIsReportedAndNeverCrashes) {
     Run(0.5f);
     EXPECT_EQ(Count(), c.tiles);
     bool reported = false;
-    for (const auto& line : engine.log().Lines()) reported = reported || line.text.find(c.message) == 0;
+    for (const auto& line : engine.log().Lines()) reported = reported || line.text.find(c.message) != std::string::npos;
     std::string lines;
     for (const auto& line : engine.log().Lines()) lines += line.text + "\n";
     EXPECT_TRUE(reported) << c.message << "\n" << lines;

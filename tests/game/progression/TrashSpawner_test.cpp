@@ -98,7 +98,7 @@ TEST_F(Disc, BadDiscDataLaysNothingAndNamesTheField) {
   for (size_t i = 0; i < made.size(); ++i) {
     EXPECT_EQ(Laid(*made[i].first), 0) << cases[i].field << " case " << i;
     EXPECT_EQ(made[i].second->Price(), 50) << cases[i].field << " case " << i;
-    EXPECT_TRUE(engine.log().Contains("TrashSpawner \"TrashDisc\": field " + std::string(cases[i].field),
+    EXPECT_TRUE(engine.log().Contains("object \"TrashDisc\", field \"TrashSpawner." + std::string(cases[i].field) + "\"",
                                       eng::LogLevel::Error))
         << cases[i].field;
   }

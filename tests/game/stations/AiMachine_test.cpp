@@ -55,7 +55,7 @@ TEST_F(Robots, SetLevelSetsPauseAndSpeedFromLevelOne) {
     EXPECT_FLOAT_EQ(Robot().thinkDelay, c.thinkDelay) << c.level;
     EXPECT_FLOAT_EQ(Robot().movementSpeed, c.speed) << c.level;
   }
-  EXPECT_TRUE(Warned("level 0 taken as 1"));
+  EXPECT_TRUE(Warned("field \"AiMachine.level\": 0 taken as 1"));
 }
 
 TEST_F(Robots, ChoosesTheNearestCollectablePieceInsideTheRectangleOnly) {
@@ -239,7 +239,7 @@ TEST_F(Robots, APieceGoneOnTheWayIsLeftByEitherSignAlone) {
 TEST_F(Robots, BadWiringIsReportedAndMakesNoGold) {
   LoadYard();
   Robot().Init(nullptr);
-  EXPECT_TRUE(Warned("started without a station (field station)"));
+  EXPECT_TRUE(Warned("field \"AiMachine.station\": started without a station"));
   Run(3);
   EXPECT_EQ(Robot().transform().position(), Vec3(0, 0, -12)) << "it stays where it is";
 
@@ -248,7 +248,7 @@ TEST_F(Robots, BadWiringIsReportedAndMakesNoGold) {
   Load(kYard);  // no spawner anywhere
   Robot().seeds = 30;
   Robot().Init(&Yard());
-  EXPECT_TRUE(Warned("no spawner in the scene (field spawner)"));
+  EXPECT_TRUE(Warned("field \"AiMachine.spawner\": no spawner in the scene"));
   Run(5);
   EXPECT_EQ(Currency().Golds(), 0);
   EXPECT_EQ(Robot().seeds, 30) << "nothing lost: it waits for a spawner";

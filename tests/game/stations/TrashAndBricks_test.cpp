@@ -177,7 +177,7 @@ TEST_F(Carrying, AMachineWithoutStackBasesWarnsAndPilesOnItself) {
   auto* lone = bare->AddComponent<BrickMachine>();
   lone->brickSample = machine->brickSample;
   Run(kFrame);
-  EXPECT_TRUE(engine.log().Contains("BareMachine\": field brickPoints", eng::LogLevel::Warning));
+  EXPECT_TRUE(engine.log().Contains("BareMachine\", field \"BrickMachine.brickPoints\"", eng::LogLevel::Warning));
   lone->GetTrash();
   lone->GetTrash();
   Run(2);

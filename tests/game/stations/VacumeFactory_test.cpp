@@ -163,9 +163,9 @@ TEST_F(Plant, BadFactoryDataIsReportedAndMended) {
     std::string infoAfterOne;
     size_t products;
   } cases[] = {
-      {R"("needToCreate": 10)", R"("needToCreate": 0)", "needToCreate is 0 (field needToCreate)", "0/1", 1},
-      {R"("needToCreate": 10)", R"("needToCreate": -4)", "needToCreate is -4", "0/1", 1},
-      {R"("product": {"ref": "Factory/Product"},)", "", "no product template (field product)", "1/10", 0},
+      {R"("needToCreate": 10)", R"("needToCreate": 0)", "field \"Factory.needToCreate\": is 0", "0/1", 1},
+      {R"("needToCreate": 10)", R"("needToCreate": -4)", "field \"Factory.needToCreate\": is -4", "0/1", 1},
+      {R"("product": {"ref": "Factory/Product"},)", "", "field \"Factory.product\": no product template", "1/10", 0},
   };
   for (const Case& c : cases) {
     std::string plant = kPlant;
