@@ -8,6 +8,8 @@
 
 #include <stb/stb_easy_font.h>
 
+#include "engine/render/gl/GlProgram.h"
+
 namespace eng {
 
 namespace {
@@ -33,13 +35,6 @@ struct FontVertex {
 };
 constexpr int kGlyphWidth = 6;  // stb_easy_font's advance at scale 1, roughly
 constexpr int kLineHeight = 12;
-
-GLuint Compile(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  return shader;
-}
 
 // Quads into triangles, scaled and moved into place.
 std::vector<FontVertex> Triangles(const std::vector<FontVertex>& quads, int count, float scale, float x, float y) {
@@ -92,15 +87,9 @@ ErrorScreen::~ErrorScreen() {
 
 bool ErrorScreen::Prepare() {
   if (program_) return true;
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  // A program that failed stays 0, so the next call tries again rather than drawing with it.
+  program_ = gl::LinkProgram(kVertexShader, kFragmentShader);
+  if (!program_) return false;
   glGenBuffers(1, &buffer_);
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
@@ -111,7 +100,7 @@ bool ErrorScreen::Prepare() {
   glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(FontVertex),
                         reinterpret_cast<void*>(offsetof(FontVertex, rgba)));
   glBindVertexArray(0);
-  return linked == GL_TRUE;
+  return true;
 }
 
 void ErrorScreen::Draw(const std::string& message, int width, int height) {

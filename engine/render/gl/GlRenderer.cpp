@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaders.h"
 
 namespace eng {
@@ -16,47 +17,6 @@ constexpr int kMembersUnit = 4;
 constexpr int kTexelsPerSlot = static_cast<int>(sizeof(InstanceData) / sizeof(Vec4));
 static_assert(sizeof(InstanceData) == 7 * sizeof(Vec4), "the member table's layout in the mesh shader");
 constexpr int kMembersWidth = static_cast<int>(MeshMerger::kSlotsPerRow) * kTexelsPerSlot;
-
-GLuint Compile(GLenum kind, const char* source, std::string* error) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader link: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
 
 void Floats(GLuint location, int count, size_t stride, size_t offset) {
   glEnableVertexAttribArray(location);
@@ -70,7 +30,7 @@ GlRenderer::~GlRenderer() = default;  // GL objects need a context: Shutdown fre
 
 bool GlRenderer::LinkMesh(MeshProgram& m, bool oneSlot, std::string* error) {
   m = MeshProgram{};
-  m.id = Link(glshaders::MeshVertex(oneSlot).c_str(), glshaders::MeshFragment(oneSlot).c_str(), error);
+  m.id = gl::LinkProgram(glshaders::MeshVertex(oneSlot).c_str(), glshaders::MeshFragment(oneSlot).c_str(), error);
   if (!m.id) return false;
   auto at = [&](const char* n) { return glGetUniformLocation(m.id, n); };
   m.viewProj = at("u_viewProj");
@@ -94,8 +54,8 @@ bool GlRenderer::LinkMesh(MeshProgram& m, bool oneSlot, std::string* error) {
 
 bool GlRenderer::Init(std::string* error) {
   const bool meshes = LinkMesh(mesh_[kGeneral], false, error) && LinkMesh(mesh_[kOneSlot], true, error);
-  overlayProgram_ = meshes ? Link(glshaders::kOverlayVertex, glshaders::kOverlayFragment, error) : 0;
-  stretchProgram_ = overlayProgram_ ? Link(glshaders::kStretchVertex, glshaders::kStretchFragment, error) : 0;
+  overlayProgram_ = meshes ? gl::LinkProgram(glshaders::kOverlayVertex, glshaders::kOverlayFragment, error) : 0;
+  stretchProgram_ = overlayProgram_ ? gl::LinkProgram(glshaders::kStretchVertex, glshaders::kStretchFragment, error) : 0;
   if (!stretchProgram_) {
     for (MeshProgram& m : mesh_)
       if (m.id) glDeleteProgram(m.id);
