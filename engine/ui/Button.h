@@ -29,9 +29,12 @@ class Button : public Component {
   float pressedScale = 0.95f;
   std::vector<UiBinding> onClick;
   std::vector<UiBinding> onPointerDown;
+  // What the button does in words, for an icon button (ShownButtons); a button with a
+  // text inside is named by that text.
+  std::string label;
 
   static void Fields(FieldList<Button>& f) {
-    f("interactable", &Button::interactable)("pressedTint", &Button::pressedTint)(
+    f("interactable", &Button::interactable)("label", &Button::label)("pressedTint", &Button::pressedTint)(
         "disabledTint", &Button::disabledTint)("pressedScale", &Button::pressedScale)("onClick", &Button::onClick)(
         "onPointerDown", &Button::onPointerDown);
   }

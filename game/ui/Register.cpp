@@ -5,6 +5,7 @@
 #include "game/ui/PlayerUpgradeUi.h"
 #include "game/ui/PoolTweens.h"
 #include "game/ui/ReadableSize.h"
+#include "game/ui/HudSummary.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UiManager.h"
 
@@ -15,6 +16,7 @@ void RegisterUiComponents(eng::ComponentRegistry& registry) {
   registry.Register<PlayerUpgradeUi>("PlayerUpgradeUi");
   registry.Register<PoolTweens>("PoolTweens");
   registry.Register<SettingsPanel>("SettingsPanel");
+  registry.Register<HudSummary>("HudSummary");
   registry.Register<KeepOnScreen>("KeepOnScreen");
   registry.Register<HudClearance>("HudClearance");
   registry.Register<ReadableSize>("ReadableSize");

@@ -1,5 +1,6 @@
 // The settings panel in a real level: each switch changes and keeps its own saved key,
-// the consent answer stops reports at once, and resetting the progress asks first.
+// the consent answer stops reports at once, resetting the progress asks first, and a
+// new language takes hold in place. And what a screen reader is offered of the HUD.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/ShownButtons.h"
+#include "engine/core/SpokenSummary.h"
 #include "game/core/EventManager.h"
 #include "game/guidance/Tutorial.h"
 #include "game/services/AnalyticsManager.h"
@@ -337,4 +340,37 @@ TEST(Settings, ChangingTheLanguageKeepsTheIslandAndTranslatesEveryText) {
   EXPECT_EQ(game.Label("CloseSettings"), "Cerrar");
   EXPECT_EQ(game.Find("Hud/Safe/Info/LevelTitle")->GetComponent<eng::Text>()->text.rfind("Nivel ", 0), 0u);
   EXPECT_EQ(EnglishTextsLeft(*game.engine), std::vector<std::string>{});
+}
+
+const eng::ShownButton* Shown(const std::vector<eng::ShownButton>& buttons, const std::string& name) {
+  for (const eng::ShownButton& b : buttons)
+    if (b.name == name) return &b;
+  return nullptr;
+}
+
+// What a screen reader is offered: the buttons a player can reach now, in words (icon
+// buttons by their label), none hidden behind an open panel, and a line of the state of play.
+TEST(Settings, AScreenReaderIsOfferedTheReachableButtonsAndASummary) {
+  Game game(1, true, "{}", {.width = 1170, .height = 2532});
+  game.engine->Provide(std::make_shared<eng::SpokenSummary>());
+  game.Frames(40);
+  std::vector<eng::ShownButton> hud = eng::ShownButtons(*game.engine);
+  ASSERT_TRUE(Shown(hud, "Gear"));
+  EXPECT_EQ(Shown(hud, "Gear")->label, "Settings");
+  ASSERT_TRUE(Shown(hud, "Home"));
+  EXPECT_EQ(Shown(hud, "Home")->label, "Back home");
+  EXPECT_FALSE(Shown(hud, "CloseSettings")) << "the closed panel's buttons are not offered";
+  const std::string summary = game.engine->Get<eng::SpokenSummary>()->text;
+  EXPECT_NE(summary.find("Level 1."), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Gold: "), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Tank: 0 of 20."), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Drag anywhere to walk into the litter."), std::string::npos) << "the hint on show: " << summary;
+
+  game.Press("Gear");
+  std::vector<eng::ShownButton> panel = eng::ShownButtons(*game.engine);
+  EXPECT_FALSE(Shown(panel, "Gear")) << "the HUD behind the open panel is out of reach";
+  ASSERT_TRUE(Shown(panel, "CloseSettings"));
+  EXPECT_EQ(Shown(panel, "CloseSettings")->label, "Close");
+  ASSERT_TRUE(Shown(panel, "SoundSwitch"));
+  EXPECT_EQ(Shown(panel, "SoundSwitch")->label, "On");
 }

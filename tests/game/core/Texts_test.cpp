@@ -79,7 +79,9 @@ std::vector<std::pair<std::string, std::string>> AllTexts() {
 TEST(Texts, EveryTextIsInSentenceCase) {
   // Names keep their capital: the game's and the upgrades' as their buttons show them.
   // Each language's own name as its speakers write it.
-  const std::set<std::string> names = {"Tidy", "Isles", "Capacity", "Power", "Range", "Brasil", "Indonesia"};
+  const std::set<std::string> names = {"Tidy", "Isles", "Capacity", "Power", "Range", "Brasil", "Indonesia",
+                                       // the browsers the page suggests
+                                       "Chrome", "Safari", "Firefox", "WebGL"};
   const std::regex word(R"([A-Za-z]+|[.!?:])");
   for (const auto& [k, text] : AllTexts()) {
     bool sentenceStart = true;
