@@ -9,6 +9,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineBreak.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -374,9 +375,67 @@ std::vector<Mat4> Renderer::GlyphQuads(const TextLabel& label) const {
   return quads;
 }
 
+namespace {
+
+float RunWidth(const Font& font, std::u32string_view run) {
+  float w = 0;
+  for (char32_t c : run) {
+    const Glyph* g = font.Find(c);
+    if (!g) g = font.Find(U'?');  // drawn as '?'
+    if (g) w += g->advance;
+  }
+  return w;
+}
+
+struct LabelLines {
+  std::vector<std::pair<size_t, size_t>> lines;  // [begin, end) in the text
+  float fit = 1;                                 // how much it shrank to fit its box
+};
+
+// The label's lines: at each "\n", and with a wrapWidth wherever a line would pass it.
+// A word wider than the box, or more lines than fitHeight holds, shrink the text
+// (wrapping again at the smaller size) until it fits, down to half its size.
+LabelLines LinesOf(const TextLabel& label, const Font& font, const std::u32string& text, float scale) {
+  const std::u32string_view all = text;
+  const auto width = [&](std::u32string_view run) { return RunWidth(font, run); };
+  LabelLines out;
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    out.lines.clear();
+    float widest = 0;
+    for (size_t start = 0, i = 0; i <= text.size(); ++i) {
+      if (i < text.size() && text[i] != U'\n') continue;
+      const std::u32string_view paragraph = all.substr(start, i - start);
+      if (label.wrapWidth > 0)
+        for (auto [from, to] : WrapParagraph(paragraph, label.wrapWidth / (scale * out.fit), width))
+          out.lines.push_back({start + from, start + to});
+      else
+        out.lines.push_back({start, i});
+      start = i + 1;
+    }
+    if (label.wrapWidth <= 0 && label.fitHeight <= 0) break;
+    for (auto [from, to] : out.lines) widest = std::max(widest, width(all.substr(from, to - from)));
+    const float k = scale * out.fit;
+    const bool fitsAcross = label.wrapWidth <= 0 || widest * k <= label.wrapWidth;
+    const bool fitsDown = label.fitHeight <= 0 || static_cast<float>(out.lines.size()) * font.lineHeight * k <= label.fitHeight;
+    if ((fitsAcross && fitsDown) || out.fit <= 0.5f) break;
+    out.fit = std::max(0.5f, out.fit * (fitsAcross ? 0.94f : std::min(0.97f, label.wrapWidth / (widest * k))));
+  }
+  return out;
+}
+
+}  // namespace
+
+float Renderer::FitScale(const TextLabel& label) const {
+  if (!font_ || label.text.empty() || (label.wrapWidth <= 0 && label.fitHeight <= 0)) return 1;
+  const float scale = label.size * labelScale_ / std::max(font_->lineHeight, 1e-3f);
+  return LinesOf(label, *font_, DecodeUtf8(label.text), scale).fit;
+}
+
 void Renderer::LayOutGlyphs(const TextLabel& label, const Font& font, std::vector<InstanceData>& out) const {
   const std::u32string text = DecodeUtf8(label.text);
-  const float scale = label.size * labelScale_ / std::max(font.lineHeight, 1e-3f);
+  float scale = label.size * labelScale_ / std::max(font.lineHeight, 1e-3f);
+  const LabelLines laid = LinesOf(label, font, text, scale);
+  scale *= laid.fit;
   Mat4 frame;
   if (label.faceCamera) {
     const Transform& t = label.transform();
@@ -390,23 +449,17 @@ void Renderer::LayOutGlyphs(const TextLabel& label, const Font& font, std::vecto
   }
   frame = glm::scale(frame, Vec3(scale, scale, 1));
 
-  // Lines, each laid out from its aligned start; the block is centred vertically.
-  std::vector<std::pair<size_t, size_t>> lines;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i)
-    if (i == text.size() || text[i] == U'\n') {
-      lines.push_back({start, i});
-      start = i + 1;
-    }
-  const float block = font.lineHeight * static_cast<float>(lines.size());
+  // Each line laid out from its aligned start; the block is centred vertically.
+  const std::u32string_view all = text;
+  const float block = font.lineHeight * static_cast<float>(laid.lines.size());
   float baseline = block * 0.5f - font.ascent;
   const Vec4 color = label.color.ToVec4();
   const Vec4 weight(label.bold ? 0.08f : 0.0f, 0, 0, 0);
-  for (auto [from, to] : lines) {
-    float width = 0;
-    for (size_t i = from; i < to; ++i)
-      if (const Glyph* g = font.Find(text[i])) width += g->advance;
-    float pen = label.alignment == TextAlignment::Left ? 0 : label.alignment == TextAlignment::Right ? -width : -width / 2;
+  for (auto [from, to] : laid.lines) {
+    const float lineWidth = RunWidth(font, all.substr(from, to - from));
+    float pen = label.alignment == TextAlignment::Left ? 0
+                : label.alignment == TextAlignment::Right ? -lineWidth
+                                                          : -lineWidth / 2;
     for (size_t i = from; i < to; ++i) {
       const Glyph* g = font.Find(text[i]);
       if (!g) g = font.Find(U'?');

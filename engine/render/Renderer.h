@@ -126,6 +126,9 @@ class Renderer : public EngineSystem {
   // The unit quads (world matrices) a label's glyphs are drawn with, laid out as the
   // last draw list laid them: for checks of what the player sees.
   std::vector<Mat4> GlyphQuads(const TextLabel& label) const;
+  // How much a label shrank to fit its box (1 when it did not): its text stands
+  // size * FitScale tall a line.
+  float FitScale(const TextLabel& label) const;
 
   // The camera flagged isMain, else one tagged "MainCamera", else the first live one.
   Camera* mainCamera() const;

@@ -2,7 +2,9 @@
 // laid out in the object's x-y plane, reading along +x, seen from -z, one line `size`
 // world units tall. With faceCamera the text turns to the camera every frame (its own
 // rotation is ignored); seen from its other side (+z) it is laid out the other way round,
-// so it never reads backwards. "\n" starts a new line. Without a font it draws nothing.
+// so it never reads backwards. "\n" starts a new line, and with a wrapWidth a line
+// longer than that breaks where its script allows (LineBreak); a text still too big for
+// its box shrinks to fit. Without a font it draws nothing.
 #pragma once
 #include <string>
 
@@ -25,10 +27,15 @@ class TextLabel : public Component {
   TextAlignment alignment = TextAlignment::Center;
   bool faceCamera = false;
   bool bold = false;
+  // Its box, in its own units before its scale (0: unbounded): lines wrap at wrapWidth,
+  // and a word wider than that or more lines than fitHeight holds shrink the text.
+  float wrapWidth = 0;
+  float fitHeight = 0;
 
   static void Fields(FieldList<TextLabel>& f) {
     f("text", &TextLabel::text)("color", &TextLabel::color)("size", &TextLabel::size)(
-        "alignment", &TextLabel::alignment)("faceCamera", &TextLabel::faceCamera)("bold", &TextLabel::bold);
+        "alignment", &TextLabel::alignment)("faceCamera", &TextLabel::faceCamera)("bold", &TextLabel::bold)(
+        "wrapWidth", &TextLabel::wrapWidth)("fitHeight", &TextLabel::fitHeight);
   }
 
   void SetText(std::string t) { text = std::move(t); }

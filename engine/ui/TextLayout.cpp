@@ -4,11 +4,12 @@
 #include <string_view>
 
 #include "engine/render/Font.h"
+#include "engine/render/LineBreak.h"
 
 namespace eng {
 namespace {
 
-using Line = std::vector<uint32_t>;
+using Line = std::u32string;
 
 const FontGlyph* GlyphOf(const FontFace& face, uint32_t c) {
   if (const FontGlyph* g = face.Find(c)) return g;
@@ -20,7 +21,7 @@ float Advance(const FontFace& face, uint32_t c, uint32_t next) {
   return (g ? g->advance : 0) + (next ? face.Kerning(c, next) : 0);
 }
 
-float Width(const FontFace& face, const Line& line, float scale) {
+float Width(const FontFace& face, std::u32string_view line, float scale) {
   size_t end = line.size();
   while (end > 0 && line[end - 1] == ' ') --end;  // trailing spaces don't count
   float w = 0;
@@ -28,59 +29,15 @@ float Width(const FontFace& face, const Line& line, float scale) {
   return w * scale;
 }
 
-// Japanese and Chinese write no spaces: a line may break after any of their letters.
-// (Korean spaces its words and breaks at the spaces.)
-bool BreaksAnywhere(uint32_t c) {
-  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF);
-}
-// Closing marks and small kana never start a line; opening marks never end one.
-bool NoBreakBefore(uint32_t c) {
-  static constexpr std::u32string_view kMarks = U"、。，．！？：；）」』】〉》ー・々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
-  return kMarks.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
-}
-bool NoBreakAfter(uint32_t c) {
-  static constexpr std::u32string_view kMarks = U"（「『【〈《";
-  return kMarks.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
-}
-
-// The end of the unit that starts at i and of the spaces after it: a word, or one
-// Japanese or Chinese letter with the marks that cling to it.
-size_t UnitEnd(const Line& p, size_t i) {
-  size_t j = i;
-  do {
-    if (j < p.size() && BreaksAnywhere(p[j]))
-      ++j;
-    else
-      while (j < p.size() && p[j] != ' ' && !BreaksAnywhere(p[j])) ++j;
-  } while (j < p.size() && j > i && p[j] != ' ' && (NoBreakBefore(p[j]) || NoBreakAfter(p[j - 1])));
-  while (j < p.size() && p[j] == ' ') ++j;
-  return j;
-}
-
-// Greedy wrapping at spaces and between Japanese and Chinese letters; a word wider than
-// the box keeps a line of its own.
-void WrapParagraph(const FontFace& face, const Line& paragraph, float maxWidth, float scale, bool wrap,
+// Wrapping at spaces and between Japanese and Chinese letters (LineBreak).
+void WrapLines(const FontFace& face, const Line& paragraph, float maxWidth, float scale, bool wrap,
                    std::vector<Line>& lines) {
   if (!wrap) {
     lines.push_back(paragraph);
     return;
   }
-  Line current;
-  size_t i = 0;
-  while (i < paragraph.size()) {
-    const size_t j = UnitEnd(paragraph, i);
-    Line candidate = current;
-    candidate.insert(candidate.end(), paragraph.begin() + i, paragraph.begin() + j);
-    if (!current.empty() && Width(face, candidate, scale) > maxWidth) {
-      lines.push_back(current);
-      current.assign(paragraph.begin() + i, paragraph.begin() + j);
-    } else {
-      current = std::move(candidate);
-    }
-    i = j;
-  }
-  lines.push_back(current);
+  const auto width = [&](std::u32string_view run) { return Width(face, run, scale); };
+  for (auto [begin, end] : WrapParagraph(paragraph, maxWidth, width)) lines.push_back(paragraph.substr(begin, end - begin));
 }
 
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
@@ -107,7 +64,7 @@ Block Arrange(const FontFace& face, const std::vector<Line>& paragraphs, float f
               const UiRect& box, const TextSettings& s) {
   Block b;
   const float scale = fontSize / bakeSize;
-  for (const Line& p : paragraphs) WrapParagraph(face, p, box.size().x, scale, s.wrap, b.lines);
+  for (const Line& p : paragraphs) WrapLines(face, p, box.size().x, scale, s.wrap, b.lines);
   b.lineHeight = face.lineHeight() * scale * s.lineSpacing;
   b.height = (b.lines.size() - 1) * b.lineHeight + (face.ascent - face.descent) * scale;
   for (const Line& l : b.lines) b.widest = std::max(b.widest, Width(face, l, scale));

@@ -1,9 +1,13 @@
 #include "game/ui/KeepOnScreen.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextLabel.h"
+#include "game/ui/HudClearance.h"
 
 namespace game {
 
@@ -15,6 +19,26 @@ void KeepOnScreen::Fields(eng::FieldList<KeepOnScreen>& f) {
 void KeepOnScreen::Start() {
   cam = eng::MainCamera(engine());
   home = transform().localPosition();
+  written_ = home;
+}
+
+// Every corner of its cards and of its texts' glyphs, moved as if the sign stood at `world`.
+std::vector<eng::Vec3> KeepOnScreen::Corners(eng::Vec3 world) const {
+  std::vector<eng::Vec3> corners;
+  const eng::Vec3 offset = world - transform().position();
+  for (const HudClearance* card : gameObject().GetComponentsInChildren<HudClearance>())
+    for (float x : {-card->halfSize.x, card->halfSize.x})
+      for (float y : {-card->halfSize.y, card->halfSize.y}) corners.push_back(card->transform().TransformPoint({x, y, 0}) + offset);
+  const eng::Renderer* renderer = engine().Get<eng::Renderer>();
+  if (!renderer) return corners;
+  // Hidden texts too: the clearance hides a cut one, and it must still be brought in.
+  for (const eng::TextLabel* label : gameObject().GetComponentsInChildren<eng::TextLabel>(true)) {
+    if (!label->gameObject().activeInHierarchy()) continue;
+    for (const eng::Mat4& quad : renderer->GlyphQuads(*label))
+      for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f}) corners.push_back(eng::Vec3(quad * eng::Vec4(x, y, 0, 1)) + offset);
+  }
+  return corners;
 }
 
 float KeepOnScreen::Shift(const eng::Camera& camera, eng::Vec3 world) const {
@@ -29,20 +53,31 @@ float KeepOnScreen::Shift(const eng::Camera& camera, eng::Vec3 world) const {
   // view and would only cover another sign.
   const float middle = (left.x + rightEdge.x) / 2;
   if (middle < 0 || middle > width) return 0;
+  // Its card, or its cards and texts where they reach farther (a counter that grew a
+  // digit, a name in a longer language, a title standing higher up).
+  float lo = left.x, hi = rightEdge.x;
+  for (const eng::Vec3& corner : Corners(world)) {
+    const eng::Vec3 p = camera.WorldToScreenPoint(corner);
+    if (p.z <= 0) continue;
+    lo = std::min(lo, p.x);
+    hi = std::max(hi, p.x);
+  }
   const float low = margin * width, high = width - margin * width;
   float pixels = 0;
-  if (span >= high - low)
-    pixels = (low + high) / 2 - middle;  // wider than the screen: centred
-  else if (left.x < low)
-    pixels = low - left.x;
-  else if (rightEdge.x > high)
-    pixels = high - rightEdge.x;
+  if (hi - lo >= high - low)
+    pixels = (low + high) / 2 - (lo + hi) / 2;  // wider than the screen: centred
+  else if (lo < low)
+    pixels = low - lo;
+  else if (hi > high)
+    pixels = high - hi;
   return pixels * (2 * half) / span;
 }
 
 // After the camera rig has moved this frame, from the sign's own place each time, so it
 // never drifts.
 void KeepOnScreen::PreRender() {
+  // Someone else moved it since (a gate's label flying off): it is theirs now.
+  if (transform().localPosition() != written_) return;
   if (!cam) cam = eng::MainCamera(engine());
   eng::Transform* parent = transform().parent();
   const eng::Vec3 world = parent ? parent->TransformPoint(home) : home;
@@ -55,6 +90,7 @@ void KeepOnScreen::PreRender() {
     local = parent ? parent->InverseTransformPoint(target) : target;
   }
   if (local != transform().localPosition()) transform().SetLocalPosition(local);
+  written_ = local;
 }
 
 }  // namespace game

@@ -62,7 +62,7 @@ inline std::vector<WorldText> DrawnWorldTexts(eng::Engine& engine, float deviceP
     w.text = label.text;
     float cap = 1e9f;
     // A capital's height in the world, along each glyph's own up.
-    const float capWorld = label.size * capShare * label.transform().lossyScale().y;
+    const float capWorld = label.size * renderer->FitScale(label) * capShare * label.transform().lossyScale().y;
     for (const eng::Mat4& quad : renderer->GlyphQuads(label)) {
       const eng::Vec3 corner[4] = {quad * eng::Vec4(-0.5f, -0.5f, 0, 1), quad * eng::Vec4(0.5f, -0.5f, 0, 1),
                                    quad * eng::Vec4(-0.5f, 0.5f, 0, 1), quad * eng::Vec4(0.5f, 0.5f, 0, 1)};

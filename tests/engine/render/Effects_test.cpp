@@ -168,3 +168,59 @@ TEST_F(RenderFixture, TextSeenFromBehindIsLaidOutToReadFromThatSide) {
     EXPECT_EQ(side < 0, std::abs(heading) < 90) << "laid out the other way round only from behind";
   }
 }
+
+// A label given a width wraps where its script allows: Latin at spaces, Japanese
+// between letters (a full stop stays with its letter), each line within the width, and
+// a line that fits is never broken.
+TEST_F(RenderFixture, TextLabelsWrapAtTheirWidth) {
+  auto font = std::make_shared<Font>();
+  font->lineHeight = 10;
+  font->ascent = 8;
+  font->texture = renderer->textures().Create(8, 8, TextureFormat::R8);
+  for (char32_t c : std::u32string(U"Aあ。")) font->glyphs[c] = {{0, 0}, {0.5f, 0.5f}, {6, 8}, {0, 8}, 7};
+  font->glyphs[' '] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, 4};
+  renderer->SetFont(font);
+  GameObject* o = scene().CreateObject("Tip");
+  auto* label = o->AddComponent<TextLabel>();
+  label->size = 1;  // a glyph advances 0.7, a space 0.4
+  // The lines as glyph counts, from the glyphs' rows; and the widest line's extent.
+  auto lines = [&](float* widest) {
+    Frame();
+    std::vector<std::pair<float, std::vector<float>>> rows;
+    for (const Mat4& q : renderer->GlyphQuads(*label)) {
+      const Vec3 at(q[3]);
+      if (rows.empty() || std::abs(rows.back().first - at.y) > 1e-4f) rows.push_back({at.y, {}});
+      rows.back().second.push_back(at.x);
+    }
+    std::vector<size_t> counts;
+    *widest = 0;
+    for (const auto& [y, xs] : rows) {
+      counts.push_back(xs.size());
+      *widest = std::max(*widest, xs.back() - xs.front() + 0.6f);
+    }
+    return counts;
+  };
+  struct Case {
+    const char* text;
+    float width;
+    std::vector<size_t> counts;
+  };
+  const Case cases[] = {
+      {"AA AA AA", 3.0f, {2, 2, 2}},  // "AA AA" is 1.4 + 0.4 + 1.4 = 3.2 wide
+      {"AA AA AA", 3.3f, {4, 2}},
+      {"AAAAA AA", 1.5f, {5, 2}},     // a word wider than the box keeps a line of its own
+      {"AA AA AA", 0, {6}},           // no width: one line
+      {"AA\nAA", 10, {2, 2}},         // a written break still breaks
+      {"あああ。ああ", 2.2f, {2, 3, 1}},  // three letters would fit, but 。 never starts a line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.width));
+    label->text = c.text;
+    label->wrapWidth = c.width;
+    float widest = 0;
+    EXPECT_EQ(lines(&widest), c.counts);
+    if (c.width > 0 && c.counts[0] < 5) {
+      EXPECT_LE(widest, c.width + 1e-3f);
+    }
+  }
+}

@@ -1,5 +1,5 @@
-// Station signs near the side of a portrait screen slide in to be read whole, and back
-// home when the camera comes round.
+// Signs near the side of a portrait screen slide in to be read whole, and back home
+// when the camera comes round.
 #include "game/ui/KeepOnScreen.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,12 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextLabel.h"
+#include "game/ui/HudClearance.h"
 #include "tests/support/GameModules.h"
+#include "tests/support/IslandView.h"
+#include "tests/support/WorldTextAudit.h"
 
 namespace {
 
@@ -101,3 +106,59 @@ TEST_F(Signs, GoesHomeAsTheCameraComesRound) {
 }
 
 }  // namespace
+
+// On every island, every sign, pad name, zone sign and counter brought to either side
+// of a 390 x 844 screen (its middle just inside) slides in and is drawn whole, rather
+// than hidden for being cut. The land's "+" buttons stay on their tiles.
+class IslandSigns : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(IslandSigns, AtTheScreensSideSlideInAndStayDrawn) {
+  test_support::IslandView view({1170, 2532, "390x844"}, GetParam());
+  ASSERT_TRUE(view.Ready());
+  const eng::Renderer* renderer = view.engine.Get<eng::Renderer>();
+  const eng::Vec2 screen = view.camera->screenSize();
+  int tried = 0;
+  for (game::HudClearance* sign : view.scene().FindObjectsOfType<game::HudClearance>()) {
+    const std::string path = test_support::PathOf(sign->gameObject());
+    if (sign->clearOfButtons || path.starts_with("Player/")) continue;
+    std::vector<eng::TextLabel*> texts;
+    for (eng::TextLabel* t : sign->gameObject().GetComponentsInChildren<eng::TextLabel>(true))
+      if (!t->text.empty()) texts.push_back(t);
+    if (texts.empty() || sign->transform().lossyScale().x < 0.5f) continue;  // a tip folded away
+    // Where it was placed, not where it may have slid to already.
+    eng::Vec3 home = sign->transform().position();
+    if (const auto* keep = sign->gameObject().GetComponentInParent<game::KeepOnScreen>()) {
+      const eng::Transform* parent = keep->transform().parent();
+      home += (parent ? parent->TransformPoint(keep->home) : keep->home) - keep->transform().position();
+    }
+    for (float side : {0.1f, 0.9f}) {
+      SCOPED_TRACE(path + (side < 0.5f ? " at the left" : " at the right"));
+      // The rig over the sign, then across until the sign's middle stands at `side`.
+      view.rig->transform().SetPosition({home.x, 0, home.z - 4});
+      for (int i = 0; i < 4; ++i) {
+        view.engine.Frame(1.0f / 60);
+        const eng::Vec3 right = view.camera->transform().right();
+        const eng::Vec3 a = view.camera->WorldToScreenPoint(home), b = view.camera->WorldToScreenPoint(home + right);
+        view.rig->transform().SetPosition(view.rig->transform().position() + right * ((a.x - side * screen.x) / (b.x - a.x)));
+      }
+      for (int i = 0; i < 3; ++i) view.engine.Frame(1.0f / 60);
+      if (sign->transform().position().y < 0 || view.camera->WorldToScreenPoint(home).y < screen.y * 0.25f) continue;
+      ++tried;
+      bool behind = false;
+      const eng::UiRect r = sign->ScreenRect(*view.camera, &behind);
+      EXPECT_FALSE(sign->Covered()) << "hidden, at x " << r.min.x << " to " << r.max.x << ", y " << r.min.y << " to " << r.max.y;
+      for (eng::TextLabel* t : texts)
+        for (const eng::Mat4& quad : renderer->GlyphQuads(*t))
+          for (float x : {-0.5f, 0.5f}) {
+            const eng::Vec3 p = view.camera->WorldToScreenPoint(eng::Vec3(quad * eng::Vec4(x, 0, 0, 1)));
+            EXPECT_TRUE(p.x >= 0 && p.x <= screen.x) << "\"" << t->text << "\" cut at x " << p.x;
+          }
+    }
+  }
+  EXPECT_GT(tried, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Islands, IslandSigns,
+                         ::testing::Values("Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7",
+                                           "Level8", "Level9", "Level10"),
+                         [](const auto& info) { return std::string(info.param); });
