@@ -1,5 +1,6 @@
-// Trees and station signs between the following camera and the player character fade,
-// and come back once the character has moved out from behind them (island 1, a phone).
+// Trees, station signs, hint signs and gate labels between the following camera and the
+// player character fade, and come back once the character has moved out from behind
+// them (on a phone).
 #include "game/camera/SeeThrough.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,19 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "game/guidance/Tutorial.h"
 #include "game/player/Player.h"
+#include "game/progression/GateSystem.h"
 #include "game/stations/Station.h"
 #include "tests/support/IslandView.h"
+#include "tests/support/WorldTextAudit.h"
 
 namespace {
 
 using eng::Vec3;
 
 struct Island : test_support::IslandView {
-  Island() : IslandView(test_support::kPhoneShapes[1], "Level1", false) {
+  explicit Island(const char* level = "Level1") : IslandView(test_support::kPhoneShapes[1], level, false) {
     rig->speedLerper = rig->speed;  // past the opening fly-in
     rig->introTimer = 1;
   }
@@ -76,5 +80,47 @@ TEST(SeeThrough, AStationsSignFadesWhileItCoversTheCharacterBehindTheStation) {
   island.StandAt(station->transform().position());
   EXPECT_EQ(Alpha(sign), 1.0f) << "on the pad";
 }
+
+// Hint signs and gate labels too, on every island: with the character standing where
+// the sign lies over it, the sign fades; with the character well aside, it is whole.
+class Signs : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Signs, HintSignsAndGateLabelsFadeWhileTheyCoverTheCharacter) {
+  Island island(GetParam());
+  ASSERT_TRUE(island.Ready());
+  std::vector<eng::GameObject*> signs;
+  for (game::GateSystem* gate : island.scene().FindObjectsOfType<game::GateSystem>())
+    if (gate->lable) signs.push_back(&gate->lable->gameObject());
+  for (TutorialSystem::Tutorial* hint : island.scene().FindObjectsOfType<TutorialSystem::Tutorial>())
+    if (hint->gameObject().GetComponentInChildren<eng::TextLabel>()) signs.push_back(&hint->gameObject());
+  int tried = 0;
+  for (eng::GameObject* sign : signs) {
+    if (!sign->activeInHierarchy()) continue;
+    SCOPED_TRACE(test_support::PathOf(*sign));
+    // Walk the character onto the line from the camera through the sign, at its middle's height.
+    Vec3 at = sign->transform().position();
+    at.y = 0;
+    for (int i = 0; i < 4; ++i) {
+      island.StandAt(at, 0.5f);
+      const Vec3 eye = island.camera->transform().position(), through = sign->transform().position();
+      const float t = (eye.y - 0.9f) / (eye.y - through.y);
+      at = eye + (through - eye) * t;
+      at.y = 0;
+    }
+    island.StandAt(at);
+    const Vec3 stood = island.Player().position();
+    if (glm::length(eng::Vec2(stood.x - at.x, stood.z - at.z)) > 0.3f) continue;  // no way there: it never covers
+    ++tried;
+    EXPECT_LT(Alpha(*sign), 0.5f) << "over the character";
+    island.StandAt(at + Vec3(6, 0, -4));
+    EXPECT_EQ(Alpha(*sign), 1.0f) << "with the character aside";
+  }
+  EXPECT_GT(tried, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Islands, Signs,
+                         ::testing::Values("Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7",
+                                           "Level8", "Level9", "Level10"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
