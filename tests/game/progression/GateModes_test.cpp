@@ -42,13 +42,13 @@ TEST_F(Gates, WayGateShowsItsPriceAndTipNearbyAndOpensOnlyWhenPaid) {
   MovePlayer({3, 0, 4});  // about 5 units from the centre
   Run(3.5f);
   EXPECT_TRUE(TipShown(gate));
-  EXPECT_EQ(Tip(gate), "Bring 300 trash bags\nhere to open this gate");
+  EXPECT_EQ(Tip(gate), "Bring 300 trash bags here to open this gate");
   EXPECT_EQ(gate.tipPanel->transform().localScale(), Vec3(1));
 
   gate.SetPrice(1);
   EXPECT_EQ(Label(gate), "1");
   Run(1.1f);
-  EXPECT_EQ(Tip(gate), "Bring 1 trash bag\nhere to open this gate");
+  EXPECT_EQ(Tip(gate), "Bring 1 trash bag here to open this gate");
 
   MovePlayer({0, 0, -5});
   Run(1.5f);
@@ -76,7 +76,7 @@ TEST_F(Gates, EndGateFollowsTheBuildZonesAndAnnouncesOnceAtAHundredPercent) {
   GateSystem& gate = Level("EndGate", "{}", {0, 0, 6});
   EXPECT_EQ(Label(gate), "0%");
   Run(3);
-  EXPECT_EQ(Tip(gate), "Build the landmarks\nto open this gate");
+  EXPECT_EQ(Tip(gate), "Build the landmarks to open this gate");
 
   struct Step {
     float present;
@@ -137,7 +137,7 @@ TEST_F(Gates, TargetGateShowsTheLevelProgressAndLeavesItsArrowBehind) {
   EXPECT_TRUE(gate.lockIcon->activeSelf());
   EXPECT_FALSE(gate.starIcon->activeSelf());
   Run(3);
-  EXPECT_EQ(Tip(gate), "Sell all the litter\nto open this gate");
+  EXPECT_EQ(Tip(gate), "Sell all the litter to open this gate");
 
   game::CurrencyManager& currency = Currency();
   currency.SetTotal(8);
@@ -166,7 +166,7 @@ TEST_F(Gates, GateWithTwoFlagsTakesTheEndGateTipAndExplodesOnce) {
   EXPECT_EQ(Label(gate), "0%");
   EXPECT_TRUE(gate.lockIcon->activeSelf());
   Run(3);
-  EXPECT_EQ(Tip(gate), "Build the landmarks\nto open this gate");
+  EXPECT_EQ(Tip(gate), "Build the landmarks to open this gate");
 
   EventManager::OnExplodeGate(&gate);  // heard twice, once for each flag
   EXPECT_TRUE(gate.Exploded());
