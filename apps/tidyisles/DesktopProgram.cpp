@@ -105,7 +105,6 @@ eng::DesktopOptions DesktopOptionsFor(const Options& o, fs::path screenshot) {
     d.input = [player](int64_t frame) { return player->Frame(frame); };
     d.inputScreen = {o.screenWidth, o.screenHeight};
   }
-  d.autoplay = Autoplay{};
   d.autoplayOn = o.autoplay;
   return d;
 }
@@ -136,10 +135,12 @@ int RunDesktopProgram(const std::vector<std::string>& argsIn, const fs::path& pr
     return kExitOk;
   });
   if (status != kExitOk) return status;
-  return eng::RunDesktop(desktop, [&](eng::Engine& engine) {
-    SetUpGame(engine, config);
-    LoadFirstScene(engine, options);
-  });
+  const eng::GameHooks game{
+      .setup = [&](eng::Engine& engine) { SetUpGame(engine, config); },
+      .start = [&](eng::Engine& engine) { LoadFirstScene(engine, options); },
+      .autoplay = Autoplay{},
+  };
+  return eng::RunDesktop(desktop, game);
 }
 
 }  // namespace tidy

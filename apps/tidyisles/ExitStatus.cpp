@@ -5,7 +5,6 @@
 #include "apps/tidyisles/Options.h"
 #include "apps/tidyisles/StartChecks.h"
 #include "engine/platform/headless/InputScript.h"
-#include "engine/scene/SceneLoader.h"
 
 namespace tidy {
 
@@ -21,12 +20,10 @@ int RunWithStatus(std::ostream& err, const std::function<int()>& part) {
   } catch (const eng::InputScriptError& e) {
     err << "tidyisles: " << e.what() << "\n";
     return kExitInputError;
-  } catch (const eng::SceneLoadError& e) {
-    err << "tidyisles: " << e.what() << "\n";
-    return kExitSceneError;
   } catch (const std::exception& e) {
-    err << "tidyisles: internal error: " << e.what() << "\n";
-    return kExitInternal;
+    const ExitStatus status = eng::StatusOf(e);
+    err << "tidyisles: " << (status == kExitInternal ? "internal error: " : "") << e.what() << "\n";
+    return status;
   }
 }
 

@@ -4,17 +4,19 @@
 #include <functional>
 #include <iosfwd>
 
+#include "engine/platform/GameHooks.h"
+
 namespace tidy {
 
-// Exit statuses, after sysexits.h where one fits.
-enum ExitStatus : int {
-  kExitOk = 0,
-  kExitSceneError = 2,   // bad scene data (a SceneLoadError)
-  kExitUsage = 64,       // bad command line
-  kExitInputError = 65,  // bad --input file
-  kExitInternal = 70,    // a fault in the program
-  kExitCantWrite = 73,   // an output file (the screenshot, --audio-out) can't be written
-};
+// The statuses every platform ends with (engine/platform/GameHooks.h).
+using eng::ExitStatus;
+using eng::kExitCantWrite;
+using eng::kExitInputError;
+using eng::kExitInternal;
+using eng::kExitNoWindow;
+using eng::kExitOk;
+using eng::kExitSceneError;
+using eng::kExitUsage;
 
 // Runs part of a program and returns its status; an error it throws is told on err
 // and becomes the status for its kind.

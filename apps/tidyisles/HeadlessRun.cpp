@@ -51,7 +51,6 @@ eng::HeadlessLoop LoopFor(const Options& o, std::ostream& err) {
           << ", after the run's last frame " << loop.frames << "\n";
     loop.input = eng::InputPlayer(std::move(script));
   }
-  if (o.autoplay) loop.autoplay = Autoplay{};
   for (const DumpRequest& d : o.dumps)
     if (d.frame > loop.frames)
       err << "tidyisles: note: --dump " << d.path << "@" << d.frame << " is after the run's last frame " << loop.frames
@@ -91,8 +90,12 @@ int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::os
     engine.log().AddSink([&err](const eng::LogLine& l) { err << eng::LogLevelName(l.level) << ": " << l.text << "\n"; });
 
   eng::RegisterSampleComponents(engine.registry());
-  SetUpGame(engine, config);
-  LoadFirstScene(engine, o);
+  const eng::GameHooks game{
+      .setup = [&](eng::Engine& e) { SetUpGame(e, config); },
+      .start = [&](eng::Engine& e) { LoadFirstScene(e, o); },
+      .autoplay = o.autoplay ? Autoplay{} : std::function<void(eng::Engine&, eng::InputFrame&)>(),
+  };
+  loop.Start(engine, game);
   if (!o.dumps.empty()) {
     WriteDumps(engine, o.dumps, out);
     loop.afterFrame = [&](eng::Engine& e) { WriteDumps(e, o.dumps, out); };

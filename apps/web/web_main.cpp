@@ -50,13 +50,14 @@ int main() {
   config.platform.name = "web";
   config.platform.isPhone = eng::RunningInPhoneBrowser();
   config.platform.languages = eng::BrowserLanguages();
+  const bool autoplay = eng::PageParameter("autoplay", 0, 0, 1);
   eng::RunWeb({
-      .setup = [config](eng::Engine& engine) { tidy::SetUpGame(engine, config); },
-      .start = LoadFirstScene,
+      .hooks{
+          .setup = [config](eng::Engine& engine) { tidy::SetUpGame(engine, config); },
+          .start = LoadFirstScene,
+          .autoplay = autoplay ? tidy::Autoplay{} : std::function<void(eng::Engine&, eng::InputFrame&)>(),
+      },
       .playerPosition = PlayerTracker{},
-      .autoplay = eng::PageParameter("autoplay", 0, 0, 1) ? std::function<void(eng::Engine&, eng::InputFrame&)>(
-                                                                 tidy::Autoplay{})
-                                                           : nullptr,
   });
-  return 0;
+  return eng::kExitOk;
 }

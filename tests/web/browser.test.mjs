@@ -137,16 +137,27 @@ test('refused storage leaves the game running in memory, with a warning', async 
   assert.ok(lines.some((l) => l.includes("Progress can't be saved")), 'no warning in:\n' + lines.join('\n'));
 });
 
+// A browser of its own, for a test of saved progress: the shared profile's first page
+// keeps playing and saving, so it could write over a seeded save before the game reads it.
+async function openFreshGame(setUp, arg) {
+  const fresh = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs });
+  const other = await (await fresh.newContext({ viewport: { width: 390, height: 844 } })).newPage();
+  if (setUp) await other.addInitScript(setUp, arg);
+  await other.goto(url);
+  await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 90000 });
+  return { page: other, close: () => fresh.close() };
+}
+
 test('a damaged save is kept aside and the game starts afresh', async () => {
   // Cut short, and nested far deeper than any save (once a stack overflow on every visit).
   for (const damaged of ['{"Gold": "lots"', '{"Gold": ' + '['.repeat(100000) + ']'.repeat(100000) + '}']) {
-    const other = await openGame((text) => {
+    const other = await openFreshGame((text) => {
       if (!sessionStorage.getItem('seeded')) {
         sessionStorage.setItem('seeded', '1');
         localStorage.setItem('tidyisles.prefs', text);
       }
     }, damaged);
-    const state = await other.evaluate(() => ({
+    const state = await other.page.evaluate(() => ({
       lines: window.tidyTest.traceLines(), corrupt: localStorage.getItem('tidyisles.prefs.corrupt'),
     }));
     await other.close();

@@ -17,7 +17,6 @@
 #include "engine/platform/desktop/SdlEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/scene/SceneLoadError.h"
 
 namespace eng {
 
@@ -60,19 +59,23 @@ struct FrameCost {
 // One program run: the window, the engine and what went wrong, if anything.
 class DesktopRun {
  public:
-  DesktopRun(SdlWindow& window, const DesktopOptions& options) : window_(window), options_(options) {
+  DesktopRun(SdlWindow& window, const DesktopOptions& options, const GameHooks& game)
+      : window_(window), options_(options), game_(game) {
     LogToStderr(engine_.log());
     ProvideServices(engine_, options.screenshot.empty());
   }
 
-  void Setup(const GameSetup& setup) {
+  void Setup() {
     std::string error;
     if (!gl_.Init(&error)) {
       failure_ = "The graphics driver can't draw the game: " + error;
-      failureStatus_ = kDesktopExitNoWindow;
+      failureStatus_ = kExitNoWindow;
       engine_.log().Error(failure_);
     }
-    Guard("The game could not start", [&] { setup(engine_); });
+    Guard("The game could not start", [&] {
+      if (game_.setup) game_.setup(engine_);
+      if (game_.start) game_.start(engine_);
+    });
   }
 
   int Play() {
@@ -94,7 +97,7 @@ class DesktopRun {
       InputFrame input;
       input.pointer = pointer_.TakeFrame();
       if (events.TakeAutoplayToggle()) autoplayOn_ = !autoplayOn_;
-      if (autoplayOn_ && options_.autoplay) options_.autoplay(engine_, input);
+      if (autoplayOn_ && game_.autoplay) game_.autoplay(engine_, input);
       Step(float(now - last), input);
       last = now;
       window_.Present();
@@ -105,7 +108,7 @@ class DesktopRun {
   int Screenshot() {
     for (int64_t frame = 1; frame <= options_.frames && failure_.empty(); ++frame) {
       InputFrame input = options_.input ? ToDrawable(options_.input(frame)) : InputFrame{};
-      if (autoplayOn_ && options_.autoplay) options_.autoplay(engine_, input);
+      if (autoplayOn_ && game_.autoplay) game_.autoplay(engine_, input);
       Step(options_.frameTime, input);
     }
     if (!failure_.empty()) errorScreen_.Draw(failure_, window_.drawableWidth(), window_.drawableHeight());
@@ -113,7 +116,7 @@ class DesktopRun {
     std::string error;
     if (!WritePng(options_.screenshot, ReadFramebuffer(window_.drawableWidth(), window_.drawableHeight()), error)) {
       engine_.log().Error("Screenshot failed: " + error);
-      return failure_.empty() ? kDesktopExitCantWrite : failureStatus_;
+      return failure_.empty() ? kExitCantWrite : failureStatus_;
     }
     return failureStatus_;
   }
@@ -159,10 +162,8 @@ class DesktopRun {
     if (!failure_.empty()) return;
     try {
       work();
-    } catch (const SceneLoadError& e) {
-      Fail(what, e.what(), kDesktopExitSceneError);
     } catch (const std::exception& e) {
-      Fail(what, e.what(), kDesktopExitInternal);
+      Fail(what, e.what(), StatusOf(e));
     }
   }
 
@@ -174,6 +175,7 @@ class DesktopRun {
 
   SdlWindow& window_;
   const DesktopOptions& options_;
+  const GameHooks& game_;
   Engine engine_;
   PrimaryPointer pointer_;
   bool autoplayOn_ = options_.autoplayOn;
@@ -186,7 +188,7 @@ class DesktopRun {
 
 }  // namespace
 
-int RunDesktop(const DesktopOptions& options, const GameSetup& setup) {
+int RunDesktop(const DesktopOptions& options, const GameHooks& game) {
   std::unique_ptr<SdlWindow> window;
   try {
     WindowOptions windowOptions = options.window;
@@ -194,10 +196,10 @@ int RunDesktop(const DesktopOptions& options, const GameSetup& setup) {
     window = std::make_unique<SdlWindow>(windowOptions);
   } catch (const WindowError& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
-    return kDesktopExitNoWindow;
+    return kExitNoWindow;
   }
-  DesktopRun run(*window, options);
-  run.Setup(setup);
+  DesktopRun run(*window, options, game);
+  run.Setup();
   return options.screenshot.empty() ? run.Play() : run.Screenshot();
 }
 

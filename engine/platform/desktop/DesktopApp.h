@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/GameHooks.h"
 #include "engine/platform/desktop/SdlWindow.h"
 
 namespace eng {
@@ -22,23 +23,12 @@ struct DesktopOptions {
   std::function<InputFrame(int64_t frame)> input;
   // The screen the script's positions assume; they are scaled to the window's pixels.
   Screen inputScreen{0, 0};
-  // A bot that adds to each frame's input; F2 switches it on and off in a window.
-  std::function<void(Engine&, InputFrame&)> autoplay;
+  // Whether the game's bot plays from the start; F2 switches it on and off in a window.
   bool autoplayOn = false;
 };
 
-// Builds the game into an engine that already has the platform's haptics, and loads
-// its first scene. It provides the saved preferences and the platform info.
-using GameSetup = std::function<void(Engine&)>;
-
-// Exit statuses, the same as the headless runner's for the same failure.
-inline constexpr int kDesktopExitSceneError = 2;  // bad scene data (SceneLoadError)
-inline constexpr int kDesktopExitNoWindow = 69;   // no window or no GL context
-inline constexpr int kDesktopExitInternal = 70;   // any other fault
-inline constexpr int kDesktopExitCantWrite = 73;  // the screenshot file
-
-// Returns the process exit code. Errors (no window, a broken level file) are logged
-// and, while the window is open, shown in it.
-int RunDesktop(const DesktopOptions& options, const GameSetup& setup);
+// Returns the process's exit status (GameHooks.h). Errors (no window, a broken level
+// file) are logged and, while the window is open, shown in it.
+int RunDesktop(const DesktopOptions& options, const GameHooks& game);
 
 }  // namespace eng

@@ -2,6 +2,12 @@
 
 namespace eng {
 
+void HeadlessLoop::Start(Engine& engine, const GameHooks& game) {
+  if (game.setup) game.setup(engine);
+  if (game.start) game.start(engine);
+  if (game.autoplay) autoplay = game.autoplay;
+}
+
 void HeadlessLoop::Run(Engine& engine) {
   // The loop's own count: the engine's stands still while the application is paused.
   const int64_t first = engine.time().frameCount + 1;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/GameHooks.h"
 #include "engine/platform/headless/InputScript.h"
 
 namespace eng {
@@ -19,6 +20,9 @@ struct HeadlessLoop {
   // Runs at the end of each frame, after the engine's frame (state dumps).
   std::function<void(Engine&)> afterFrame;
 
+  // Builds and starts the game as every platform does (setup, then start); its bot, if
+  // it has one, plays the frames Run runs.
+  void Start(Engine& engine, const GameHooks& game);
   // Runs `frames` frames. Frame numbers follow the engine's frame count, so the input
   // script's frame 1 is the engine's first frame. A "pause" entry pauses the
   // application: the frames that follow pass without the engine until the resume, so

@@ -159,13 +159,13 @@ class WebRun {
       }
       case 1:
         Guard([&] {
-          game_.setup(engine_);
+          game_.hooks.setup(engine_);
           engine_.Provide<Prefs>(std::make_shared<WebPrefs>(engine_.log()));
         });
         tidy_page_progress(0.98);
         return !failed_;
       default:
-        Guard([&] { game_.start(engine_); });
+        Guard([&] { game_.hooks.start(engine_); });
         if (!failed_) emscripten_request_animation_frame_loop(&WebRun::Tick, this);
         return false;
     }
@@ -218,7 +218,7 @@ class WebRun {
     screen.safeLeft = safe[0], screen.safeTop = safe[1], screen.safeRight = safe[2], screen.safeBottom = safe[3];
     InputFrame input;
     input.pointer = pointer_.TakeFrame();
-    if (game_.autoplay) game_.autoplay(engine_, input);
+    if (game_.hooks.autoplay) game_.hooks.autoplay(engine_, input);
     const double started = emscripten_get_now();
     double drawStarted = started;
     Guard([&] {

@@ -20,19 +20,16 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/GameHooks.h"
 
 namespace eng {
 
 struct WebGame {
-  // Builds the game into an engine that already has the platform's haptics; provides
-  // the platform info. The browser's prefs store then replaces whichever it provided.
-  std::function<void(Engine&)> setup;
-  // Loads the first scene, once the prefs store is in place.
-  std::function<void(Engine&)> start;
+  // The browser's prefs store replaces whichever store setup provided, before start;
+  // the bot plays when the page asks (?autoplay=1).
+  GameHooks hooks;
   // Where the player is, for the test interface; none when there is no player.
   std::function<std::optional<Vec3>(Engine&)> playerPosition;
-  // A bot that adds to each frame's input (?autoplay=1); none when empty.
-  std::function<void(Engine&, InputFrame&)> autoplay;
 };
 
 // Starts the loop and returns; the browser calls the frames from then on.
