@@ -1,4 +1,5 @@
-// Hooks the anim module into an engine: its component type, Animator.
+// Hooks the anim module into an engine: its component type, Animator, and the frame's
+// animation phase (AnimationSystem) that steps them.
 #pragma once
 #include "engine/core/Engine.h"
 

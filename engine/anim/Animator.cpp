@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -219,13 +220,22 @@ void Animator::StartTransition(const AnimTransition& t) {
 
 // ---- frames --------------------------------------------------------------------------
 
-void Animator::Update() {
-  if (!clock_) clock_ = &time();
-  Step(clock_->deltaTime);
+void Animator::OnEnable() { AnimationPhase(engine()).Join(*this); }
+
+void Animator::OnDisable() {
+  if (phase_) phase_->Leave(*this);
 }
 
 void Animator::Step(float dt) {
-  if (!EnsureReady()) return;
+  switch (Advance(dt)) {
+    case Pose::None: return;
+    case Pose::Fade: return ApplyFade();
+    case Pose::State: return ApplyState(bound_->states[static_cast<size_t>(state_)]);
+  }
+}
+
+Animator::Pose Animator::Advance(float dt) {
+  if (!EnsureReady()) return Pose::None;
   if (!bound_->transitions.empty()) CheckTransitions();
   const AnimState& s = bound_->states[static_cast<size_t>(state_)];
   const float d = dt * speed;
@@ -241,10 +251,7 @@ void Animator::Step(float dt) {
       fadeDuration_ = 0;
     }
   }
-  if (previous_ >= 0 && fadeDuration_ > 0)
-    ApplyFade();
-  else
-    ApplyState(s);
+  return previous_ >= 0 && fadeDuration_ > 0 ? Pose::Fade : Pose::State;
 }
 
 void Animator::SamplePose(int state, float time, std::vector<Vec4>& pose, std::vector<char>& has) const {
@@ -412,6 +419,11 @@ inline void Animator::Write(size_t channel, Vec4 v) {
     case TrackProperty::Scale: return o->transform().SetLocalScale(Vec3(v));
     default: return WriteComponent(channel, *o, v);
   }
+}
+
+void Animator::WritePose(const Vec4* values) {
+  for (size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].resolved) Write(i, values[i]);
 }
 
 void Animator::WriteComponent(size_t channel, GameObject& o, Vec4 v) {

@@ -4,8 +4,9 @@
 //   anim->SetBool("Walk", moving);
 //   anim->SetTrigger("Feedback");
 //
-// Each frame (Update, on game time times `speed`): tests the transitions, advances the
-// state's time, and writes every animated channel. A channel that the current state does
+// Each frame, in the engine's animation phase (after every Update and the routines, before
+// LateUpdate; see AnimationSystem), on game time times `speed`: tests the transitions,
+// advances the state's time, and writes every animated channel. A channel that the current state does
 // not animate goes back to the value it had when the animator first ran, so states never
 // leave each other's poses behind. Only channels some state animates are ever written.
 //
@@ -23,6 +24,8 @@
 #include "engine/core/Reflect.h"
 
 namespace eng {
+
+class AnimationSystem;
 
 class Animator : public Component {
  public:
@@ -49,11 +52,14 @@ class Animator : public Component {
   // Swaps the controller at run time; the animator starts over in its default state.
   void SetController(std::shared_ptr<AnimatorController> c);
 
-  void Update() override;
-  // One step of dt seconds (before `speed`); Update calls it with the frame time.
+  void OnEnable() override;
+  void OnDisable() override;
+  // One step of dt seconds (before `speed`) of this animator alone; the animation phase
+  // steps them all each frame with the frame time, to the same poses.
   void Step(float dt);
 
  private:
+  friend class AnimationSystem;
   // What a channel targets and how to reach it: read when binding and by the slow writes.
   struct Binding {
     AnimTrack shape;  // what it targets; keys unused
@@ -78,6 +84,7 @@ class Animator : public Component {
   void Bind();
   Vec4 Read(const Binding& b) const;
   void Write(size_t channel, Vec4 v);
+  void WritePose(const Vec4* values);  // one value per channel
   void WriteComponent(size_t channel, GameObject& o, Vec4 v);
   int Param(std::string_view name, AnimParamType type, const char* call) const;
   void Warn(const std::string& key, const std::string& text) const;
@@ -89,12 +96,17 @@ class Animator : public Component {
   float StateLength(int state) const;
   void SamplePose(int state, float time, std::vector<Vec4>& pose, std::vector<char>& has) const;
   float CurrentLocalTime(const AnimState& s);
+  // A step's first half: the transitions and the clock; what is left to write.
+  enum class Pose : uint8_t { None, Fade, State };
+  Pose Advance(float dt);
   void ApplyState(const AnimState& s);
   [[gnu::noinline]] void ApplyFade();
 
   // What every frame reads comes first, close to the fields above.
   std::shared_ptr<AnimatorController> bound_;  // the controller the state below belongs to
-  const Time* clock_ = nullptr;  // the engine's, looked up once
+  AnimationSystem* phase_ = nullptr;  // while it takes part in the animation phase
+  uint32_t phaseSlot_ = 0;
+  uint32_t batchHint_ = UINT32_MAX;  // the phase's batch it joined last
   int state_ = -1;
   float time_ = 0;
   double lapStart_ = 0;  // a whole number of the current state's loops, at or before time_

@@ -140,6 +140,7 @@ void Engine::Frame(float dt, const InputFrame& input) {
   for (Scene* s : LiveScenes()) s->RunStarts();
   for (Scene* s : LiveScenes()) s->RunUpdates();
   routines_.ResumeFrameAndSecondWaits(time_.frameCount, gameTime_);
+  for (auto* sys : systems_) sys->Animate();
   for (Scene* s : LiveScenes()) s->RunLateUpdates();
   for (Scene* s : LiveScenes()) s->RunPreRenders();
   for (auto* sys : systems_) sys->Render();

@@ -10,10 +10,11 @@
 //   3. Start of components that are live and have not started
 //   4. Update
 //   5. routines waiting for a frame or for seconds resume
-//   6. LateUpdate
-//   7. systems' Render
-//   8. routines waiting for the end of the frame resume
-//   9. deferred removals; then a requested scene load; then systems' EndFrame
+//   6. animation: systems' Animate (every animator steps, all at once)
+//   7. LateUpdate
+//   8. systems' Render
+//   9. routines waiting for the end of the frame resume
+//  10. deferred removals; then a requested scene load; then systems' EndFrame
 //
 // While the application is paused (page hidden, window minimised, phone locked) Frame
 // does nothing: game time stands still, and the first frame after the resume lasts one
@@ -46,6 +47,9 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   virtual void FixedStep(float dt) {}
   virtual void ProcessInput(const InputFrame& input) {}
+  // After every Update and the frame's routines, before LateUpdate: what updates and
+  // routines asked of the poses shows the same frame, and late updates read them.
+  virtual void Animate() {}
   virtual void Render() {}
   virtual void EndFrame() {}  // after removals and loads: flush saved data here
   virtual void SceneUnloaded(Scene& scene) {}
