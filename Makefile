@@ -17,11 +17,13 @@ test: build
 	@if [ "$(PRESET)" != asan ]; then $(MAKE) --no-print-directory test-asan; fi
 
 # The bot through the whole game under AddressSanitizer and UBSan: only the program
-# that holds it is built.
+# that holds it is built. Each seed's run takes a core for minutes, so a small machine
+# runs fewer of them (every seed still plays the whole game in the release tests).
+ASAN_SEEDS ?= $(shell n=$(JOBS); if [ $$n -ge 6 ]; then echo 3; elif [ $$n -ge 4 ]; then echo 2; else echo 1; fi)
 test-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan-whole-game -j $(JOBS)
-	ctest --preset asan-whole-game -j $(JOBS)
+	ctest --preset asan-whole-game -j $(JOBS) -R 'WholeGame.*/Seed[1-$(ASAN_SEEDS)]'
 
 play: build
 	@bash tools/play.sh $(ARGS)
