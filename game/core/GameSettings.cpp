@@ -56,6 +56,18 @@ const Parameters* GameSettings::Parameter(game::ParameterMode mode) const {
   return nullptr;
 }
 
+int GameSettings::CheapestPlayerUpgrade(const SaveSystem& save) const {
+  int cheapest = -1;
+  for (const Parameters& p : parameters) {
+    const bool atStation = p.Compare(game::ParameterMode::Capacity) || p.Compare(game::ParameterMode::ToolPower) ||
+                           p.Compare(game::ParameterMode::ToolRange);
+    if (!atStation || p.AtMaxLevel(save)) continue;
+    const int price = p.Price(save);
+    if (cheapest < 0 || price < cheapest) cheapest = price;
+  }
+  return cheapest;
+}
+
 int GameSettings::GatePayNowPrice(int price, int need, int delivered) const {
   const int missing = std::max(need - delivered, 0);
   return price + static_cast<int>(std::ceil(static_cast<double>(missing) * std::max(gateGoldPerMissingUnit, 0.0f)));

@@ -66,6 +66,9 @@ struct GameSettings {
   float GrowTrashDelay(eng::Random& random) const;
   // The first parameter of the mode, or nullptr when the asset has none.
   const Parameters* Parameter(game::ParameterMode mode) const;
+  // The lowest price at the upgrade station (capacity, power, range) below the top
+  // level; -1 when nothing is left to buy there.
+  int CheapestPlayerUpgrade(const SaveSystem& save) const;
   // What a target gate of this price costs with `delivered` of `need` units sold.
   int GatePayNowPrice(int price, int need, int delivered) const;
   // Gold for the next land tile when tilesLaid are down; never below 0.

@@ -40,12 +40,22 @@ void LoadingManager::NextScene(eng::Engine& engine) {
   engine.LoadScene(index);
 }
 
-void LoadingManager::Retry(eng::Engine& engine) { engine.LoadScene(engine.activeSceneName()); }
+// A retry from the success panel replays the island: a restart during it comes back to
+// it rather than moving on.
+void LoadingManager::Retry(eng::Engine& engine) {
+  Utilities::SaveSystem save(engine);
+  if (save.LevelFinished()) save.SetReplaying();
+  engine.LoadScene(engine.activeSceneName());
+}
 
+// A replay adds its litter, gold and time, but the island and its landmarks were
+// counted at the first finish.
 void LoadingManager::FinishLevel(eng::Engine& engine, const Utilities::SaveSystem::Totals& island) {
   Utilities::SaveSystem save(engine);
   save.ForgetIsland(engine.activeSceneName());
-  save.AddToTotals(island);
+  Utilities::SaveSystem::Totals added = island;
+  if (save.Replaying()) added.islands = added.landmarks = 0;
+  save.AddToTotals(added);
   save.SetLevelFinished();
 }
 

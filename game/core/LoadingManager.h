@@ -21,7 +21,8 @@ class LoadingManager {
   static int RandomLevel(eng::Engine& engine);
   // Counts the finished level and loads the next one.
   static void NextScene(eng::Engine& engine);
-  // Loads the active scene again from its start; the counter stays.
+  // Loads the active scene again from its start; the counter stays. From a success
+  // panel it is a replay of that level (see SaveSystem::SetReplaying).
   static void Retry(eng::Engine& engine);
   // The active level is finished (its success panel is up): what was paid for on it is
   // forgotten, the island's figures join the player's totals, and a restart from here

@@ -23,6 +23,7 @@ constexpr std::string_view kMachineCapacity = "MachineCapacity";
 constexpr std::string_view kMachineSpeed = "MachineSpeed";
 constexpr std::string_view kLevelFinished = "LevelFinished";
 constexpr std::string_view kRandomLevel = "RandomLevel";
+constexpr std::string_view kReplaying = "Replaying";
 constexpr std::string_view kFinaleShown = "FinaleShown";
 constexpr std::string_view kTotalIslands = "TotalIslands";
 constexpr std::string_view kTotalLitter = "TotalLitter";
@@ -56,9 +57,15 @@ void SaveSystem::NextLevel() {
   if (!prefs_) return;
   prefs_->DeleteKey(kLevelFinished);
   prefs_->DeleteKey(kRandomLevel);
+  prefs_->DeleteKey(kReplaying);
 }
 void SaveSystem::SetLevelFinished() { Set(kLevelFinished, 1); }
 bool SaveSystem::LevelFinished() const { return Get(kLevelFinished) == 1; }
+void SaveSystem::SetReplaying() {
+  Set(kReplaying, 1);
+  if (prefs_) prefs_->DeleteKey(kLevelFinished);
+}
+bool SaveSystem::Replaying() const { return Get(kReplaying) == 1; }
 void SaveSystem::SetRandomLevel(int scene) { Set(kRandomLevel, scene); }
 int SaveSystem::RandomLevel() const { return Get(kRandomLevel); }
 

@@ -38,6 +38,10 @@ class SaveSystem {
   // restart there moves on instead of playing it again.
   void SetLevelFinished();
   bool LevelFinished() const;
+  // A finished level played again from its success panel: a restart resumes the replay
+  // and its finish counts no second island; moving on ends it.
+  void SetReplaying();
+  bool Replaying() const;
   // The level drawn at random that is being played (0: none), so a restart comes back
   // to it; moving on to the next level forgets it.
   void SetRandomLevel(int scene);

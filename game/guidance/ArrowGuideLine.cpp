@@ -69,6 +69,8 @@ void ArrowGuideLine::Link(bool subscribe) {
   link(EventManager::Success, &ArrowGuideLine::Success);
   link(EventManager::OnBoat, &ArrowGuideLine::OnBoat);
   link(EventManager::ReachedToTargetLevel, &ArrowGuideLine::ReachedToTargetLevel);
+  // A gate paid for opens unannounced; one announced before changes nothing more.
+  link(EventManager::ExplodeTarget, &ArrowGuideLine::ReachedToTargetLevel);
   link(EventManager::PickTool, &ArrowGuideLine::PickTool);
 }
 
@@ -162,6 +164,7 @@ eng::Routine ArrowGuideLine::ChangeStateAfter(State target, float delay) {
 
 void ArrowGuideLine::Update() {
   if (!started) return;
+  UpdateCallingMachines();  // every frame, so an emptying is seen whatever is shown
   goal = Goal::None;
   if (exploded) return Point(Goal::Boat, BoatPosition());
   if (level == 1) {
@@ -274,14 +277,24 @@ bool ArrowGuideLine::ToLockPad() {
   return true;
 }
 
-// A bought machine holding enough to be worth the walk.
+// A bought machine that is full, or holds plenty, until the player has emptied it.
 bool ArrowGuideLine::ToIdleMachine() {
-  auto* machine = Nearest(machines, [](const game::IdleMachine& m) {
-    return m.gameObject().activeInHierarchy() && m.Stock() >= std::min(kMachineStock, std::max(m.MachineCapacity(), 1));
-  });
+  auto* machine = Nearest(calling, [](const game::IdleMachine&) { return true; });
   if (!machine) return false;
   Point(Goal::IdleMachine, machine->transform().position());
   return true;
+}
+
+void ArrowGuideLine::UpdateCallingMachines() {
+  std::erase_if(calling, [](const eng::Ref<game::IdleMachine>& m) {
+    return !m || !m->gameObject().activeInHierarchy() || m->Stock() == 0;
+  });
+  for (auto& machine : machines) {
+    if (!machine || !machine->gameObject().activeInHierarchy()) continue;
+    const int callsAt = std::min(kMachineCalls, std::max(machine->MachineCapacity(), 1));
+    const bool already = std::any_of(calling.begin(), calling.end(), [&](const auto& m) { return m == machine; });
+    if (!already && machine->Stock() >= callsAt) calling.push_back(machine);
+  }
 }
 
 // A closed gate paid with trash: the trash bags until enough is carried, then the gate.

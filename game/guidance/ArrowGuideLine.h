@@ -75,8 +75,9 @@ class ArrowGuideLine : public eng::Component {
   // The last pieces of an island: this many, or this share of those laid, whichever is more.
   static constexpr int kLastPieces = 5;
   static constexpr float kLastShare = 0.05f;
-  // A machine is worth the walk once it holds this many pieces.
-  static constexpr int kMachineStock = 5;
+  // A machine calls the player once full or holding this many pieces, and goes on
+  // calling until emptied: it does not pull the arrow back at every few pieces.
+  static constexpr int kMachineCalls = 20;
 
   // Level data.
   eng::Ref<eng::GameObject> arrow;
@@ -107,6 +108,7 @@ class ArrowGuideLine : public eng::Component {
   std::vector<eng::Ref<CreateSystem::CreateZone>> zones;
   std::vector<eng::Ref<game::LockStation>> pads;          // stations for sale
   std::vector<eng::Ref<game::IdleMachine>> machines;      // bought or not
+  std::vector<eng::Ref<game::IdleMachine>> calling;       // full once and not emptied since
   std::vector<eng::Ref<game::GateSystem>> gates;
   std::vector<eng::Ref<PlayerSystem::CollectingZone>> beds;  // where seeds are planted
   bool gameOver = false;
@@ -149,6 +151,7 @@ class ArrowGuideLine : public eng::Component {
   bool ToGarden();
   bool ToLockPad();
   bool ToIdleMachine();
+  void UpdateCallingMachines();
   bool ToWayGate();
   bool StarGateWantsTrash() const;
   eng::GameObject* NearestTrash() const;

@@ -16,7 +16,7 @@ enum class StartMode {
   Explode = 3,           // a gate-explosion event arrives
   ToUnlockUpgrade = 4,   // the level starts and no upgrade has been bought yet
   ToUnlockIdle = 5,      // no rule shows it; the scene may call ShowAgain
-  FirstSale = 6,         // the container is emptied at a station while no upgrade has been bought yet
+  FirstSale = 6,         // the gold first covers an upgrade at the station while none has been bought yet
   Upgraded = 7,          // the player leaves an upgrade station once an upgrade has been bought
 };
 TIDY_ENUM_NAMES(StartMode, "StartLevel", "CountainerFull", "PickingTool", "Explode", "ToUnlockUpgrade",

@@ -6,9 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraFollow.h"
+#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameSettings.h"
 #include "game/core/LoadingManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/GameManager.h"
 #include "game/guidance/Tutorial.h"
 #include "game/progression/GateSystem.h"
 #include "game/stations/Station.h"
@@ -105,11 +108,26 @@ void TutorialManager::PickTool(game::ToolKind kind, eng::GameObject*, bool) {
 
 // "Tank full" is for a full tank only: an emptied one must not bring it up.
 void TutorialManager::CountainerFull(bool full) {
-  const bool firstSale = !full && HavetoUpgrade();
-  ForEachHint([full, firstSale](Tutorial& hint) {
+  ForEachHint([full](Tutorial& hint) {
     if (full && hint.StartMode() == StartMode::CountainerFull) hint.Show();
     if (!full && hint.EndMode() == EndMode::CountainerEmptied) hint.Hide();
-    if (firstSale && hint.StartMode() == StartMode::FirstSale) hint.Show();
+  });
+}
+
+// "Spend your gold" waits until the gold buys something at the station: sent there
+// with 2 gold for a 25-gold upgrade, a player learns only that the hint was wrong.
+void TutorialManager::ShowSpendHintOnceAffordable() {
+  bool waiting = false;
+  ForEachHint([&waiting](Tutorial& hint) {
+    waiting |= hint.StartMode() == StartMode::FirstSale && !hint.showed && !hint.hided;
+  });
+  if (!waiting || !HavetoUpgrade()) return;
+  auto* manager = Quillfern::Managers::GameManager::instance.get();
+  if (!manager || !manager->gameSettings || !manager->CurrencyManager()) return;
+  const int cheapest = manager->gameSettings->CheapestPlayerUpgrade(Quillfern::Utilities::SaveSystem(engine()));
+  if (cheapest < 0 || manager->CurrencyManager()->Golds() < cheapest) return;
+  ForEachHint([](Tutorial& hint) {
+    if (hint.StartMode() == StartMode::FirstSale) hint.Show();
   });
 }
 
@@ -154,6 +172,7 @@ void TutorialManager::OnBoat(game::BoatSystem*) {
 // A hint about buying goes with the purchase, not when the player walks off.
 void TutorialManager::Update() {
   StepAsideForGates();
+  ShowSpendHintOnceAffordable();
   bool waiting = false;
   ForEachHint([&waiting](Tutorial& hint) { waiting |= hint.Visible() && hint.EndMode() == EndMode::BoughtUpgrade; });
   if (!waiting || HavetoUpgrade()) return;

@@ -51,6 +51,7 @@ class TutorialManager : public eng::Component {
  private:
   void GatherHints();
   void StepAsideForGates();
+  void ShowSpendHintOnceAffordable();
   bool HavetoUpgrade() const;
   void Link(bool subscribe);
   template <class F>

@@ -182,9 +182,12 @@ void GateSystem::Explode(GateSystem* gate) {
   if (effect) effect->Play();
 }
 
+// A target gate paid for opens as a reached one does: the HUD turns to the landmarks'
+// stars, the hints and the guide move on.
 void GateSystem::OpenPaid() {
   if (exploded) return;
   Quillfern::Utilities::SaveSystem(engine()).SavePaidGate(saveName, PaidName());
+  if (targetMode) EventManager::OnExplodeGate(this);
   Explode(this);
 }
 
@@ -200,6 +203,13 @@ void GateSystem::OpenAsPaidBefore() {
   for (auto& collider : colliders)
     if (collider) collider->SetEnabled(false);
   if (lable) gameObject().scene().Destroy(&lable->gameObject());
+  if (targetMode) StartRoutine(AnnounceOpenedBefore());
+}
+
+// A frame later, once the HUD, hints and guide have started and listen.
+eng::Routine GateSystem::AnnounceOpenedBefore() {
+  co_await eng::NextFrame();
+  EventManager::ExplodeTarget.Raise(this);
 }
 
 // Throws each debris piece forward, each with its own strength.

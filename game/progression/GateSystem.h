@@ -110,6 +110,7 @@ class GateSystem : public eng::Component {
   void GatherRigidbodies();
   void Scatter();
   void OpenAsPaidBefore();
+  eng::Routine AnnounceOpenedBefore();
   std::string PaidName() const;
   eng::Routine ShowHide();
   eng::Routine Show(bool show);

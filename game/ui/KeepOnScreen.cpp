@@ -12,8 +12,8 @@
 namespace game {
 
 void KeepOnScreen::Fields(eng::FieldList<KeepOnScreen>& f) {
-  f("halfWidth", &KeepOnScreen::halfWidth)("margin", &KeepOnScreen::margin)("cam", &KeepOnScreen::cam)(
-      "home", &KeepOnScreen::home);
+  f("halfWidth", &KeepOnScreen::halfWidth)("margin", &KeepOnScreen::margin)("fromOffScreen", &KeepOnScreen::fromOffScreen)(
+      "cam", &KeepOnScreen::cam)("home", &KeepOnScreen::home);
 }
 
 void KeepOnScreen::Start() {
@@ -52,7 +52,7 @@ float KeepOnScreen::Shift(const eng::Camera& camera, eng::Vec3 world) const {
   // A sign whose middle is off the screen stays there: it belongs to a station out of
   // view and would only cover another sign.
   const float middle = (left.x + rightEdge.x) / 2;
-  if (middle < 0 || middle > width) return 0;
+  if (!fromOffScreen && (middle < 0 || middle > width)) return 0;
   // Its card, or its cards and texts where they reach farther (a counter that grew a
   // digit, a name in a longer language, a title standing higher up).
   float lo = left.x, hi = rightEdge.x;

@@ -20,6 +20,9 @@ class KeepOnScreen : public eng::Component {
   // Level data.
   float halfWidth = 1.6f;  // the sign's card's half width, in its own units
   float margin = 0.02f;    // kept clear at each side, a fraction of the screen's width
+  // Slides in even with its middle off the screen: a gate's tip, shown only to a player
+  // near the gate, who may stand beside it where the gate itself is out of view.
+  bool fromOffScreen = false;
 
   // State.
   eng::Ref<eng::Camera> cam;

@@ -75,7 +75,7 @@ void UiManager::Fields(eng::FieldList<UiManager>& f) {
       "presentHolder", &UiManager::presentHolder)("gateTipPanel", &UiManager::gateTipPanel)("stars", &UiManager::stars)(
       "goldTweens", &UiManager::goldTweens)("starTweens", &UiManager::starTweens)(
       "brrickTweens", &UiManager::brrickTweens)("homeButtonAnimator", &UiManager::homeButtonAnimator)(
-      "guiAnim", &UiManager::guiAnim)("successTidied", &UiManager::successTidied)(
+      "guiAnim", &UiManager::guiAnim)("successTitle", &UiManager::successTitle)("successTidied", &UiManager::successTidied)(
       "successGold", &UiManager::successGold)("successTime", &UiManager::successTime)(
       "successStars", &UiManager::successStars)("finale", &UiManager::finale)(
       "finaleTotals", &UiManager::finaleTotals);
@@ -443,6 +443,14 @@ void UiManager::Success() {
 
 int UiManager::StarsForTidied(int percent) { return std::clamp(percent, 0, 100) / 25; }
 
+// "Island tidy!" only for an island tidied whole.
+const char* UiManager::SuccessTitleKey(int stars) {
+  if (stars >= 4) return "success.title";
+  if (stars == 3) return "success.title.nearly";
+  if (stars >= 1) return "success.title.partly";
+  return "success.title.little";
+}
+
 // Counted once per visit, however often the success event comes.
 void UiManager::ShowIslandResult() {
   levelFinished = true;
@@ -453,6 +461,7 @@ void UiManager::ShowIslandResult() {
   successStarCount = StarsForTidied(percent);
   for (size_t i = 0; i < successStars.size(); ++i)
     if (successStars[i]) successStars[i]->SetColor(static_cast<int>(i) < successStarCount ? kStarEarned : kStarMissed);
+  SetLabel(successTitle, Phrase(engine(), SuccessTitleKey(successStarCount)));
   SetLabel(successTidied, Phrase(engine(), "success.tidied", {{"percent", percent}}));
   SetLabel(successGold, Phrase(engine(), "success.earned", {{"gold", earned}}));
   SetLabel(successTime, Phrase(engine(), "success.time", {{"minutes", seconds / 60}, {"seconds", seconds % 60}}));

@@ -82,6 +82,7 @@ class UiManager : public eng::Component {
   eng::Ref<eng::Animator> homeButtonAnimator;  // "Full"
   eng::Ref<eng::Animator> guiAnim;             // "Out"
   // The success panel's figures of the island and its stars, earned by the share tidied.
+  eng::Ref<eng::Text> successTitle;
   eng::Ref<eng::Text> successTidied;
   eng::Ref<eng::Text> successGold;
   eng::Ref<eng::Text> successTime;
@@ -127,6 +128,8 @@ class UiManager : public eng::Component {
 
   // Stars of the success panel for the percentage of the island tidied: one per quarter.
   static int StarsForTidied(int percent);
+  // The success title for those stars: a string table key.
+  static const char* SuccessTitleKey(int stars);
   static constexpr eng::Color kStarEarned{1, 1, 1, 1};
   static constexpr eng::Color kStarMissed{0.25f, 0.25f, 0.3f, 0.35f};
   static constexpr float kKeepFiguresEvery = 5;  // seconds between saves of the island's figures

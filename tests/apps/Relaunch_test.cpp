@@ -113,6 +113,29 @@ TEST_F(Relaunch, ARestartDuringARandomLevelComesBackToTheLevelDrawn) {
   EXPECT_FALSE(engine->activeScene().Find("Hud/Finale")->activeSelf()) << "seen once";
 }
 
+// Retry on a success panel replays that island: a restart during the replay comes back
+// to it, its finish moves on as the first did, and the island is counted once.
+TEST_F(Relaunch, ARetryIsAReplayOfTheIslandThatARestartResumes) {
+  ASSERT_EQ(LaunchOn(3), 3);
+  EventManager::OnSuccess();
+  Play(10);
+  Press("Retry");
+  ASSERT_EQ(engine->activeSceneIndex(), 3);
+  Play(30);
+  EXPECT_EQ(Launch(), 3) << "quit during the replay";
+  EXPECT_EQ(Launch(), 3) << "and again";
+  EventManager::OnSuccess();
+  Play(10);
+  EXPECT_EQ(SaveSystem(*engine).GetTotals().islands, 1) << "a replay is no second island";
+  EXPECT_EQ(Launch(), 4) << "quit on the replay's success panel: on to the next";
+  EXPECT_EQ(SaveSystem(*engine).GetLevel(), 3);
+  EventManager::OnSuccess();
+  Play(10);
+  Press("Continue");
+  EXPECT_EQ(engine->activeSceneIndex(), 5);
+  EXPECT_EQ(SaveSystem(*engine).GetTotals().islands, 2);
+}
+
 // A save of the old program: three islands finished, the fourth being played.
 TEST_F(Relaunch, AnOldSaveResumesTheIslandAfterTheFinishedOnes) {
   store->SetInt("Level", 3);
@@ -156,6 +179,28 @@ TEST_F(Relaunch, PaidGatesStayOpenThroughARestartAndAreNeverPaidTwice) {
   EventManager::OnSuccess();  // finished: a later visit of the island starts it closed
   Play(5);
   EXPECT_FALSE(SaveSystem(*engine).GatePaid(engine->activeSceneName(), "WayGate"));
+}
+
+// Island 4 builds landmarks behind its target gate: once the gate is paid the HUD trades
+// the litter's progress bar for the landmarks' stars, and a restart keeps it so.
+TEST_F(Relaunch, APaidTargetGateTurnsTheHudToTheLandmarksBeforeAndAfterARestart) {
+  store->SetInt("Gold", 1000);
+  ASSERT_EQ(LaunchOn(4), 4);
+  auto showsStars = [&] {
+    auto* hud = Find<game::UiManager>();
+    return hud->starsPanel->activeSelf() && !hud->presentPanel->activeSelf();
+  };
+  ASSERT_FALSE(showsStars()) << "the litter's progress first";
+  game::GateSystem* gate = Gate("TargetGate");
+  EventManager::OnGate(true, gate);
+  Find<game::UiManager>()->OnClickPayGate();
+  Play(5);
+  ASSERT_TRUE(gate->Exploded());
+  EXPECT_TRUE(showsStars()) << "paid at the HUD";
+
+  ASSERT_EQ(Launch(), 4);
+  ASSERT_TRUE(Gate("TargetGate")->Exploded());
+  EXPECT_TRUE(showsStars()) << "opened before the restart";
 }
 
 // Island 5: the robot garage bought on its pad is still standing after a restart.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/core/CurrencyManager.h"
@@ -24,6 +25,9 @@
 #include "game/progression/GateSystem.h"
 #include "game/stations/BrickMachine.h"
 #include "game/stations/IdleMachine.h"
+#include "game/stations/Station.h"
+#include "game/ui/KeepOnScreen.h"
+#include "game/ui/UiManager.h"
 #include "tests/support/GameModules.h"
 
 namespace {
@@ -162,6 +166,30 @@ TEST(GuideOnIslands, PointsAtTheGoalOfEveryPhase) {
   }
 }
 
+// Island 5's machine makes a piece every 2.25 s: calling at every 5 pieces it turned the
+// arrow back to it every 11 s. Emptied, it calls again only once full.
+TEST(GuideOnIslands, AnEmptiedMachineCallsAgainOnlyOnceFull) {
+  Island island(5);
+  auto* machine = island.scene().FindObjectOfType<game::IdleMachine>();
+  ASSERT_NE(machine, nullptr);
+  island.MachineStocked();
+  island.Run(1);
+  ASSERT_EQ(eng::EnumName(island.guide->CurrentGoal()), std::string("IdleMachine"));
+  auto* body = island.Player().GetComponent<eng::CapsuleCollider>();
+  machine->OnTriggerEnter(*body);
+  for (int i = 0; i < 20 && machine->Stock() > 0; ++i) island.Run(0.5f);
+  machine->OnTriggerExit(*body);
+  ASSERT_EQ(machine->Stock(), 0) << "the player took it all";
+  island.Run(1);
+  EXPECT_EQ(eng::EnumName(island.guide->CurrentGoal()), std::string("Litter"));
+  island.Run(12);
+  ASSERT_GE(machine->Stock(), 5);
+  EXPECT_EQ(eng::EnumName(island.guide->CurrentGoal()), std::string("Litter")) << "half full, it waits";
+  island.Run(12);
+  ASSERT_EQ(machine->Stock(), machine->MachineCapacity());
+  EXPECT_EQ(eng::EnumName(island.guide->CurrentGoal()), std::string("IdleMachine")) << "full, it calls";
+}
+
 // The banner sat right over the gate's tip as the player walked up, and over the gate
 // while the camera showed it: it steps aside, and comes back as it was.
 TEST(HintsOnIslands, ABannerStepsAsideAtAClosedGateAndWhileTheCameraShowsOne) {
@@ -203,4 +231,37 @@ TEST(HintsOnIslands, EachNewMechanicSaysHowToStartIt) {
       said = said || text->text.find(c.says) != std::string::npos;
     EXPECT_TRUE(said) << "island " << c.level << " says \"" << c.says << "\"";
   }
+}
+
+// Island 8's bed said how to get seeds but not what walking in it does: once the seed
+// machine is bought the bed's sign says so, and the sign about buying goes.
+TEST(HintsOnIslands, TheGardenBedSaysWhatWalkingInItDoesOnceTheSeedMachineIsBought) {
+  Island island(8, false);
+  auto signsAtTheBed = [&island](const std::string& says) {
+    const Vec3 bed = island.scene().Find("GardenBed")->transform().position();
+    int shown = 0;
+    // Up, whether or not the camera sees it from here.
+    for (auto* label : island.scene().FindObjectsOfType<eng::TextLabel>(true)) {
+      if (!label->gameObject().activeInHierarchy()) continue;
+      // Where the sign stands, before it slides in to be read whole.
+      const eng::Transform* sign = label->transform().parent();
+      const auto* keep = sign ? sign->gameObject().GetComponent<game::KeepOnScreen>() : nullptr;
+      const Vec3 at = keep && sign->parent() ? sign->parent()->TransformPoint(keep->home) : label->transform().position();
+      const bool near = glm::length(eng::Vec2(at.x - bed.x, at.z - bed.z)) < 6;
+      shown += near && label->text.find(says) != std::string::npos ? 1 : 0;
+    }
+    return shown;
+  };
+  EXPECT_EQ(signsAtTheBed("Buy the seed machine"), 1);
+  EXPECT_EQ(signsAtTheBed("Walk in the bed"), 0) << "nothing to plant yet";
+
+  island.Gold(20);
+  auto* machine = island.scene().Find("SeedMachine")->GetComponent<game::Station>();
+  auto* hud = island.scene().FindObjectOfType<game::UiManager>();
+  hud->OnUnlockStation(machine->mode, machine, true);
+  hud->OnUnlockStation();
+  island.Run(3);
+  ASSERT_TRUE(machine->gameObject().activeSelf()) << "bought";
+  EXPECT_EQ(signsAtTheBed("Walk in the bed"), 1);
+  EXPECT_EQ(signsAtTheBed("Buy the seed machine"), 0) << "bought already";
 }

@@ -4,7 +4,9 @@
 #include <functional>
 
 #include "engine/scene/SceneLoadError.h"
+#include "game/core/CurrencyManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/GameManager.h"
 #include "tests/game/guidance/GuidanceWorld.h"
 
 namespace guidance_test {
@@ -22,6 +24,11 @@ struct TutorialWorld : GuidanceWorld {
     EventManager::OnStationPosition({0, 0, 0}, enter, StationAt(station));
   }
   void BuyUpgrade() { Quillfern::Utilities::SaveSystem(engine).Upgraded(); }
+  void Gold(int gold) {
+    auto* currency = Quillfern::Managers::GameManager::instance->CurrencyManager();
+    for (int i = 0; i < gold; ++i) currency->AddGold();
+    Frame();
+  }
 };
 
 // What makes a condition happen.
@@ -30,6 +37,11 @@ const Trigger kTool = [](TutorialWorld&) { EventManager::OnPickTool(game::ToolKi
 const Trigger kSweeper = [](TutorialWorld&) { EventManager::OnPickTool(game::ToolKind::Sweeper, nullptr, true); };
 const Trigger kFull = [](TutorialWorld&) { EventManager::OnCountainerFull(true); };
 const Trigger kEmptied = [](TutorialWorld&) { EventManager::OnCountainerFull(false); };
+// A sale that leaves gold enough for the cheapest upgrade at the station (Range, 25).
+const Trigger kSoldEnough = [](TutorialWorld& w) {
+  w.Gold(25);
+  kEmptied(w);
+};
 const Trigger kExplode = [](TutorialWorld&) { EventManager::OnExplodeGate(nullptr); };
 const Trigger kCollect = [](TutorialWorld&) { EventManager::OnCollectSeeds(2); };
 const Trigger kBoat = [](TutorialWorld&) { EventManager::OnEnterBoat(nullptr); };
@@ -57,7 +69,7 @@ TEST_F(TutorialWorld, EachStartConditionShowsItsHintOnceAndOnlyThen) {
   const StartCase cases[] = {
       {"StartLevel", nullptr},       {"ToUnlockUpgrade", nullptr}, {"CountainerFull", kFull},
       {"PickingTool", kTool},       {"Explode", kExplode},
-      {"FirstSale", kEmptied},      {"Upgraded", kBuyAndLeave},
+      {"FirstSale", kSoldEnough},   {"Upgraded", kBuyAndLeave},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.start);
@@ -134,7 +146,7 @@ TEST_F(TutorialWorld, StaleHintsGo) {
   } cases[] = {
       {"tank full, then the boat", "CountainerFull", "CountainerEmptied", kFull, kBoat},
       {"any hint at the boat", "StartLevel", "CleanATrash", nullptr, kBoat},
-      {"spend your gold, then an upgrade bought at the station", "FirstSale", "BoughtUpgrade", kEmptied,
+      {"spend your gold, then an upgrade bought at the station", "FirstSale", "BoughtUpgrade", kSoldEnough,
        [](TutorialWorld& w) { w.BuyUpgrade(); }},
   };
   for (const Case& c : cases) {
@@ -161,9 +173,26 @@ TEST_F(TutorialWorld, BuyingHintsStayAwayOnASaveThatHasBoughtAnUpgrade) {
     Level(TutorialText({{"AtStart", Named("ToUnlockUpgrade"), Named("UnlockUpgrade")},
                     {"AfterSale", Named("FirstSale"), Named("BoughtUpgrade")}}));
     EXPECT_EQ(Visible("AtStart"), !bought);
-    kEmptied(*this);
+    kSoldEnough(*this);
     EXPECT_EQ(Visible("AfterSale"), !bought);
   }
+}
+
+// "Spend your gold at the station" came at the first sale, 2 gold against upgrades from
+// 25: it waits for the gold to cover the cheapest one there, whenever that comes.
+TEST_F(TutorialWorld, TheSpendHintWaitsUntilTheGoldBuysAnUpgrade) {
+  Level(TutorialText({{"Spend", Named("FirstSale"), Named("BoughtUpgrade")}}));
+  Gold(2);
+  kEmptied(*this);
+  Frame();
+  EXPECT_FALSE(Visible("Spend")) << "2 gold buys nothing";
+  Gold(22);
+  EXPECT_FALSE(Visible("Spend")) << "24 gold, the cheapest costs 25";
+  Gold(1);
+  EXPECT_TRUE(Visible("Spend")) << "25 gold buys the range";
+  BuyUpgrade();
+  Frame();
+  EXPECT_FALSE(Visible("Spend")) << "gone with the purchase";
 }
 
 TEST_F(TutorialWorld, LeavingTheUpgradeStationUnboughtShowsAnUnlockUpgradeHintOnlyIfNeverShown) {

@@ -392,3 +392,24 @@ TEST_F(HudLevel, RefusedPressesShakeSoundPulseAndSayWhatIsMissing) {
     EXPECT_EQ(currency->Golds(), 10) << "nothing is spent";
   }
 }
+
+// The success panel's title read "Island tidy!" at 12 % tidied: it says how far the
+// tidying went, "Island tidy!" only for the whole island.
+TEST_F(HudLevel, TheSuccessTitleFitsTheShareTidied) {
+  const struct {
+    int delivered;
+    const char* title;
+  } cases[] = {{21, "Lots of litter left"}, {60, "Partly tidied"}, {170, "Nearly tidy!"}, {172, "Island tidy!"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.delivered) + " of 172 sold");
+    for (eng::Transform* root : std::vector<eng::Transform*>(engine.activeScene().roots()))
+      engine.activeScene().Destroy(&root->gameObject());
+    engine.activeScene().FlushDestroyed();
+    Load(0);
+    currency->SetTotal(172);
+    currency->DoProgress(c.delivered);
+    EventManager::OnSuccess();
+    Run(2);
+    EXPECT_EQ(Find<eng::Text>("Hud/Success/Card/Title")->text, c.title);
+  }
+}
