@@ -51,8 +51,9 @@ void ReadableSize::PreRender() {
   const eng::Vec3 base = t.localScale() / now;
   if (base.x <= 0 || base.y <= 0) return;  // scaled to nothing: nothing to read
   const float growth = Growth(*camera);
-  const float full = growth > 0 ? std::clamp(now * growth, 1.0f, std::max(maxScale, 1.0f)) : now;
-  factor_ = 1 + (full - 1) * Nearness();
+  const float farShare = kFarCapHeight / kLeastCapHeight;
+  const float share = farShare + (1 - farShare) * Nearness();
+  factor_ = growth > 0 ? std::clamp(now * growth * share, 1.0f, std::max(maxScale, 1.0f)) : now;
   written_ = base * factor_;
   if (t.localScale() != written_) t.SetLocalScale(written_);
 }

@@ -1,9 +1,9 @@
 // A world sign or counter the camera would show too small to read grows about its own
 // place, while the player is near enough to act on it, until its texts' capitals stand
 // kLeastCapHeight pixels tall on the HUD's 1080 x 1920 reference screen (12 CSS pixels
-// on a phone of device pixel ratio 3), up to maxScale; farther off it eases back to its
-// own size, so signs across the island do not crowd the view, and it is never drawn
-// smaller than laid out. It multiplies whatever scale the sign has this frame, so a tip
+// on a phone of device pixel ratio 3), up to maxScale; farther off it eases down to a
+// smaller least size (kFarCapHeight), so signs across the island do not crowd the view
+// yet can still be read, and it is never drawn smaller than laid out. It multiplies whatever scale the sign has this frame, so a tip
 // that grows open or a label that flies off keeps its animation.
 #pragma once
 #include "engine/core/Math.h"
@@ -19,6 +19,9 @@ class ReadableSize : public eng::Component {
  public:
   // Reference pixels: 36 with room for the far end of a slanted sign, measured at its middle.
   static constexpr float kLeastCapHeight = 40;
+  // Farther off than reach + fade, a sign still reads at 30 (9 CSS pixels on a phone), so
+  // the stations across the island can be told apart.
+  static constexpr float kFarCapHeight = 30;
 
   // Level data.
   float maxScale = 4;

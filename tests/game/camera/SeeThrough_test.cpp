@@ -12,7 +12,9 @@
 #include "engine/render/TextLabel.h"
 #include "game/guidance/Tutorial.h"
 #include "game/player/Player.h"
+#include "game/progression/CreateZone.h"
 #include "game/progression/GateSystem.h"
+#include "game/stations/LockStation.h"
 #include "game/stations/Station.h"
 #include "tests/support/IslandView.h"
 #include "tests/support/WorldTextAudit.h"
@@ -81,28 +83,38 @@ TEST(SeeThrough, AStationsSignFadesWhileItCoversTheCharacterBehindTheStation) {
   EXPECT_EQ(Alpha(sign), 1.0f) << "on the pad";
 }
 
-// Hint signs and gate labels too, on every island: with the character standing where
+// Hint signs, gate labels, pad names and the landmarks' signs too, on every island: with the character standing where
 // the sign lies over it, the sign fades; with the character well aside, it is whole.
 class Signs : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(Signs, HintSignsAndGateLabelsFadeWhileTheyCoverTheCharacter) {
+TEST_P(Signs, HintSignsGateLabelsPadNamesAndZoneSignsFadeWhileTheyCoverTheCharacter) {
   Island island(GetParam());
   ASSERT_TRUE(island.Ready());
   std::vector<eng::GameObject*> signs;
   for (game::GateSystem* gate : island.scene().FindObjectsOfType<game::GateSystem>())
     if (gate->lable) signs.push_back(&gate->lable->gameObject());
+  for (game::LockStation* pad : island.scene().FindObjectsOfType<game::LockStation>())
+    if (pad->nameText) signs.push_back(&pad->nameText->gameObject());
+  for (CreateSystem::CreateZone* zone : island.scene().FindObjectsOfType<CreateSystem::CreateZone>())
+    if (eng::Transform* sign = zone->transform().Find("Sign")) signs.push_back(&sign->gameObject());
   for (TutorialSystem::Tutorial* hint : island.scene().FindObjectsOfType<TutorialSystem::Tutorial>())
     if (hint->gameObject().GetComponentInChildren<eng::TextLabel>()) signs.push_back(&hint->gameObject());
   int tried = 0;
   for (eng::GameObject* sign : signs) {
     if (!sign->activeInHierarchy()) continue;
     SCOPED_TRACE(test_support::PathOf(*sign));
-    // Walk the character onto the line from the camera through the sign, at its middle's height.
-    Vec3 at = sign->transform().position();
+    // Walk the character onto the line from the camera through the sign's texts, at its middle's height.
+    const auto middle = [&] {
+      Vec3 sum(0);
+      const auto texts = sign->GetComponentsInChildren<eng::TextLabel>(true);
+      for (const eng::TextLabel* t : texts) sum += t->transform().position();
+      return sum / static_cast<float>(texts.size());
+    };
+    Vec3 at = middle();
     at.y = 0;
     for (int i = 0; i < 4; ++i) {
       island.StandAt(at, 0.5f);
-      const Vec3 eye = island.camera->transform().position(), through = sign->transform().position();
+      const Vec3 eye = island.camera->transform().position(), through = middle();
       const float t = (eye.y - 0.9f) / (eye.y - through.y);
       at = eye + (through - eye) * t;
       at.y = 0;

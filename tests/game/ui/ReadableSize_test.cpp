@@ -78,14 +78,17 @@ TEST_F(Readable, GrowsToTheLeastSizeNeverBelowItsOwnAndNoFurtherThanItsLargest) 
   EXPECT_GT(CapPixels(Sign(4)), game::ReadableSize::kLeastCapHeight) << "near, it reads as laid out";
 }
 
-TEST_F(Readable, TakesItsGrowthOnlyAsThePlayerComesNear) {
+// Near the player a sign reads at the least size; far off at the smaller far one, never
+// at a size too small to read.
+TEST_F(Readable, TakesItsFullGrowthAsThePlayerComesNearAndKeepsReadableFarOff) {
   const float full = Sign(30).localScale().x;
   ASSERT_GT(full, 1.5f);
   struct Case {
     float player;  // to the side of the sign; it reads at full size within 6, eases off over 4 more
-    float scale;
+    float scale;   // down to the far least size, three quarters of the near one
   };
-  for (const Case& c : {Case{0, full}, Case{5.5f, full}, Case{8, 1 + (full - 1) / 2}, Case{10, 1}, Case{25, 1}}) {
+  for (const Case& c : {Case{0, full}, Case{5.5f, full}, Case{8, full * 0.875f}, Case{10, full * 0.75f},
+                        Case{25, full * 0.75f}}) {
     eng::Transform& sign = Sign(30, c.player);
     Frame();
     EXPECT_NEAR(sign.localScale().x, c.scale, 1e-3f) << "the player " << c.player << " off";
