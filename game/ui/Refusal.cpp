@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameTypes.h"
@@ -25,17 +26,33 @@ Refusal& Refusal::On(eng::GameObject& button) {
 std::string Refusal::MissingText(int missing) const { return Phrase(engine(), "panel.missing", {{"count", missing}}); }
 
 void Refusal::Refuse(eng::Text* priceLabel, int short_) {
-  if (screenLabel.get() != priceLabel) showingMissing = false;
+  if (screenLabel.get() != priceLabel) LeaveLabel();
   screenLabel = priceLabel;
   worldLabel.reset();
   Begin(short_);
 }
 
 void Refusal::Refuse(eng::TextLabel* priceLabel, int short_) {
-  if (worldLabel.get() != priceLabel) showingMissing = false;
+  if (worldLabel.get() != priceLabel) LeaveLabel();
   worldLabel = priceLabel;
   screenLabel.reset();
   Begin(short_);
+}
+
+// A panel closed mid-refusal opens again with its price, look and place as they were.
+void Refusal::OnDisable() {
+  LeaveLabel();
+  if (shaking) Place(rest);
+  shaking = false;
+}
+
+// Another label takes the refusal: the one flashing gets its price and look back first.
+void Refusal::LeaveLabel() {
+  if (!showingMissing) return;
+  if (missingRoutine) StopRoutine(missingRoutine);
+  missingRoutine = {};
+  Restore(ReadLabel() == missing);
+  showingMissing = false;
 }
 
 void Refusal::Begin(int short_) {
@@ -51,8 +68,11 @@ void Refusal::Begin(int short_) {
     shakeRoutine = StartRoutine(Shake());
   }
   if (short_ <= 0) return;
-  // A refusal during another keeps the price from before the first.
-  if (!showingMissing) price = ReadLabel();
+  // A refusal during another keeps the price, and its look, from before the first.
+  if (!showingMissing) {
+    price = ReadLabel();
+    look = ReadLook();
+  }
   missing = MissingText(short_);
   if (missingRoutine) StopRoutine(missingRoutine);
   missingRoutine = StartRoutine(ShowMissing());
@@ -71,19 +91,74 @@ eng::Routine Refusal::Shake() {
   shaking = false;
 }
 
+// The flash holds for the whole moment, so a still frame caught at any point of it reads
+// the refusal. What others write meanwhile (a price recoloured as gold comes in) is kept
+// for after it; a price rewritten (a purchase, a refresh) ends it.
 eng::Routine Refusal::ShowMissing() {
   showingMissing = true;
   WriteLabel(missing);
-  // What is missing reads plainly: a struck-through "18 more" says the opposite.
-  const bool struck = screenLabel && screenLabel->Strikethrough();
-  if (struck) screenLabel->SetStrikethrough(false);
-  co_await eng::WaitSeconds(kMissingSeconds);
-  // A price rewritten meanwhile (a purchase, a refresh) stays, with its own style.
-  if (ReadLabel() == missing) {
-    WriteLabel(price);
-    if (struck && screenLabel) screenLabel->SetStrikethrough(true);
+  Flash();
+  for (float t = 0; t < kMissingSeconds; t += time().deltaTime) {
+    co_await eng::NextFrame();
+    if (ReadLabel() != missing) break;
+    KeepWritesOfOthers();
+    Flash();
   }
+  Restore(ReadLabel() == missing);
   showingMissing = false;
+}
+
+eng::Image* Refusal::Tag() const {
+  if (!screenLabel) return nullptr;
+  eng::Transform* parent = screenLabel->transform().parent();
+  return parent ? parent->gameObject().GetComponent<eng::Image>() : nullptr;
+}
+
+Refusal::Look Refusal::ReadLook() const {
+  Look now;
+  if (screenLabel) {
+    now.label = screenLabel->color;
+    now.struck = screenLabel->Strikethrough();
+    now.wrap = screenLabel->wrap;
+    now.bestFit = screenLabel->bestFit;
+  }
+  if (worldLabel) now.label = worldLabel->color;
+  if (const eng::Image* tag = Tag()) now.tag = tag->color;
+  return now;
+}
+
+// White on red, struck through never ("18 more" struck says the opposite), on one line.
+void Refusal::Flash() {
+  if (screenLabel) {
+    screenLabel->SetColor(kRefusedText);
+    screenLabel->SetStrikethrough(false);
+    screenLabel->wrap = false;
+    screenLabel->bestFit = true;
+  }
+  if (worldLabel) worldLabel->color = kRefusedTag;
+  if (eng::Image* tag = Tag()) tag->SetColor(kRefusedTag);
+}
+
+void Refusal::KeepWritesOfOthers() {
+  if (screenLabel && screenLabel->color != kRefusedText) {
+    look.label = screenLabel->color;
+    look.struck = screenLabel->Strikethrough();
+  }
+  if (worldLabel && worldLabel->color != kRefusedTag) look.label = worldLabel->color;
+}
+
+// The look comes back whole; the price only if the label still says what was missing.
+void Refusal::Restore(bool text) {
+  if (text) WriteLabel(price);
+  KeepWritesOfOthers();
+  if (screenLabel) {
+    screenLabel->SetColor(look.label);
+    screenLabel->SetStrikethrough(look.struck);
+    screenLabel->wrap = look.wrap;
+    screenLabel->bestFit = look.bestFit;
+  }
+  if (worldLabel) worldLabel->color = look.label;
+  if (eng::Image* tag = Tag()) tag->SetColor(look.tag);
 }
 
 void Refusal::WriteLabel(const std::string& text) {

@@ -192,19 +192,16 @@ eng::Routine UiManager::Show() {
   StartRoutine(FollowCounter(&CurrencyManager::Bricks, brickCounter, currentBricks, brickStep, CollectedMode::Brick));
 }
 
-// A gain flies its tokens and shows once they are on their way; a spend shows at once,
-// so the counter never reads more than the cards' prices were coloured for.
+// Any change shows at once: a gain sets its tokens flying as the counter starts to count
+// (a sale that showed 0.2 s late read as lag on a slow phone), and a spend never leaves
+// the counter above what the cards' prices were coloured for.
 eng::Routine UiManager::FollowCounter(int (CurrencyManager::*read)() const, const int& shown, int& target, int& step,
                                       CollectedMode mode) {
   if (!currencyManager) co_return;
   const int value = (currencyManager.get()->*read)();
   if (value == target) co_return;
-  if (value > target) {
-    ShowCollectTween(value - target, mode);
-    co_await eng::WaitSeconds(kTokenLead);
-    if (!currencyManager) co_return;
-  }
-  target = (currencyManager.get()->*read)();
+  if (value > target) ShowCollectTween(value - target, mode);
+  target = value;
   // The whole difference is counted in kCatchUpSeconds, whatever its size.
   const float frame = time().deltaTime > 0 ? time().deltaTime : 1.0f / 60;
   const float frames = std::max(kCatchUpSeconds / frame, 1.0f);
@@ -258,15 +255,34 @@ void UiManager::ShowCollectTween(int count, CollectedMode mode) {
 
 // ---- prices -------------------------------------------------------------------------------
 
-void UiManager::CanBuyOrNotWithGolds(eng::Text* priceText, int price, eng::Color availableColor,
-                                     eng::Color disableColor) {
-  if (!currencyManager) return;
-  ColourPrice(priceText, currencyManager->Golds() < price, availableColor, disableColor);
+// A pay panel out of reach looks like an upgrade card out of reach: its price red and
+// struck through, its button grey. A press on it still answers with the refusal.
+void UiManager::ShowPayable(eng::GameObject* panel, eng::Text* priceText, bool short_) {
+  ColourPrice(priceText, short_, kBlack, kShortPrice);
+  const eng::Button* button = panel ? panel->GetComponentInChildren<eng::Button>() : nullptr;
+  if (auto* image = button ? button->GetComponent<eng::Image>() : nullptr)
+    image->SetColor(short_ ? kButtonShort : kButtonReady);
 }
 
-void UiManager::CanBuyOrNotWithTrashes(eng::Text* priceText, int price) {
-  if (!currencyManager) return;
-  ColourPrice(priceText, currencyManager->Trashes() < price, kWhite, kGray);
+void UiManager::CanBuyOrNotWithGolds(eng::GameObject* panel, eng::Text* priceText, int price) {
+  if (currencyManager) ShowPayable(panel, priceText, currencyManager->Golds() < price);
+}
+
+void UiManager::CanBuyOrNotWithTrashes(eng::GameObject* panel, eng::Text* priceText, int price) {
+  if (currencyManager) ShowPayable(panel, priceText, currencyManager->Trashes() < price);
+}
+
+// Gold and trash change by many paths while a panel is open (sales, robots, machines):
+// the open pay panels follow them every frame, as the upgrade cards do.
+void UiManager::Update() {
+  const auto open = [](const eng::Ref<eng::GameObject>& panel) { return panel && panel->activeSelf(); };
+  if (const Station* station = unlockingstation.get(); station && open(unlockStationPanel))
+    CanBuyOrNotWithGolds(unlockStationPanel.get(), unlockStationPrice.get(), station->unlockPrice);
+  if (const GateSystem* gate = currentGateStation.get()) {
+    if (gate->targetMode && open(gatePanel)) CanBuyOrNotWithGolds(gatePanel.get(), gatePrice.get(), GatePrice(*gate));
+    if (!gate->targetMode && open(wayGatePanel))
+      CanBuyOrNotWithTrashes(wayGatePanel.get(), wayGatePrice.get(), gate->price);
+  }
 }
 
 // ---- panels -------------------------------------------------------------------------------
@@ -316,14 +332,14 @@ void UiManager::OnGateSystemEnter(bool enter, GateSystem* gate) {
   } else {
     SetShown(wayGatePanel, enter);
     SetLabel(wayGatePrice, std::to_string(gate->price));
-    CanBuyOrNotWithTrashes(wayGatePrice.get(), gate->price);
+    CanBuyOrNotWithTrashes(wayGatePanel.get(), wayGatePrice.get(), gate->price);
   }
 }
 
 void UiManager::ShowGatePrice(const GateSystem& gate) {
   const int price = GatePrice(gate);
   SetLabel(gatePrice, std::to_string(price));
-  CanBuyOrNotWithGolds(gatePrice.get(), price, kBlack, kGray);
+  CanBuyOrNotWithGolds(gatePanel.get(), gatePrice.get(), price);
 }
 
 // The panel's gate is forgotten once paid, and an open gate is never paid for, so
@@ -333,11 +349,11 @@ void UiManager::OnClickPayGate() {
   if (!gate || gate->Exploded() || !currencyManager) return;
   const int price = GatePrice(*gate);
   if (gate->targetMode) {
-    CanBuyOrNotWithGolds(gatePrice.get(), price, kWhite, kGray);
+    CanBuyOrNotWithGolds(gatePanel.get(), gatePrice.get(), price);
     const int have = currencyManager->Golds();
     if (have < price) return Refuse(gatePanel.get(), gatePrice.get(), price - have);
   } else {
-    CanBuyOrNotWithTrashes(wayGatePrice.get(), price);
+    CanBuyOrNotWithTrashes(wayGatePanel.get(), wayGatePrice.get(), price);
     const int have = currencyManager->Trashes();
     if (have < price) return Refuse(wayGatePanel.get(), wayGatePrice.get(), price - have);
   }
@@ -362,7 +378,7 @@ void UiManager::OnUnlockStation(StationMode, Station* station, bool enter) {
   SetLabel(unlockStationPrice, std::to_string(station->unlockPrice));
   SetLabel(unclockStationTitle, station->unlockTitle);
   SetLabel(unlockStationDescription, station->unlockDesctiption);
-  CanBuyOrNotWithGolds(unlockStationPrice.get(), station->unlockPrice, kBlack, kGray);
+  CanBuyOrNotWithGolds(unlockStationPanel.get(), unlockStationPrice.get(), station->unlockPrice);
 }
 
 // The station is forgotten once bought, so further presses can't buy it again.
@@ -503,8 +519,9 @@ void UiManager::CloseFinale() {
   SetShown(finale, false);
 }
 
+// A finished count reads as done, in the gold of the stars: red would read as an error.
 void UiManager::ReachetToLevelTarget(GateSystem*) {
-  if (info) info->SetColor(kRed);
+  if (info) info->SetColor(kDone);
 }
 
 // Only a level with a build area has anything to fill the stars; the others keep

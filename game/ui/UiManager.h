@@ -41,11 +41,14 @@ class UiManager : public eng::Component {
   static constexpr eng::Color kBlack{0, 0, 0, 1};
   static constexpr eng::Color kWhite{1, 1, 1, 1};
   static constexpr eng::Color kGray{0.5f, 0.5f, 0.5f, 1};
-  static constexpr eng::Color kRed{1, 0, 0, 1};
+  static constexpr eng::Color kDone{1, 0.824f, 0.290f, 1};  // #ffd24a, a finished count
+  // A price out of reach, as on the upgrade cards, and a pay button ready or out of reach.
+  static constexpr eng::Color kShortPrice{0.702f, 0.149f, 0.118f, 1};  // #b3261e
+  static constexpr eng::Color kButtonReady{0.263f, 0.627f, 0.278f, 1};  // #43a047
+  static constexpr eng::Color kButtonShort{0.420f, 0.392f, 0.439f, 1};  // #6b6470
 
-  // Counters read the truth within half a second: a gain waits for its tokens to leave,
-  // then any difference is counted in a quarter of a second.
-  static constexpr float kTokenLead = 0.2f;
+  // Counters start to follow a change in the next frame and count any difference in a
+  // quarter of a second.
   static constexpr float kCatchUpSeconds = 0.25f;
 
   eng::Ref<eng::Image> vibrationButton;
@@ -96,6 +99,7 @@ class UiManager : public eng::Component {
   static void Methods(eng::MethodList<UiManager>& m);
 
   void Start() override;
+  void Update() override;
   // The texts made with numbers, again in the language just chosen.
   void RefreshTexts();
   void OnDisable() override;
@@ -174,8 +178,8 @@ class UiManager : public eng::Component {
   eng::Routine HomeRoutine();
   eng::Routine OverUiRoutine();
 
-  // One counter of Show: tokens and a short lead for a gain, then the new target and
-  // the step that reaches it in kCatchUpSeconds.
+  // One counter of Show: tokens for a gain, the new target and the step that reaches it
+  // in kCatchUpSeconds.
   eng::Routine FollowCounter(int (CurrencyManager::*read)() const, const int& shown, int& target, int& step,
                              CollectedMode mode);
   void ShowCollectTween(int count, CollectedMode mode);
@@ -183,8 +187,9 @@ class UiManager : public eng::Component {
 
   int GatePrice(const GateSystem& gate) const;
   void ShowGatePrice(const GateSystem& gate);
-  void CanBuyOrNotWithGolds(eng::Text* priceText, int price, eng::Color availableColor, eng::Color disableColor);
-  void CanBuyOrNotWithTrashes(eng::Text* priceText, int price);
+  void ShowPayable(eng::GameObject* panel, eng::Text* priceText, bool short_);
+  void CanBuyOrNotWithGolds(eng::GameObject* panel, eng::Text* priceText, int price);
+  void CanBuyOrNotWithTrashes(eng::GameObject* panel, eng::Text* priceText, int price);
   void Refuse(eng::GameObject* panel, eng::Text* priceLabel, int missing);
   void ToggleVibration();
   void ShowIslandResult();

@@ -21,6 +21,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
@@ -37,6 +38,7 @@
 #include "game/stations/Station.h"
 #include "game/ui/BuyButton.h"
 #include "game/ui/PoolTweens.h"
+#include "game/ui/Refusal.h"
 #include "game/ui/UiManager.h"
 #include "tests/game/ui/HudLevel.h"
 
@@ -371,15 +373,23 @@ TEST_F(HudLevel, RefusedPressesShakeSoundPulseAndSayWhatIsMissing) {
       if (button->gameObject().name() == c.button) rect = button->GetComponent<eng::RectTransform>();
     ASSERT_NE(rect, nullptr);
     const eng::Vec2 rest = rect->anchoredPosition;
+    auto* tag = label->transform().parent()->gameObject().GetComponent<eng::Image>();
+    ASSERT_NE(tag, nullptr);
+    const eng::Color tagColour = tag->color, priceColour = label->color;
     sounds.clear();
     haptics->Clear();
     Run(1, Presses(c.button, 1, 1));
+    // Every still frame of the first 0.6 s reads the refusal: white "N more" on a red tag.
     float swing = 0;
-    for (int f = 0; f < 20; ++f) {
+    int flashed = 0;
+    for (int f = 0; f < 36; ++f) {
       Run(1);
       swing = std::max(swing, std::abs(rect->anchoredPosition.x - rest.x));
+      flashed += label->text == c.missing && tag->color == game::Refusal::kRefusedTag &&
+                 label->color == game::Refusal::kRefusedText && !label->Strikethrough();
     }
     EXPECT_GT(swing, 5) << "the button shakes";
+    EXPECT_EQ(flashed, 36) << "the price flashes red with what is missing for 0.6 s";
     EXPECT_EQ(label->text, c.missing);
     EXPECT_FALSE(label->Strikethrough()) << "what is missing reads plainly, not struck through";
     EXPECT_EQ(sounds.size(), 1u);
@@ -388,6 +398,8 @@ TEST_F(HudLevel, RefusedPressesShakeSoundPulseAndSayWhatIsMissing) {
     Run(9 * 60);  // past the gate's memory of the last pulse
     EXPECT_EQ(label->text, price) << "the price comes back";
     EXPECT_TRUE(label->Strikethrough()) << "struck through again, as it is still out of reach";
+    EXPECT_EQ(label->color, priceColour) << "in its own colour";
+    EXPECT_EQ(tag->color, tagColour) << "on its own tag";
     EXPECT_EQ(rect->anchoredPosition, rest) << "and the button to its place";
     EXPECT_EQ(currency->Golds(), 10) << "nothing is spent";
   }
@@ -411,5 +423,46 @@ TEST_F(HudLevel, TheSuccessTitleFitsTheShareTidied) {
     EventManager::OnSuccess();
     Run(2);
     EXPECT_EQ(Find<eng::Text>("Hud/Success/Card/Title")->text, c.title);
+  }
+}
+
+// A pay button out of reach looks it, as an upgrade card does: the button grey, the price
+// red and struck through. It turns ready as soon as the gold or trash is there, with the
+// panel open; a press while it is grey is refused (above).
+TEST_F(HudLevel, PayButtonsOutOfReachLookOutOfReachUntilThePriceIsThere) {
+  Load(10);
+  auto* shop = Find<game::Station>("Shop");
+  auto* target = Find<game::GateSystem>("TargetGate");
+  auto* way = Find<game::GateSystem>("WayGate");
+  struct Case {
+    const char* button;
+    const char* price;
+    std::function<void(bool)> show;
+    std::function<void()> earn;
+  } cases[] = {
+      {"Hud/Safe/Dock/Unlock/UnlockButton", "Hud/Safe/Dock/Unlock/PriceTag/Value",
+       [&](bool on) { EventManager::instance->EnterUnlockStation(game::StationMode::Shop, shop, on); },
+       [&] { currency->UseGolds(-190); }},
+      {"Hud/Safe/GatePanel/PayTargetGate", "Hud/Safe/GatePanel/PriceTag/Value",
+       [&](bool on) { EventManager::OnGate(on, target); }, [&] { currency->UseGolds(-300); }},
+      {"Hud/Safe/WayGatePanel/PayWayGate", "Hud/Safe/WayGatePanel/PriceTag/Value",
+       [&](bool on) { EventManager::OnGate(on, way); }, [&] { currency->UseTrashes(-300); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    auto* button = engine.activeScene().Find(c.button)->GetComponent<eng::Image>();
+    auto* price = engine.activeScene().Find(c.price)->GetComponent<eng::Text>();
+    c.show(true);
+    Run(2);
+    EXPECT_EQ(button->color, game::UiManager::kButtonShort) << "grey while out of reach";
+    EXPECT_EQ(price->color, game::UiManager::kShortPrice);
+    EXPECT_TRUE(price->Strikethrough());
+    c.earn();
+    Run(2);
+    EXPECT_EQ(button->color, game::UiManager::kButtonReady) << "ready once the price is there";
+    EXPECT_EQ(price->color, game::UiManager::kBlack);
+    EXPECT_FALSE(price->Strikethrough());
+    c.show(false);
+    Run(2);
   }
 }

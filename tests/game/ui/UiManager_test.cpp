@@ -3,6 +3,9 @@
 // toggle.
 #include "game/ui/UiManager.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/PlatformInfo.h"
 #include "engine/core/ReportStore.h"
 #include "game/player/Player.h"
@@ -60,19 +63,47 @@ TEST_F(Hud, StarsFollowTheBuildProgress) {
 // Counters read the truth within half a second of a change, whatever its size.
 constexpr int kHalfSecond = kFramesPerSecond / 2;
 
-TEST_F(Hud, AGoldGainFliesOneTokenPerGoldAndShowsWithinHalfASecond) {
+// A gain moves the counter in the next frame, as its tokens set off, and the counter
+// ends on the truth within a quarter of a second: a sale reads at once.
+TEST_F(Hud, AGoldGainFliesOneTokenPerGoldAndShowsAtOnce) {
   Begin(10);
   auto* pool = Pool("GoldTweens");
   hud->goldTweens = pool;
   Frames(8);  // the currency manager's first refresh has passed
   ASSERT_EQ(hud->goldsText->text, "10");
-
-  EventManager::OnItemCollected(game::CollectedMode::Coin);  // +5 gold
-  Frame();
-  EXPECT_EQ(Flying(*pool), 5);
-  EXPECT_EQ(hud->goldsText->text, "10") << "the tokens leave first";
-  Frames(kHalfSecond - 1);
-  EXPECT_EQ(hud->goldsText->text, "15");
+  struct Gain {
+    const char* what;
+    std::function<void()> raise;
+    int gold, tokens;
+  } gains[] = {
+      {"a coin picked up", [] { EventManager::OnItemCollected(game::CollectedMode::Coin); }, 5, 5},
+      {"ten units sold",
+       [] { for (int i = 0; i < 10; ++i) EventManager::CurrencyChanged.Raise(game::GameplayMode::Vacume, -1); }, 1,
+       1},
+      {"two hundred units sold",
+       [] { for (int i = 0; i < 200; ++i) EventManager::CurrencyChanged.Raise(game::GameplayMode::Vacume, -1); },
+       20, 20},
+  };
+  int gold = 10;
+  for (const Gain& g : gains) {
+    SCOPED_TRACE(g.what);
+    g.raise();
+    int first = -1, last = -1;
+    for (int f = 1; f <= kHalfSecond; ++f) {
+      Frame();
+      if (f == 1) {
+        EXPECT_EQ(Flying(*pool), std::min(g.tokens, 20));
+      }
+      const int shown = std::stoi(hud->goldsText->text);
+      if (first < 0 && shown != gold) first = f;
+      if (last < 0 && shown == gold + g.gold) last = f;
+    }
+    EXPECT_LE(first, 2) << "the counter moves at the end of the sale's frame";
+    EXPECT_GT(last, 0);
+    EXPECT_LE(last, kFramesPerSecond / 4 + 1) << "and reads the truth within a quarter of a second";
+    gold += g.gold;
+    Frames(2 * kFramesPerSecond);  // the tokens land
+  }
 }
 
 TEST_F(Hud, ATrashGainFliesOneTokenWhateverItsSize) {
@@ -92,10 +123,11 @@ TEST_F(Hud, RefreshesThatOverlapStillEndAtTheRealValues) {
   auto* pool = Pool("TrashTweens");
   hud->starTweens = pool;
   Frames(8);
-  // Each notification starts its own refresh, and each sees the same gain.
+  // Each notification starts its own refresh; the first takes the whole gain, so one
+  // token flies for it, not one per refresh.
   for (int i = 0; i < 3; ++i) EventManager::ItemCollected.Raise(game::CollectedMode::Trash);
   Frame();
-  EXPECT_EQ(Flying(*pool), 3);
+  EXPECT_EQ(Flying(*pool), 1);
   currency->UseGolds(5);
   currency->UseTrashes(1);
   Frames(3 * kFramesPerSecond);
@@ -157,7 +189,7 @@ TEST_F(Hud, AWayGateIsPaidWithTrashesOnlyWhenThereAreEnough) {
 
   hud->OnClickPayGate();
   EXPECT_EQ(currency->Trashes(), 299);
-  EXPECT_EQ(hud->wayGatePrice->color, UiManager::kGray);
+  EXPECT_EQ(hud->wayGatePrice->color, UiManager::kShortPrice);
   EXPECT_EQ(hud->wayGatePrice->fontStyle, FontStyle::Strikethrough);
   EXPECT_TRUE(Shown("HUD/WayGate"));
 
@@ -165,7 +197,7 @@ TEST_F(Hud, AWayGateIsPaidWithTrashesOnlyWhenThereAreEnough) {
   hud->OnClickPayGate();
   hud->OnClickPayGate();
   EXPECT_EQ(currency->Trashes(), 0) << "paid once";
-  EXPECT_EQ(hud->wayGatePrice->color, UiManager::kWhite);
+  EXPECT_EQ(hud->wayGatePrice->color, UiManager::kBlack);
   EXPECT_EQ(hud->wayGatePrice->fontStyle, FontStyle::Normal);
   EXPECT_FALSE(Shown("HUD/WayGate"));
   EXPECT_TRUE(gate->Exploded());
@@ -191,11 +223,11 @@ TEST_F(Hud, ATargetGateIsPaidWithGold) {
   EXPECT_EQ(prefs.GetInt("Gold"), 0);
   EXPECT_FALSE(Shown("HUD/Gate"));
   EXPECT_FALSE(Shown("HUD/GateTip")) << "the tip goes with the panel";
-  EXPECT_EQ(hud->gatePrice->color, UiManager::kWhite) << "recoloured white at the payment";
+  EXPECT_EQ(hud->gatePrice->color, UiManager::kBlack) << "the price as it stood, payable";
 
   EventManager::OnGate(false, gate);
   EXPECT_FALSE(Shown("HUD/GateTip"));
-  EXPECT_EQ(hud->gatePrice->color, UiManager::kGray) << "the price is rewritten on leaving";
+  EXPECT_EQ(hud->gatePrice->color, UiManager::kShortPrice) << "the price is rewritten on leaving";
 }
 
 // Paying may not skip the island: 100 gold on a fresh island no longer opens a
@@ -300,7 +332,10 @@ TEST_F(Hud, ProgressSuccessAndTheTargetGate) {
   auto* target = scene().CreateObject("Target")->AddComponent<GateSystem>();
   target->targetMode = true;
   EventManager::OnReachLevelTarget(target);
-  EXPECT_EQ(hud->info->color, UiManager::kRed);
+  // A finished count ("172 / 172") reads as done: bright, not the red of an error.
+  const eng::Color done = hud->info->color;
+  EXPECT_GT(std::min(done.r, done.g), 0.75f) << "bright, not red";
+  EXPECT_GT(0.2126f * done.r + 0.7152f * done.g + 0.0722f * done.b, 0.6f) << "reads over the dark band";
   EventManager::OnExplodeGate(target);
   EXPECT_TRUE(Shown("HUD/Present")) << "without a build area nothing would fill the stars";
   EXPECT_FALSE(Shown("HUD/StarsPanel"));
