@@ -27,35 +27,89 @@ void AlongArc(eng::Transform& item, eng::Vec3 from, eng::Vec3 to, float t, float
 
 eng::Transform* TransformOf(eng::GameObject* object) { return object ? &object->transform() : nullptr; }
 
-// Heading straight into a fixed block, the contact alone leaves almost no speed along its
-// face and the character sticks. Turn the run along the face instead, towards the
-// block's nearer end, so walking into a station from behind carries the character round.
-eng::Vec3 AlongBlocks(eng::PhysicsWorld& world, eng::Vec3 at, eng::Vec3 toward, float reach) {
+// The ground direction out of a fixed collider towards the point, or zero for the
+// ground, a step, or anything that gives way.
+eng::Vec3 OutOf(const eng::Collider& collider, eng::Vec3 point) {
+  const eng::Rigidbody* body = collider.attachedRigidbody();
+  if (body && !body->isKinematic()) return eng::Vec3(0);  // pushable
+  const eng::Shape shape = collider.worldShape();
+  eng::Vec3 out;
+  if (shape.kind == eng::ShapeKind::Box) {
+    out = eng::PointToBox(shape, point).normal;
+  } else {
+    out = point - eng::ClosestOnSegment(shape.segmentA(), shape.segmentB(), point);
+    if (glm::length(out) > 1e-4f) out = glm::normalize(out);
+  }
+  const eng::Vec3 ground{out.x, 0, out.z};
+  if (glm::length(ground) < 0.7f) return eng::Vec3(0);
+  return glm::normalize(ground);
+}
+
+// Heading into a fixed collider (a station's block, a rail's post, a wall), the contact
+// alone leaves almost no speed along it and the character sticks. Turn the run along
+// the face instead: towards the block's nearer end when it comes head-on, and away
+// from a second collider when the slide along the first would run into it (the notch
+// between the pier's rail and the shore). A way chosen round a corner is kept while the
+// run still heads into that face, so the character comes round the post instead of
+// turning back into the notch.
+eng::Vec3 AlongBlocks(eng::PhysicsWorld& world, eng::Vec3 at, eng::Vec3 toward, float reach,
+                      PlayerLocomotion::Slide& slide) {
   constexpr float kKneeHeight = 0.5f;  // under the lowest station block, over the ground
   constexpr float kHeadOn = 0.5f;      // cosine: within 60 degrees of the face's normal
+  constexpr float kSlideHold = 0.35f;  // how far from the face a way round a corner holds
   if (toward.x == 0 && toward.z == 0) return toward;
   const eng::Vec3 knee = at + kKneeHeight * eng::vec3::Up;
-  eng::Collider* near[8];
-  const int count = world.OverlapSphere(knee + toward * (reach - PlayerLocomotion::kBodyRadius),
-                                        PlayerLocomotion::kBodyRadius, near, false);
-  for (int i = 0; i < count; ++i) {
-    const eng::Rigidbody* body = near[i]->attachedRigidbody();
-    if (body && !body->isKinematic()) continue;  // pushable
-    const eng::Shape shape = near[i]->worldShape();
-    if (shape.kind != eng::ShapeKind::Box) continue;
-    const eng::BoxDistance face = eng::PointToBox(shape, knee);
-    eng::Vec3 normal{face.normal.x, 0, face.normal.z};
-    if (glm::length(normal) < 0.7f) continue;  // the ground or a step, not a wall
-    normal = glm::normalize(normal);
-    if (-glm::dot(toward, normal) < kHeadOn) continue;
-    eng::Vec3 along = toward - glm::dot(toward, normal) * normal;
-    if (glm::length(along) < 1e-3f) {
-      const eng::Vec3 side{-normal.z, 0, normal.x};
-      along = glm::dot(side, knee - shape.center) >= 0 ? side : -side;
+  // The fixed faces a step of the run would meet in this direction.
+  struct Face {
+    eng::Collider* collider;
+    eng::Vec3 normal;
+  };
+  auto facesAhead = [&](eng::Vec3 direction, Face (&out)[8]) {
+    eng::Collider* near[8];
+    const int count = world.OverlapSphere(knee + direction * (reach - PlayerLocomotion::kBodyRadius),
+                                          PlayerLocomotion::kBodyRadius, near, false);
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+      const eng::Vec3 normal = OutOf(*near[i], knee);
+      if (normal != eng::Vec3(0) && glm::dot(direction, normal) < 0) out[n++] = {near[i], normal};
     }
-    return glm::normalize(along);
+    return n;
+  };
+  // A way chosen round a corner holds while the face is close and the run still leans into it.
+  if (slide.along) {
+    eng::Collider* close[8];
+    const int n = world.OverlapSphere(knee, PlayerLocomotion::kBodyRadius + kSlideHold, close, false);
+    for (int i = 0; i < n; ++i)
+      if (close[i] == slide.along && glm::dot(toward, OutOf(*close[i], knee)) < 0) return slide.way;
+    slide = {};
   }
-  return toward;
+  Face faces[8];
+  const int hit = facesAhead(toward, faces);
+  if (hit == 0) return toward;
+  const Face* first = &faces[0];  // the most head-on
+  for (int i = 1; i < hit; ++i)
+    if (glm::dot(toward, faces[i].normal) < glm::dot(toward, first->normal)) first = &faces[i];
+  const eng::Vec3 normal = first->normal;
+  const eng::Vec3 side{-normal.z, 0, normal.x};
+  eng::Vec3 along = toward - glm::dot(toward, normal) * normal;
+  const bool headOn = -glm::dot(toward, normal) >= kHeadOn;
+  if (glm::length(along) < 1e-3f) along = glm::dot(side, knee - first->collider->worldShape().center) >= 0 ? side : -side;
+  along = glm::normalize(along);
+  // A corner: the slide would run into another face; the other way along this one, if open.
+  auto blockedBesides = [&](eng::Vec3 direction) {
+    Face ahead[8];
+    const int n = facesAhead(direction, ahead);
+    for (int i = 0; i < n; ++i)
+      if (ahead[i].collider != first->collider) return true;
+    return false;
+  };
+  if (blockedBesides(along)) {
+    const eng::Vec3 back = glm::dot(side, along) >= 0 ? -side : side;
+    if (blockedBesides(back)) return toward;  // a dead end
+    slide = {first->collider, back};
+    return back;
+  }
+  return headOn ? along : toward;
 }
 }  // namespace
 
@@ -168,7 +222,8 @@ void PlayerLocomotion::Move() {
   eng::Vec3 toward = eng::Normalized(reference->TargetPoint()->position() - p);
   const float factor = player && player->Vacuming() ? reference->MovementSpeed() : reference->RunSpeed();
   if (auto* world = engine().Get<eng::PhysicsWorld>())
-    toward = AlongBlocks(*world, p, toward, kBodyRadius + time().deltaTime * factor * time().deltaTime + kBlockLook);
+    toward = AlongBlocks(*world, p, toward, kBodyRadius + time().deltaTime * factor * time().deltaTime + kBlockLook,
+                         slide);
   body.SetVelocity(toward * time().deltaTime * factor);
   reference->Pivot()->SetLocalScale(eng::Vec3(speed));
 }

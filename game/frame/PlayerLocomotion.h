@@ -12,6 +12,9 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Reflect.h"
 
+namespace eng {
+class Collider;
+}
 namespace game {
 class BoatSystem;
 }
@@ -29,6 +32,11 @@ class PlayerLocomotion : public eng::Component {
   static constexpr float kSuccessProgress = 0.01f;  // of the sail, when the level is won
   static constexpr float kBodyRadius = 0.4f;        // the character's capsule
   static constexpr float kBlockLook = 0.15f;        // how far past its step it looks for a block
+  // The way chosen round a corner, kept while the run heads into the same collider.
+  struct Slide {
+    const eng::Collider* along = nullptr;  // only compared, never followed
+    eng::Vec3 way{0};
+  };
 
   // The boat ride's tuning.
   eng::Curve jumpCurve;  // jump height over its progress
@@ -62,6 +70,7 @@ class PlayerLocomotion : public eng::Component {
   eng::Ref<Quillfern::Managers::GameManager> gameManager;
   bool success = false;
   bool onBoat = false;
+  Slide slide;
 };
 
 }  // namespace PlayerSystem

@@ -76,6 +76,35 @@ TEST_P(Blocks, RunningIntoAStationFromBehindSlidesRoundIt) {
   EXPECT_GT(blocks, 0);
 }
 
+// Heading for the pier from the path's side, aimed at its deck, the character slides off
+// the rail's post and along it onto the deck, whichever side it comes from.
+TEST_P(Blocks, HeadingForThePierFromAslantSlidesOffItsPostsOntoTheDeck) {
+  struct Approach {
+    float x, back;  // where the run starts, from the pier's mouth
+  } approaches[] = {{2.4f, 1.6f}, {1.8f, 1.2f}, {1.5f, 0.9f}, {-2.4f, 1.6f}, {-1.6f, 1.0f}, {3.5f, 1.0f}, {1.3f, 1.5f}};
+  const std::string level = GetParam();
+  for (const Approach& a : approaches) {
+    SCOPED_TRACE("from x " + std::to_string(a.x) + ", " + std::to_string(a.back) + " before the pier");
+    Island island(level);
+    eng::GameObject* pier = island.scene().Find("Pier");
+    ASSERT_NE(pier, nullptr);
+    const eng::Vec3 mouth = pier->transform().position();  // the rails' posts stand here
+    const eng::Vec3 start = mouth + eng::Vec3(a.x, 0, -a.back);
+    island.Player().SetPosition(start);
+    island.Frame();
+    island.Press(mouth + eng::Vec3(0, 0, 2.5f) - start);
+    float deepest = -1e9f;
+    for (int i = 0; i < 120; ++i) {
+      island.Frame();
+      const eng::Vec3 p = island.Player().position() - mouth;
+      if (std::abs(p.x) < 1.2f) deepest = std::max(deepest, p.z);
+    }
+    island.Release();
+    EXPECT_GT(deepest, 1.5f) << "held at the pier's mouth, at " << island.Player().position().x - mouth.x << ", "
+                             << island.Player().position().z - mouth.z << " from it";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Islands, Blocks,
                          ::testing::Values("Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7",
                                            "Level8", "Level9", "Level10"));
