@@ -75,6 +75,40 @@ TEST_P(TouchTargets, EveryHudButtonIsAtLeast44CssPx) {
   }
 }
 
+// The desktop program has no "turn upright" pause of its own: a wide window is how a
+// desktop is used, so the game lays out for it and plays on. The buttons on show, at
+// rest and the dock's at a station (the top bar slides away there), are whole on the
+// screen and large enough for a mouse or a touch screen.
+TEST_P(TouchTargets, AWideDesktopWindowShowsTheWholeHudAndPlaysOn) {
+  for (const Shape& shape : {Shape{"16:9", 1280, 720}, Shape{"21:9", 1680, 720}}) {
+    SCOPED_TRACE(shape.name);
+    auto engine = Island(GetParam(), shape);
+    auto* hud = engine->activeScene().FindObjectOfType<game::UiManager>();
+    ASSERT_NE(hud, nullptr);
+    const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+    for (const bool atStation : {false, true}) {
+      SCOPED_TRACE(atStation ? "at the upgrade station" : "at rest");
+      const double before = engine->time().time;
+      hud->ShowUpgradePanel(atStation);
+      for (int f = 0; f < 60; ++f) engine->Frame(1.0f / 60);
+      EXPECT_NEAR(engine->time().time - before, 1.0, 0.01) << "the game plays on";
+      int shown = 0;
+      eng::GameObject& panel = atStation ? *engine->activeScene().Find("Hud/Safe/Dock") : hud->gameObject();
+      for (const eng::Button* button : panel.GetComponentsInChildren<eng::Button>()) {
+        if (!button->gameObject().activeInHierarchy()) continue;
+        ++shown;
+        const auto rect = button->GetComponent<eng::RectTransform>()->pixelRect();
+        const std::string name = button->gameObject().name();
+        EXPECT_GE(std::min(rect.size().x, rect.size().y), kLeast) << name;
+        EXPECT_TRUE(rect.min.x >= 0 && rect.min.y >= 0 && rect.max.x <= w && rect.max.y <= h)
+            << name << " leaves the screen: " << rect.min.x << "," << rect.min.y << " to " << rect.max.x << ","
+            << rect.max.y;
+      }
+      EXPECT_GE(shown, 3);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Islands, TouchTargets, ::testing::Range(1, 11),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
