@@ -17,8 +17,8 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const dir = process.argv[2];
-const names = ['tidyisles.wasm', 'tidyisles.js', 'tidyisles.data', 'index.html', 'page.js', 'style.css', 'sw.js',
-  'manifest.webmanifest', 'icon.svg'];
+const names = ['tidyisles.wasm', 'tidyisles.js', 'tidyisles.data', 'index.html', 'page.js', 'page-texts.js', 'style.css',
+  'sw.js', 'manifest.webmanifest', 'icon.svg', 'icon-maskable.png', 'apple-touch-icon.png'];
 let gz = 0, br = 0;
 for (const name of names) {
   const file = path.join(dir, name);

@@ -1,5 +1,7 @@
 // The page around the game: the loading screen, error messages, the guards against
-// scrolling and zooming, the service worker, and the engine's start.
+// scrolling and zooming, the service worker, the engine's start, and the game's
+// buttons as page buttons for keyboards and screen readers. Its words come from the
+// game's string table (page-texts.js), in the game's language.
 (function () {
   'use strict';
 
@@ -9,11 +11,70 @@
   const statusLine = loading.querySelector('.status');
   const errorBox = document.getElementById('error');
 
-  function progress(fraction, text) {
+  // ---- words ----
+  const texts = window.tidyTexts || {};
+  const languageKey = 'tidyisles.page-language';
+  // Until the game says which language it speaks, the one it spoke last time, else the
+  // device's first that has a table (as the game matches them, roughly).
+  function deviceLanguage() {
+    const codes = Object.keys(texts);
+    const find = function (tag) { return codes.find(function (c) { return c.toLowerCase() === tag; }); };
+    for (const raw of navigator.languages || [navigator.language || '']) {
+      const tag = String(raw).toLowerCase().replace(/_/g, '-');
+      const base = tag.split('-')[0];
+      if (base === 'zh' && /-(hant|tw|hk|mo)\b/.test(tag)) continue;
+      const match = find(tag) || find(base) || find({ pt: 'pt-br', zh: 'zh-cn', in: 'id' }[base] || '');
+      if (match) return match;
+    }
+    return 'en';
+  }
+  function savedLanguage() {
+    try {
+      const code = localStorage.getItem(languageKey);
+      return code && texts[code] ? code : null;
+    } catch (e) {
+      return null;
+    }
+  }
+  let language = savedLanguage() || deviceLanguage();
+  function T(key) {
+    const table = texts[language] || texts.en || {};
+    return table[key] || (texts.en && texts.en[key]) || key;
+  }
+  let statusKey = 'page.loading';
+  let errorKey = null;
+  let saveNoticeShown = false;
+  function showTexts() {
+    document.documentElement.lang = language;
+    const description = document.querySelector('meta[name="description"]');
+    if (description) description.setAttribute('content', T('page.description'));
+    document.querySelectorAll('[data-text]').forEach(function (element) {
+      element.textContent = T(element.getAttribute('data-text'));
+    });
+    loading.setAttribute('aria-label', T('page.loading'));
+    controls.setAttribute('aria-label', T('page.controls'));
+    statusLine.textContent = T(statusKey);
+    if (errorKey) errorBox.querySelector('.message').textContent = T(errorKey);
+    if (saveNoticeShown) saveNotice.textContent = T('page.save_off');
+  }
+  // The game tells the page its language at its start and on each change in the settings.
+  function useLanguage(code) {
+    if (!texts[code] || code === language) return;
+    language = code;
+    try {
+      localStorage.setItem(languageKey, code);
+    } catch (e) { /* the next visit guesses again */ }
+    showTexts();
+  }
+
+  function progress(fraction, key) {
     const percent = Math.round(Math.max(0, Math.min(1, fraction)) * 100);
     fill.style.width = percent + '%';
     loading.setAttribute('aria-valuenow', String(percent));
-    if (text) statusLine.textContent = text;
+    if (key && key !== statusKey) {
+      statusKey = key;
+      statusLine.textContent = T(key);
+    }
   }
 
   function firstFrame() {
@@ -23,8 +84,11 @@
     setTimeout(function () { loading.hidden = true; }, 400);
   }
 
+  // A key of the table (page.*) shows in the player's language; any other text (what
+  // the engine reported) shows as it is.
   function showError(text) {
-    errorBox.querySelector('.message').textContent = text;
+    errorKey = texts.en && texts.en[text] ? text : null;
+    errorBox.querySelector('.message').textContent = errorKey ? T(errorKey) : text;
     errorBox.hidden = false;
     loading.hidden = true;
   }
@@ -33,8 +97,53 @@
   // A player who can't see the console still learns that progress isn't kept.
   const saveNotice = document.getElementById('save-notice');
   function showSaveNotice(text) {
-    saveNotice.textContent = text || '';
-    saveNotice.hidden = !text;
+    saveNoticeShown = !!text;
+    saveNotice.textContent = saveNoticeShown ? T('page.save_off') : '';
+    saveNotice.hidden = !saveNoticeShown;
+  }
+
+  // ---- the game's buttons as the page's ----
+  // The game sends the buttons a player can reach now, one a line: name, 1 if it can be
+  // pressed, label. A button that stays keeps its element, so the focus stays on it.
+  const controls = document.getElementById('controls');
+  const presses = [];
+  function showButtons(list) {
+    const wanted = list.split('\n').filter(Boolean).map(function (line) {
+      const [name, pressable, label] = line.split('\t');
+      return { name: name, pressable: pressable === '1', label: label };
+    });
+    const kept = new Map();
+    controls.querySelectorAll('button').forEach(function (b) { kept.set(b.dataset.name, b); });
+    wanted.forEach(function (w, i) {
+      let b = kept.get(w.name);
+      kept.delete(w.name);
+      if (!b) {
+        b = document.createElement('button');
+        b.type = 'button';
+        b.dataset.name = w.name;
+        b.addEventListener('click', function () {
+          if (b.getAttribute('aria-disabled') !== 'true') presses.push(b.dataset.name);
+        });
+      }
+      if (b.textContent !== w.label) b.textContent = w.label;
+      b.setAttribute('aria-disabled', w.pressable ? 'false' : 'true');
+      if (controls.children[i] !== b) controls.insertBefore(b, controls.children[i] || null);
+    });
+    kept.forEach(function (b) { b.remove(); });
+  }
+
+  // The state of play for a screen reader, no more often than it can be listened to.
+  const summaryBox = document.getElementById('summary');
+  let summaryText = '';
+  let summaryTimer = null;
+  function showSummary(text) {
+    summaryText = text;
+    if (summaryTimer !== null) return;
+    summaryBox.textContent = summaryText;
+    summaryTimer = setTimeout(function () {
+      summaryTimer = null;
+      if (summaryBox.textContent !== summaryText) showSummary(summaryText);
+    }, 4000);
   }
 
   // The stylesheet asks a phone held sideways to turn upright; while it does, the game
@@ -43,7 +152,9 @@
   function turned() { return getComputedStyle(turnHint).display !== 'none'; }
 
   window.tidyPage = Object.freeze({ progress: progress, firstFrame: firstFrame, showError: showError,
-    saveNotice: showSaveNotice, turned: turned });
+    saveNotice: showSaveNotice, turned: turned, buttons: showButtons, summary: showSummary, language: useLanguage,
+    presses: presses });
+  showTexts();
 
   function hasWebGL2() {
     try {
@@ -66,11 +177,11 @@
     }
   }
   if (!window.WebAssembly || !hasWasmFeatures()) {
-    showError("This browser can't run the game: it is too old for it. Try a current Chrome, Safari or Firefox.");
+    showError('page.too_old');
     return;
   }
   if (!hasWebGL2()) {
-    showError("This browser can't show the game: it has no WebGL 2. Try a current Chrome, Safari or Firefox.");
+    showError('page.no_webgl');
     return;
   }
 
@@ -91,14 +202,14 @@
     canvas: canvas,
     setStatus: function (text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) progress(0.8 + 0.1 * Number(m[1]) / Math.max(1, Number(m[2])), 'Loading…');
+      if (m) progress(0.8 + 0.1 * Number(m[1]) / Math.max(1, Number(m[2])), 'page.loading');
     },
     monitorRunDependencies: function (left) {
-      if (left === 0) progress(0.95, 'Starting…');
+      if (left === 0) progress(0.95, 'page.starting');
     },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    onAbort: function () { showError('The game stopped unexpectedly. Reload to play on; your progress is saved.'); },
+    onAbort: function () { showError('page.stopped'); },
   };
 
   // The worker caches the whole game for offline play. It starts after the first frame,
@@ -128,7 +239,7 @@
       if (done) break;
       chunks.push(value);
       got += value.length;
-      progress(share * Math.min(1, got / size), 'Loading…');
+      progress(share * Math.min(1, got / size), 'page.loading');
     }
     const bytes = new Uint8Array(got);
     let at = 0;
@@ -139,7 +250,7 @@
     return bytes;
   }
 
-  const downloadFailed = function () { showError('The game could not be downloaded. Check the connection and reload.'); };
+  const downloadFailed = function () { showError(navigator.onLine === false ? 'page.offline' : 'page.download_failed'); };
   download('tidyisles.wasm', 0.8).then(function (wasm) {
     window.Module.wasmBinary = wasm;
     const script = document.createElement('script');

@@ -1,8 +1,8 @@
 // Offline play: the whole game is cached on the first visit and served from the cache
 // after that. The cache is named after the build, so a new build replaces it.
 const CACHE = 'tidyisles-@BUILD_ID@';
-const FILES = ['./', 'index.html', 'style.css', 'page.js', 'tidyisles.js', 'tidyisles.wasm', 'tidyisles.data',
-  'manifest.webmanifest', 'icon.svg'];
+const FILES = ['./', 'index.html', 'style.css', 'page.js', 'page-texts.js', 'tidyisles.js', 'tidyisles.wasm',
+  'tidyisles.data', 'manifest.webmanifest', 'icon.svg', 'icon-maskable.png', 'apple-touch-icon.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -558,3 +558,84 @@ test('a first visit over a slow link gets compressed files', async () => {
     await fresh.close();
   }
 });
+
+// The page's words, the game's buttons as page buttons, and a language change, on a
+// German phone: the page answers in German before the game starts, a page button (by
+// keyboard and by click) presses the game's, and the game's new language reaches the page.
+test('the page speaks the player\'s language and its buttons press the game\'s', async () => {
+  const fresh = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs });
+  try {
+    const context = await fresh.newContext({ viewport: { width: 390, height: 844 }, locale: 'de-DE' });
+    const other = await context.newPage();
+    await other.goto(url);
+    await other.waitForFunction(() => window.tidyTest && window.tidyTest.frameCount >= 5, null, { timeout: 90000 });
+    const words = await other.evaluate(() => ({
+      lang: document.documentElement.lang,
+      description: document.querySelector('meta[name="description"]').content,
+      turn: document.querySelector('#turn .title').textContent,
+      reload: document.getElementById('reload').textContent,
+      de: window.tidyTexts.de,
+    }));
+    assert.equal(words.lang, 'de');
+    assert.equal(words.description, words.de['page.description']);
+    assert.equal(words.turn, words.de['page.turn']);
+    assert.equal(words.reload, words.de['page.reload']);
+
+    const button = (name) => other.locator(`#controls button[data-name="${name}"]`);
+    // The consent card's answer, by keyboard.
+    await button('Refuse').waitFor({ state: 'attached', timeout: 30000 });
+    await button('Refuse').focus();
+    await other.keyboard.press('Enter');
+    await other.waitForFunction(() => JSON.parse(localStorage.getItem('tidyisles.prefs') || '{}')['Reports.AnalyticsConsent'] === 2,
+      null, { timeout: 10000 });
+    // The island's HUD: the gear opens the settings, whose buttons replace the HUD's.
+    await button('Gear').waitFor({ state: 'attached', timeout: 60000 });
+    assert.equal(await button('Gear').textContent(), 'Einstellungen');
+    await button('Gear').dispatchEvent('click');  // as a screen reader activates it
+    await button('CloseSettings').waitFor({ state: 'attached', timeout: 10000 });
+    assert.equal(await button('Gear').count(), 0, 'the HUD behind the open panel is still offered');
+    // German -> Italian, in place: the page follows the game.
+    await button('LanguageSwitch').focus();
+    await other.keyboard.press('Enter');
+    await other.waitForFunction(() => document.documentElement.lang === 'it', null, { timeout: 10000 });
+    await other.waitForFunction(() => document.querySelector('#controls button[data-name="CloseSettings"]').textContent === 'Chiudi',
+      null, { timeout: 10000 });
+    assert.equal(await other.evaluate(() => document.querySelector('meta[name="description"]').content),
+      await other.evaluate(() => window.tidyTexts.it['page.description']));
+    const summary = await other.evaluate(() => document.getElementById('summary').textContent);
+    assert.match(summary, /Oro: \d+/, 'the spoken summary: ' + summary);
+  } finally {
+    await fresh.close();
+  }
+});
+
+test('the home-screen icons: a PNG for iOS and a maskable one whose island keeps inside the safe circle', async () => {
+  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  const maskable = manifest.icons.find((i) => i.purpose === 'maskable');
+  assert.equal(maskable.type, 'image/png');
+  const apple = await page.evaluate(() => document.querySelector('link[rel="apple-touch-icon"]').href);
+  assert.match(apple, /\.png$/);
+  // Every pixel outside the middle 80 % circle is the sky's colour.
+  const check = async (src) => page.evaluate(async (source) => {
+    const image = await createImageBitmap(await (await fetch(source)).blob());
+    const c = new OffscreenCanvas(image.width, image.height);
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const { data } = g.getImageData(0, 0, image.width, image.height);
+    const sky = [data[0], data[1], data[2]];
+    let outside = 0;
+    const r = 0.4 * image.width, mid = image.width / 2;
+    for (let y = 0; y < image.height; ++y)
+      for (let x = 0; x < image.width; ++x) {
+        if ((x + 0.5 - mid) ** 2 + (y + 0.5 - mid) ** 2 <= r * r) continue;
+        const i = 4 * (y * image.width + x);
+        if (Math.abs(data[i] - sky[0]) + Math.abs(data[i + 1] - sky[1]) + Math.abs(data[i + 2] - sky[2]) > 12 || data[i + 3] < 255)
+          ++outside;
+      }
+    return { width: image.width, height: image.height, outside };
+  }, src);
+  const mask = await check(maskable.src);
+  assert.deepEqual([mask.width, mask.height, mask.outside], [512, 512, 0]);
+  const touchIcon = await check(apple);
+  assert.deepEqual([touchIcon.width, touchIcon.height, touchIcon.outside], [180, 180, 0]);
+});

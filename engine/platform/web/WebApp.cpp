@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/SpokenSummary.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/web/WebAudio.h"
 #include "engine/platform/web/WebCanvas.h"
@@ -21,6 +22,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneScaler.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/StringTable.h"
+#include "engine/ui/ShownButtons.h"
 
 namespace eng {
 
@@ -93,6 +96,30 @@ EM_JS(int, tidy_page_turned, (), {
   return window.tidyPage && window.tidyPage.turned() ? 1 : 0;
 });
 
+// The page's own buttons for the game's, one per line: name, 1 if pressable, label, split by tabs.
+EM_JS(void, tidy_page_buttons, (const char* text), {
+  if (window.tidyPage && window.tidyPage.buttons) window.tidyPage.buttons(UTF8ToString(text));
+});
+
+EM_JS(void, tidy_page_summary, (const char* text), {
+  if (window.tidyPage && window.tidyPage.summary) window.tidyPage.summary(UTF8ToString(text));
+});
+
+EM_JS(void, tidy_page_language, (const char* code), {
+  if (window.tidyPage && window.tidyPage.language) window.tidyPage.language(UTF8ToString(code));
+});
+
+// The names of the page buttons pressed since the last frame, one per line, as for the
+// languages below: the size first, then the text.
+EM_JS(int, tidy_page_presses_size, (), {
+  const presses = window.tidyPage && window.tidyPage.presses ? window.tidyPage.presses : [];
+  return presses.length ? lengthBytesUTF8(presses.join("\n")) + 1 : 0;
+});
+EM_JS(void, tidy_page_take_presses, (char* out, int size), {
+  stringToUTF8(window.tidyPage.presses.join("\n"), out, size);
+  window.tidyPage.presses.length = 0;
+});
+
 EM_JS(int, tidy_phone_browser, (), {
   const data = navigator.userAgentData;
   if (data && data.mobile) return 1;
@@ -119,6 +146,51 @@ EM_JS(int, tidy_page_parameter, (const char* name, int fallback, int low, int hi
   const n = Number(text);
   return n >= low && n <= high ? n : fallback;
 });
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> TakePagePresses() {
+  const int size = tidy_page_presses_size();
+  if (size <= 0) return {};
+  std::string text(static_cast<size_t>(size), '\0');
+  tidy_page_take_presses(text.data(), size);
+  text.resize(std::strlen(text.c_str()));
+  return Lines(text);
+}
+
+// Keeps the page's buttons, its spoken summary and its language in step with the game,
+// telling the page only what changed. The buttons are looked at every few frames: a
+// panel opens in a tap, and the hit tests are not free.
+class PageMirror {
+ public:
+  void Update(Engine& engine) {
+    if (++frames_ % 8 == 0) Send(ButtonsText(engine), buttons_, &tidy_page_buttons);
+    if (const auto* summary = engine.Get<SpokenSummary>()) Send(summary->text, summary_, &tidy_page_summary);
+    if (const auto* table = engine.Get<StringTable>()) Send(table->language(), language_, &tidy_page_language);
+  }
+
+ private:
+  static std::string ButtonsText(Engine& engine) {
+    std::string text;
+    for (const ShownButton& b : ShownButtons(engine)) text += b.name + '\t' + (b.interactable ? "1" : "0") + '\t' + b.label + '\n';
+    return text;
+  }
+  static void Send(const std::string& now, std::string& sent, void (*send)(const char*)) {
+    if (now == sent) return;
+    sent = now;
+    send(now.c_str());
+  }
+  int64_t frames_ = 0;
+  std::string buttons_, summary_, language_;
+};
 
 // The running game; the browser holds it through the frame callback.
 class WebRun {
@@ -151,7 +223,7 @@ class WebRun {
         if (!gl_.Init(&error)) {
           failed_ = true;
           engine_.log().Error("WebGL can't run the game's shaders: " + error);
-          tidy_page_error("This browser's graphics can't draw the game.");
+          tidy_page_error("page.no_graphics");  // the page words it in the player's language
           return false;
         }
         tidy_page_progress(0.96);
@@ -174,6 +246,7 @@ class WebRun {
   void ProvideServices() {
     engine_.Provide<HapticsOutput>(std::make_shared<WebHaptics>());
     engine_.Provide(std::make_shared<Audio>(engine_, std::make_shared<WebAudio>()));
+    engine_.Provide(std::make_shared<SpokenSummary>());
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebRun::VisibilityChanged);
   }
 
@@ -218,11 +291,13 @@ class WebRun {
     screen.safeLeft = safe[0], screen.safeTop = safe[1], screen.safeRight = safe[2], screen.safeBottom = safe[3];
     InputFrame input;
     input.pointer = pointer_.TakeFrame();
+    input.pressedButtons = TakePagePresses();
     if (game_.hooks.autoplay) game_.hooks.autoplay(engine_, input);
     const double started = emscripten_get_now();
     double drawStarted = started;
     Guard([&] {
       engine_.Frame(dt, input);
+      mirror_.Update(engine_);
       drawStarted = emscripten_get_now();
       Draw();
     });
@@ -286,6 +361,7 @@ class WebRun {
   PrimaryPointer pointer_;
   WebInput input_;
   FramePacer pacer_;
+  PageMirror mirror_;
   double lastMs_ = -1;
   int64_t frames_ = 0;
   double cpuMs_ = 0;
@@ -305,13 +381,7 @@ std::vector<std::string> BrowserLanguages() {
   std::string rest(static_cast<size_t>(std::max(tidy_browser_languages_size(), 1)), '\0');
   tidy_browser_languages(rest.data(), static_cast<int>(rest.size()));
   rest.resize(std::strlen(rest.c_str()));
-  std::vector<std::string> tags;
-  for (size_t at = 0; at < rest.size();) {
-    const size_t end = std::min(rest.find('\n', at), rest.size());
-    if (end > at) tags.push_back(rest.substr(at, end - at));
-    at = end + 1;
-  }
-  return tags;
+  return Lines(rest);
 }
 
 int PageParameter(const char* name, int fallback, int low, int high) {
