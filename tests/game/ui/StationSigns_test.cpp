@@ -1,6 +1,6 @@
 // A station that an island renames (island 8's idle machine is its seed machine) carries
-// the new name on its sign too: a pad that sells "Seed machine" must not build a machine
-// signed with another station's name.
+// the new name on its sign and on its upgrade panel too: a pad that sells "Seed machine"
+// must not build a machine signed, or upgraded, under another station's name.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/TextLabel.h"
+#include "engine/ui/Text.h"
 #include "game/stations/Station.h"
 #include "tests/support/IslandView.h"
 
@@ -32,6 +33,12 @@ TEST(StationSigns, NeverShowAnotherStationsName) {
       eng::Transform* text = station->transform().Find("TipPanel/Text");
       auto* label = text ? text->gameObject().GetComponent<eng::TextLabel>() : nullptr;
       if (label) signs.push_back({island, station->gameObject().name(), station->UnlockTitle(), label->text});
+      // Every machine shares the HUD's one machine panel.
+      if (station->StationMode() != game::StationMode::Idle) continue;
+      eng::GameObject* title = view.scene().Find("Hud/Safe/Dock/Idle/Title");
+      ASSERT_NE(title, nullptr) << island;
+      signs.push_back({island, station->gameObject().name() + "'s panel", station->UnlockTitle(),
+                       title->GetComponent<eng::Text>()->text});
     }
   }
   ASSERT_GT(names.size(), 3u);
