@@ -9,6 +9,7 @@
 
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Text.h"
+#include "game/stations/LockStation.h"
 #include "game/stations/Station.h"
 #include "tests/support/IslandView.h"
 
@@ -48,6 +49,28 @@ TEST(StationSigns, NeverShowAnotherStationsName) {
     EXPECT_EQ(sign.text, sign.title) << sign.island << " " << sign.station << " is sold as '" << sign.title
                                      << "' but signed '" << sign.text << "'";
   }
+}
+
+// A sign that asks the player to buy something ("Buy robots here to clear the field") goes
+// with the purchase: islands 5 and 10 kept theirs over the garage's working robots.
+TEST(StationSigns, ASignAskingForAPurchaseGoesWithIt) {
+  int asking = 0;
+  for (const char* island : kIslands) {
+    test_support::IslandView view(test_support::kPhoneShapes[0], island);
+    ASSERT_TRUE(view.Ready()) << island;
+    std::vector<eng::TextLabel*> signs;
+    for (eng::TextLabel* label : view.scene().FindObjectsOfType<eng::TextLabel>(true))
+      if (label->text.rfind("Buy ", 0) == 0 && label->gameObject().activeInHierarchy()) signs.push_back(label);
+    if (signs.empty()) continue;
+    asking += static_cast<int>(signs.size());
+    for (game::Station* station : view.scene().FindObjectsOfType<game::Station>(true))
+      if (station->currentlockStation.get()) station->Unlock();
+    for (int frame = 0; frame < 90; ++frame) view.engine.Frame(1.0f / 60);
+    for (eng::TextLabel* label : signs)
+      EXPECT_FALSE(label->gameObject().activeInHierarchy())
+          << island << ": '" << label->text << "' still shows with everything bought";
+  }
+  EXPECT_GE(asking, 3);  // islands 5, 8 and 10
 }
 
 }  // namespace
