@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version into build/web/apps/web, writes each file's brotli (.br)
-# and gzip (.gz) copies beside it for tools/serve-web.sh, and prints the sizes.
+# and gzip (.gz) copies beside it for tools/serve-web.sh, and prints the sizes against
+# the budget (tools/web-size.mjs; tools/test-extra.sh fails the tests when over).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs
@@ -19,7 +20,6 @@ const zlib = require('zlib');
 const dir = process.argv[2];
 const names = ['tidyisles.wasm', 'tidyisles.js', 'tidyisles.data', 'index.html', 'page.js', 'page-texts.js', 'style.css',
   'sw.js', 'manifest.webmanifest', 'icon.svg', 'icon-maskable.png', 'apple-touch-icon.png'];
-let gz = 0, br = 0;
 for (const name of names) {
   const file = path.join(dir, name);
   if (!fs.existsSync(file)) continue;
@@ -29,10 +29,6 @@ for (const name of names) {
     [zlib.constants.BROTLI_PARAM_SIZE_HINT]: raw.length } });
   fs.writeFileSync(file + '.gz', g);
   fs.writeFileSync(file + '.br', b);
-  gz += g.length;
-  br += b.length;
-  if (name.startsWith('tidyisles.'))
-    console.log(`  ${name.padEnd(16)} ${String(g.length).padStart(8)} bytes gzipped ${String(b.length).padStart(8)} brotli`);
 }
-console.log(`  ${'total'.padEnd(16)} ${String(gz).padStart(8)} bytes gzipped ${String(br).padStart(8)} brotli (all files)`);
 JS
+node tools/web-size.mjs "$out" --report

@@ -1,18 +1,27 @@
-// A distance-field font atlas baked at build time (tools/font-baker) from DejaVu Sans:
-// one 8-bit texture shared by every screen and world label, with the glyph metrics of
-// two faces, regular and bold. The glyphs are all baked up front, so labels whose
-// numbers change every frame never touch the texture.
+// A distance-field font atlas baked at build time (tools/font-baker) from DejaVu Sans, with
+// Noto Sans CJK for Japanese, Korean and Chinese: one 8-bit texture shared by every screen
+// and world label, with the glyph metrics of two faces, regular and bold. The glyphs are
+// all drawn up front, so labels whose numbers change every frame never touch the texture.
 //
-// File layout (little endian):
-//   "TIFONT02", u32 width, u32 height, f32 bakeSize, f32 spread, u32 faceCount,
-//   per face: f32 ascent, f32 descent, f32 lineGap, u32 glyphCount,
-//             glyphCount x {u32 codepoint, u16 x, u16 y, u16 w, u16 h,
-//                           f32 xOffset, f32 yOffset, f32 advance},
+// File layout (little endian), "TIFONT03": the glyphs' outlines, drawn as distance fields
+// when the atlas loads (engine/ui/GlyphField.h), with the glyphs packed into rows here:
+//   "TIFONT03", u32 width, f32 bakeSize, f32 spread, u32 faceCount,
+//   per face: f32 ascent, f32 descent, f32 lineGap, u32 glyphCount, then one column per
+//             field: codepoint steps (varint), u8 w, u8 h, xOffset, yOffset (varints),
+//             f32 advance, outline steps (varint; the outline is 1 + its index, 0 none),
+//             f32 weight (bake pixels the outline is thickened by),
 //             u32 kernCount, kernCount x {u32 first, u32 second, f32 amount},
-//   width x height bytes of distance (128 is the edge, inside is brighter), each stored
-//   as its difference (mod 256) from the prediction left + above - above-left, clamped
-//   to 0..255 (0 beyond the edges), which compresses to about two thirds: the download
-//   carries the atlas. "TIFONT01" files hold the distances themselves.
+//   u32 outlineCount, outlineCount x {f32 scale (bake pixels per unit), u32 vertexCount},
+//   u32 n, n vertex kinds (1 move, 2 line, 3 quad, 4 cubic),
+//   u32 n, n bytes of points (x, y up, in units) as varint steps from the point before
+//             within the outline: a quad's control point before its end, a cubic's two.
+//   Varints are zigzag, 7 bits a byte, low first.
+// Older files store the field itself: "TIFONT02"/"TIFONT01", u32 width, u32 height, f32
+// bakeSize, f32 spread, u32 faceCount, per face: f32 ascent, descent, lineGap, u32
+// glyphCount x {u32 codepoint, u16 x, y, w, h, f32 xOffset, yOffset, advance}, u32
+// kernCount x {u32, u32, f32}, then width x height bytes of distance (128 is the edge,
+// inside is brighter); "TIFONT02" stores each as its difference (mod 256) from the
+// prediction left + above - above-left, clamped to 0..255 (0 beyond the edges).
 // Metrics are in bake pixels; glyph offsets go from the pen on the baseline to the
 // bitmap's top-left corner, y down.
 #pragma once
@@ -48,7 +57,7 @@ class FontAtlas {
   static std::shared_ptr<FontAtlas> Parse(std::span<const uint8_t> data, std::string* error);
   static std::shared_ptr<FontAtlas> Load(const std::filesystem::path& file, std::string* error);
   // The atlas baked into the program.
-  static std::shared_ptr<FontAtlas> BuiltIn();
+  static std::shared_ptr<const FontAtlas> BuiltIn();
 
   int width() const { return width_; }
   int height() const { return height_; }

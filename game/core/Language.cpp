@@ -26,6 +26,7 @@ std::string Normalized(std::string_view tag) {
 }
 
 bool IsTraditionalChinese(std::string_view tag) {
+  if (tag.find("-hans") != std::string_view::npos) return false;  // Simplified, wherever it is read
   for (std::string_view part : {"-hant", "-tw", "-hk", "-mo"})
     if (tag.find(part) != std::string_view::npos) return true;
   return false;

@@ -14,9 +14,9 @@ namespace game {
 
 // The table file names (assets/text/<code>.json), in the settings' order; each
 // language's own name is the text "language.<code>".
-// Japanese, Korean and Chinese wait in text/cjk/ until the atlas holds their letters
-// within the web build's size budget.
-inline constexpr std::array<std::string_view, 9> kLanguages{"en", "es", "pt-BR", "fr", "de", "it", "tr", "ru", "id"};
+// New languages go at the end, so saved choices keep their language.
+inline constexpr std::array<std::string_view, 12> kLanguages{"en", "es", "pt-BR", "fr", "de", "it",
+                                                             "tr", "ru", "id", "ja", "ko", "zh-CN"};
 
 inline constexpr std::string_view kLanguageKey = "Language";
 

@@ -2,8 +2,7 @@
 // (360 x 640 and 390 x 844 CSS pixels): on the start card and each island, with every
 // panel, card and hint open, each label lays out inside its box, and with every letter in
 // the font (a missing one would show as "?"); each world sign fits the screen at the
-// player's distance. Japanese, Korean and Chinese are held to it before they ship, laid
-// out with an atlas baked from every table (tests/CMakeLists.txt).
+// player's distance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/UiOverlay.h"
+#include "game/core/Language.h"
 #include "tests/support/WorldTextAudit.h"
 
 namespace {
@@ -37,33 +36,15 @@ const fs::path kAssets = fs::path(TIDY_SOURCE_DIR) / "assets";
 struct Language {
   std::string code;
   fs::path table;
-  bool ships;
 };
 
 std::vector<Language> Languages() {
   std::vector<Language> out;
-  for (const char* code : {"en", "es", "pt-BR", "fr", "de", "it", "tr", "ru", "id"})
-    out.push_back({code, kAssets / "text" / (std::string(code) + ".json"), true});
-  for (const char* code : {"ja", "ko", "zh-CN"})
-    out.push_back({code, kAssets / "text/cjk" / (std::string(code) + ".json"), false});
+  for (std::string_view code : game::kLanguages)
+    out.push_back({std::string(code), kAssets / "text" / (std::string(code) + ".json")});
   return out;
 }
 
-// The built-in atlas draws the shipped languages; the one baked from every table the rest.
-std::shared_ptr<const eng::FontAtlas> AtlasFor(const Language& language) {
-  if (language.ships) return eng::FontAtlas::BuiltIn();
-#ifdef TIDY_EVERY_LANGUAGE_FONT
-  static const std::shared_ptr<const eng::FontAtlas> every = [] {
-    std::string error;
-    auto atlas = eng::FontAtlas::Load(TIDY_EVERY_LANGUAGE_FONT, &error);
-    EXPECT_TRUE(atlas) << error;
-    return atlas;
-  }();
-  return every;
-#else
-  return nullptr;
-#endif
-}
 
 std::string PathOf(const eng::GameObject& o) { return test_support::PathOf(o); }
 
@@ -143,8 +124,6 @@ void CheckScene(const Language& language, const eng::StringTable& table, const e
   config.screen = screen;
   auto engine = tidy::MakeGameEngine(config);
   engine->Provide(std::make_shared<eng::StringTable>(table));
-  if (!language.ships)
-    if (auto* renderer = engine->Get<eng::Renderer>()) renderer->SetFont(eng::MakeWorldFont(font, 0));
   tidy::LoadSceneFileNow(*engine, kAssets / "scenes" / (scene + ".json"));
   for (int i = 0; i < 3; ++i) engine->Frame(1.0f / 60);
   out.where = std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " + scene;
@@ -160,12 +139,9 @@ TEST(TextFit, EveryTextOfEveryLanguageFitsItsPlaceOnSmallPhones) {
   std::vector<std::string> scenes = {"Startup"};
   for (int i = 1; i <= 10; ++i) scenes.push_back("Level" + std::to_string(i));
   Findings findings;
+  const auto font = eng::FontAtlas::BuiltIn();
+  ASSERT_TRUE(font);
   for (const Language& language : Languages()) {
-    const auto font = AtlasFor(language);
-    if (!font) {
-      ADD_FAILURE() << language.code << ": no atlas with its letters (Noto CJK is not installed)";
-      continue;
-    }
     eng::StringTable table = eng::StringTable::FromFile(language.table);
     table.FillFrom(english);
     for (eng::Screen screen : {eng::Screen{.width = 360, .height = 640}, eng::Screen{.width = 390, .height = 844}})

@@ -1,13 +1,13 @@
-// Bakes the interface's distance-field font atlas from TrueType files (regular, then
-// bold) for the characters the game shows. Writes the atlas file (layout in
-// engine/ui/FontAtlas.h), optionally a C++ source that embeds it and a PNG to look at.
+// Bakes the interface's font atlas from TrueType files (regular, then bold) for the
+// characters the game shows: each glyph's metrics, its place in the atlas and its outline,
+// from which the program draws the distance field when it loads the atlas (outlines are a
+// tenth of the field's bytes). Writes the atlas file (layout in engine/ui/FontAtlas.h) and
+// optionally a C++ source that embeds it.
 //
-//   font-baker --out ui.font [--cpp BuiltInFont.cpp] [--png ui.png] [--texts assets/text ...]
-//              [--fallback RegularCJK.ttc --fallback BoldCJK.ttc] Regular.ttf Bold.ttf
+//   font-baker --out ui.font [--cpp BuiltInFont.cpp] [--texts assets/text ...]
+//              [--fallback NotoSansCJK-Regular.ttc] Regular.ttf Bold.ttf
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,14 +17,19 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr float kBakeSize = 40;    // pixel height (ascent - descent) the glyphs are drawn at
 constexpr int kSpread = 6;         // distance range, texels each side of the edge
-constexpr int kAtlasWidth = 1024;
-constexpr int kGap = 1;
+constexpr int kAtlasWidth = 1024;  // the program packs the glyphs into rows this wide
+// The fallback font's letters (Japanese, Korean, Chinese) are stored on a grid of this
+// many font units (0.1 bake pixel), and the bold face draws the regular ones thickened by
+// kFallbackBolden bake pixels each side: one outline per letter for both faces.
+constexpr int kFallbackGrid = 4;
+constexpr float kFallbackBolden = 0.6f;
 
 // Every character of the string tables (*.json in --texts), so each language's letters
 // are in the atlas and no others.
@@ -69,9 +74,8 @@ struct BakedGlyph {
   uint32_t codepoint = 0;
   int w = 0, h = 0;
   float xOffset = 0, yOffset = 0, advance = 0;
-  std::vector<uint8_t> pixels;
-  int x = 0, y = 0;
-  int face = 0;
+  uint32_t outline = 0;  // 1 + index into the outlines, 0 for a blank glyph
+  float weight = 0;      // bake pixels the outline is thickened by
 };
 
 struct Kern {
@@ -85,6 +89,20 @@ struct Face {
   std::vector<Kern> kerns;
 };
 
+// A glyph's contours in whole units: x right, y up, from the glyph's origin.
+struct Outline {
+  float scale = 1;  // bake pixels per unit
+  std::vector<stbtt_vertex> vertices;
+};
+
+struct Font {
+  std::vector<unsigned char> ttf;
+  stbtt_fontinfo info{};
+  float scale = 0;  // bake pixels per font unit
+  int grid = 1;     // font units per stored unit
+  std::vector<uint32_t> outlineOf;  // per character, the outline it shares (0: none yet)
+};
+
 bool ReadFile(const char* path, std::vector<unsigned char>& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -92,88 +110,89 @@ bool ReadFile(const char* path, std::vector<unsigned char>& out) {
   return !out.empty();
 }
 
-bool OpenFont(const char* path, std::vector<unsigned char>& ttf, stbtt_fontinfo& info) {
-  if (!ReadFile(path, ttf)) {
+bool OpenFont(const char* path, int grid, Font& font) {
+  if (!ReadFile(path, font.ttf)) {
     std::fprintf(stderr, "font-baker: can't read %s\n", path);
     return false;
   }
-  if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+  if (!stbtt_InitFont(&font.info, font.ttf.data(), stbtt_GetFontOffsetForIndex(font.ttf.data(), 0))) {
     std::fprintf(stderr, "font-baker: %s is not a TrueType font\n", path);
     return false;
   }
+  font.scale = stbtt_ScaleForPixelHeight(&font.info, kBakeSize);
+  font.grid = grid;
   return true;
 }
 
 // CJK ideographs, kana and Hangul: no kerning pairs worth a lookup of every pair.
 bool IsWide(uint32_t c) { return c >= 0x2E80; }
 
+// The glyph of c: its box is the outline's pixels at the bake size with a spread around.
+// The outline is stored once per font and character, so faces that share a font share it.
+void BakeGlyph(Font& font, size_t index, uint32_t c, std::vector<Outline>& outlines, BakedGlyph& g) {
+  const int glyph = stbtt_FindGlyphIndex(&font.info, static_cast<int>(c));
+  int advance, bearing;
+  stbtt_GetGlyphHMetrics(&font.info, glyph, &advance, &bearing);
+  g.codepoint = c;
+  g.advance = advance * font.scale;
+  int x0, y0, x1, y1;
+  stbtt_GetGlyphBitmapBoxSubpixel(&font.info, glyph, font.scale, font.scale, 0, 0, &x0, &y0, &x1, &y1);
+  if (x0 == x1 || y0 == y1) return;  // blank glyphs (space) have no pixels
+  g.w = x1 - x0 + 2 * kSpread;
+  g.h = y1 - y0 + 2 * kSpread;
+  g.xOffset = static_cast<float>(x0 - kSpread);
+  g.yOffset = static_cast<float>(y0 - kSpread);
+  if (font.outlineOf.size() <= index) font.outlineOf.resize(index + 1);
+  if (!font.outlineOf[index]) {
+    Outline o;
+    o.scale = font.scale * font.grid;
+    stbtt_vertex* v = nullptr;
+    const int n = stbtt_GetGlyphShape(&font.info, glyph, &v);
+    auto snap = [&](stbtt_vertex_type u) {
+      return static_cast<stbtt_vertex_type>(std::lround(static_cast<float>(u) / font.grid));
+    };
+    for (int i = 0; i < n; ++i) {
+      stbtt_vertex p = v[i];
+      p.x = snap(p.x), p.y = snap(p.y), p.cx = snap(p.cx), p.cy = snap(p.cy), p.cx1 = snap(p.cx1), p.cy1 = snap(p.cy1);
+      o.vertices.push_back(p);
+    }
+    stbtt_FreeShape(&font.info, v);
+    outlines.push_back(std::move(o));
+    font.outlineOf[index] = static_cast<uint32_t>(outlines.size());
+  }
+  g.outline = font.outlineOf[index];
+}
+
 // The face from the font at path; characters it lacks come from the fallback font
-// (Noto CJK beside DejaVu), drawn at the same pixel height.
-bool BakeFace(const char* path, const char* fallbackPath, int faceIndex, std::vector<unsigned char>& ttf,
-              std::vector<unsigned char>& fallbackTtf, Face& face) {
-  stbtt_fontinfo info, fallback;
-  if (!OpenFont(path, ttf, info)) return false;
-  if (fallbackPath && !OpenFont(fallbackPath, fallbackTtf, fallback)) return false;
-  const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
-  const float fallbackScale = fallbackPath ? stbtt_ScaleForPixelHeight(&fallback, kBakeSize) : 0;
+// (Noto CJK beside DejaVu), drawn at the same pixel height and thickened in a bold face.
+bool BakeFace(const char* path, Font* fallback, bool bold, std::vector<Outline>& outlines, Face& face) {
+  Font font;
+  if (!OpenFont(path, 1, font)) return false;
   int ascent, descent, lineGap;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-  face.ascent = ascent * scale;
-  face.descent = descent * scale;
-  face.lineGap = lineGap * scale;
+  stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &lineGap);
+  face.ascent = ascent * font.scale;
+  face.descent = descent * font.scale;
+  face.lineGap = lineGap * font.scale;
   const std::vector<uint32_t> chars = Characters();
-  for (uint32_t c : chars) {
-    const bool own = stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0;
-    if (!own && !(fallbackPath && stbtt_FindGlyphIndex(&fallback, static_cast<int>(c)) != 0)) {
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const uint32_t c = chars[i];
+    const bool own = stbtt_FindGlyphIndex(&font.info, static_cast<int>(c)) != 0;
+    if (!own && !(fallback && stbtt_FindGlyphIndex(&fallback->info, static_cast<int>(c)) != 0)) {
       std::fprintf(stderr, "font-baker: %s has no glyph U+%04X, skipped\n", path, c);
       continue;
     }
-    const stbtt_fontinfo& font = own ? info : fallback;
-    const float glyphScale = own ? scale : fallbackScale;
     BakedGlyph g;
-    g.codepoint = c;
-    g.face = faceIndex;
-    int advance, bearing;
-    stbtt_GetCodepointHMetrics(&font, static_cast<int>(c), &advance, &bearing);
-    g.advance = advance * glyphScale;
-    int xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&font, glyphScale, static_cast<int>(c), kSpread, 128,
-                                               128.0f / kSpread, &g.w, &g.h, &xoff, &yoff);
-    if (sdf) {
-      g.pixels.assign(sdf, sdf + g.w * g.h);
-      stbtt_FreeSDF(sdf, nullptr);
-    } else {
-      g.w = g.h = 0;  // blank glyphs (space) have no bitmap
-    }
-    g.xOffset = static_cast<float>(xoff);
-    g.yOffset = static_cast<float>(yoff);
-    face.glyphs.push_back(std::move(g));
+    BakeGlyph(own ? font : *fallback, i, c, outlines, g);
+    if (!own && bold) g.weight = kFallbackBolden;
+    face.glyphs.push_back(g);
   }
   for (uint32_t a : chars)
     for (uint32_t b : chars) {
       if (IsWide(a) || IsWide(b)) continue;
-      int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
-      if (k != 0) face.kerns.push_back({a, b, k * scale});
+      int k = stbtt_GetCodepointKernAdvance(&font.info, static_cast<int>(a), static_cast<int>(b));
+      if (k != 0) face.kerns.push_back({a, b, k * font.scale});
     }
   return true;
-}
-
-// Shelf packing, tallest first; returns the atlas height.
-int Pack(std::vector<BakedGlyph*>& glyphs) {
-  std::sort(glyphs.begin(), glyphs.end(), [](auto* a, auto* b) { return a->h > b->h; });
-  int x = kGap, y = kGap, shelf = 0;
-  for (BakedGlyph* g : glyphs) {
-    if (x + g->w + kGap > kAtlasWidth) {
-      x = kGap;
-      y += shelf + kGap;
-      shelf = 0;
-    }
-    g->x = x;
-    g->y = y;
-    x += g->w + kGap;
-    shelf = std::max(shelf, g->h);
-  }
-  return (y + shelf + kGap + 3) / 4 * 4;
 }
 
 void PutBytes(std::vector<uint8_t>& out, const void* bytes, size_t n) {
@@ -187,52 +206,73 @@ void Put(std::vector<uint8_t>& out, T v) {
   PutBytes(out, &v, sizeof(T));
 }
 
-// Each pixel as its difference from left + above - above-left (clamped, 0 beyond the
-// edges): distance fields are smooth, so the differences are mostly small and the
-// atlas compresses far better. engine/ui/FontAtlas.cpp undoes it.
-std::vector<uint8_t> PredictPixels(const std::vector<uint8_t>& pixels, int width, int height) {
-  std::vector<uint8_t> out(pixels.size());
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      auto at = [&](int px, int py) { return px < 0 || py < 0 ? 0 : int(pixels[size_t(py) * width + px]); };
-      const int predicted = std::clamp(at(x - 1, y) + at(x, y - 1) - at(x - 1, y - 1), 0, 255);
-      out[size_t(y) * width + x] = static_cast<uint8_t>(at(x, y) - predicted);
-    }
-  return out;
+// Small numbers in few bytes: zigzag, then 7 bits a byte, low first.
+void PutVarint(std::vector<uint8_t>& out, int v) {
+  uint32_t z = (static_cast<uint32_t>(v) << 1) ^ static_cast<uint32_t>(v >> 31);
+  for (; z >= 0x80; z >>= 7) out.push_back(static_cast<uint8_t>(z | 0x80));
+  out.push_back(static_cast<uint8_t>(z));
 }
 
-std::vector<uint8_t> Serialize(const std::vector<Face>& faces, int height, const std::vector<uint8_t>& pixels) {
+// Vertex kinds in one stream and coordinates, each the step from the point before, in
+// another: the steps are small and alike, so the download compresses them well.
+void PutOutlines(std::vector<uint8_t>& out, const std::vector<Outline>& outlines) {
+  std::vector<uint8_t> kinds, steps;
+  Put<uint32_t>(out, static_cast<uint32_t>(outlines.size()));
+  for (const Outline& o : outlines) {
+    Put<float>(out, o.scale);
+    Put<uint32_t>(out, static_cast<uint32_t>(o.vertices.size()));
+    int px = 0, py = 0;
+    auto point = [&](int x, int y) {
+      PutVarint(steps, x - px);
+      PutVarint(steps, y - py);
+      px = x, py = y;
+    };
+    for (const stbtt_vertex& v : o.vertices) {
+      kinds.push_back(v.type);
+      if (v.type == STBTT_vcurve || v.type == STBTT_vcubic) point(v.cx, v.cy);
+      if (v.type == STBTT_vcubic) point(v.cx1, v.cy1);
+      point(v.x, v.y);
+    }
+  }
+  Put<uint32_t>(out, static_cast<uint32_t>(kinds.size()));
+  PutBytes(out, kinds.data(), kinds.size());
+  Put<uint32_t>(out, static_cast<uint32_t>(steps.size()));
+  PutBytes(out, steps.data(), steps.size());
+}
+
+// Each glyph field in its own column, steps where they count up: alike values side by
+// side compress better.
+void PutFace(std::vector<uint8_t>& out, const Face& f) {
+  Put<float>(out, f.ascent);
+  Put<float>(out, f.descent);
+  Put<float>(out, f.lineGap);
+  Put<uint32_t>(out, static_cast<uint32_t>(f.glyphs.size()));
+  uint32_t codepoint = 0, outline = 0;
+  for (const BakedGlyph& g : f.glyphs) PutVarint(out, static_cast<int>(g.codepoint - std::exchange(codepoint, g.codepoint)));
+  for (const BakedGlyph& g : f.glyphs) Put<uint8_t>(out, static_cast<uint8_t>(g.w));
+  for (const BakedGlyph& g : f.glyphs) Put<uint8_t>(out, static_cast<uint8_t>(g.h));
+  for (const BakedGlyph& g : f.glyphs) PutVarint(out, static_cast<int>(g.xOffset));
+  for (const BakedGlyph& g : f.glyphs) PutVarint(out, static_cast<int>(g.yOffset));
+  for (const BakedGlyph& g : f.glyphs) Put<float>(out, g.advance);
+  for (const BakedGlyph& g : f.glyphs) PutVarint(out, static_cast<int>(g.outline - std::exchange(outline, g.outline)));
+  for (const BakedGlyph& g : f.glyphs) Put<float>(out, g.weight);
+  Put<uint32_t>(out, static_cast<uint32_t>(f.kerns.size()));
+  for (const Kern& k : f.kerns) {
+    Put<uint32_t>(out, k.first);
+    Put<uint32_t>(out, k.second);
+    Put<float>(out, k.amount);
+  }
+}
+
+std::vector<uint8_t> Serialize(const std::vector<Face>& faces, const std::vector<Outline>& outlines) {
   std::vector<uint8_t> out;
-  PutBytes(out, "TIFONT02", 8);
+  PutBytes(out, "TIFONT03", 8);
   Put<uint32_t>(out, kAtlasWidth);
-  Put<uint32_t>(out, static_cast<uint32_t>(height));
   Put<float>(out, kBakeSize);
   Put<float>(out, static_cast<float>(kSpread));
   Put<uint32_t>(out, static_cast<uint32_t>(faces.size()));
-  for (const Face& f : faces) {
-    Put<float>(out, f.ascent);
-    Put<float>(out, f.descent);
-    Put<float>(out, f.lineGap);
-    Put<uint32_t>(out, static_cast<uint32_t>(f.glyphs.size()));
-    for (const BakedGlyph& g : f.glyphs) {
-      Put<uint32_t>(out, g.codepoint);
-      Put<uint16_t>(out, static_cast<uint16_t>(g.x));
-      Put<uint16_t>(out, static_cast<uint16_t>(g.y));
-      Put<uint16_t>(out, static_cast<uint16_t>(g.w));
-      Put<uint16_t>(out, static_cast<uint16_t>(g.h));
-      Put<float>(out, g.xOffset);
-      Put<float>(out, g.yOffset);
-      Put<float>(out, g.advance);
-    }
-    Put<uint32_t>(out, static_cast<uint32_t>(f.kerns.size()));
-    for (const Kern& k : f.kerns) {
-      Put<uint32_t>(out, k.first);
-      Put<uint32_t>(out, k.second);
-      Put<float>(out, k.amount);
-    }
-  }
-  const std::vector<uint8_t> predicted = PredictPixels(pixels, kAtlasWidth, height);
-  PutBytes(out, predicted.data(), predicted.size());
+  for (const Face& f : faces) PutFace(out, f);
+  PutOutlines(out, outlines);
   return out;
 }
 
@@ -259,44 +299,41 @@ std::string EmbedSource(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, cpp, png;
+  std::string out, cpp;
   std::vector<std::string> texts;
-  std::vector<const char*> fonts, fallbacks;
+  std::vector<const char*> fonts;
+  const char* fallbackPath = nullptr;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if ((a == "--out" || a == "--cpp" || a == "--png") && i + 1 < argc) {
-      (a == "--out" ? out : a == "--cpp" ? cpp : png) = argv[++i];
+    if ((a == "--out" || a == "--cpp") && i + 1 < argc) {
+      (a == "--out" ? out : cpp) = argv[++i];
     } else if (a == "--texts" && i + 1 < argc) {
       texts.push_back(argv[++i]);
     } else if (a == "--fallback" && i + 1 < argc) {
-      fallbacks.push_back(argv[++i]);
+      fallbackPath = argv[++i];
     } else {
       fonts.push_back(argv[i]);
     }
   }
   if (out.empty() || fonts.empty()) {
-    std::fprintf(stderr, "usage: font-baker --out atlas.font [--cpp embed.cpp] [--png preview.png] Regular.ttf [Bold.ttf]\n");
+    std::fprintf(stderr,
+                 "usage: font-baker --out atlas.font [--cpp embed.cpp] [--texts dir] [--fallback cjk.ttc] "
+                 "Regular.ttf [Bold.ttf]\n");
     return 2;
   }
   for (const std::string& dir : texts)
     if (!ReadTables(dir)) return 1;
+  Font fallback;
+  if (fallbackPath && !OpenFont(fallbackPath, kFallbackGrid, fallback)) return 1;
   std::vector<Face> faces(fonts.size());
-  std::vector<std::vector<unsigned char>> ttfs(fonts.size()), fallbackTtfs(fonts.size());
+  std::vector<Outline> outlines;
   for (size_t i = 0; i < fonts.size(); ++i)
-    if (!BakeFace(fonts[i], i < fallbacks.size() ? fallbacks[i] : nullptr, static_cast<int>(i), ttfs[i],
-                  fallbackTtfs[i], faces[i]))
-      return 1;
+    if (!BakeFace(fonts[i], fallbackPath ? &fallback : nullptr, i > 0, outlines, faces[i])) return 1;
 
-  std::vector<BakedGlyph*> all;
-  for (Face& f : faces)
-    for (BakedGlyph& g : f.glyphs) all.push_back(&g);
-  int height = Pack(all);
-  std::vector<uint8_t> pixels(static_cast<size_t>(kAtlasWidth) * height, 0);
-  for (const BakedGlyph* g : all)
-    for (int row = 0; row < g->h; ++row)
-      std::memcpy(&pixels[(g->y + row) * kAtlasWidth + g->x], &g->pixels[row * g->w], g->w);
+  size_t glyphs = 0;
+  for (const Face& f : faces) glyphs += f.glyphs.size();
 
-  std::vector<uint8_t> bytes = Serialize(faces, height, pixels);
+  std::vector<uint8_t> bytes = Serialize(faces, outlines);
   if (!WriteFile(out, std::string(bytes.begin(), bytes.end()))) {
     std::fprintf(stderr, "font-baker: can't write %s\n", out.c_str());
     return 1;
@@ -305,10 +342,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "font-baker: can't write %s\n", cpp.c_str());
     return 1;
   }
-  if (!png.empty() && !stbi_write_png(png.c_str(), kAtlasWidth, height, 1, pixels.data(), kAtlasWidth)) {
-    std::fprintf(stderr, "font-baker: can't write %s\n", png.c_str());
-    return 1;
-  }
-  std::printf("font-baker: %zu glyphs in %dx%d, %zu bytes\n", all.size(), kAtlasWidth, height, bytes.size());
+  std::printf("font-baker: %zu glyphs from %zu outlines, %zu bytes\n", glyphs, outlines.size(), bytes.size());
   return 0;
 }

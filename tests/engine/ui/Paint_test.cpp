@@ -269,7 +269,7 @@ TEST_F(Paint, ALargerTextScaleGrowsLabelsAsFarAsTheirBoxesAllow) {
 TEST_F(Paint, UnknownAndMalformedCharactersShowAsQuestionMarks) {
   TextSettings s;
   TextLayout known = LayoutText(font(), "?", box, s);
-  TextLayout odd = LayoutText(font(), "\xE4\xB8\xAD \xFF", box, s);  // a CJK character, a stray byte
+  TextLayout odd = LayoutText(font(), "\xE9\xBE\x98 \xFF", box, s);  // a Han letter no table uses, a stray byte
   ASSERT_EQ(known.glyphs.size(), 1u);
   ASSERT_EQ(odd.glyphs.size(), 2u);
   for (const LaidGlyph& g : odd.glyphs) EXPECT_EQ(g.uv, known.glyphs[0].uv);

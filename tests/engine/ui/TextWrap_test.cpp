@@ -30,7 +30,7 @@ TEST(TextWrap, JapaneseBreaksBetweenLettersButNotBeforeClosingMarks) {
   s.fontSize = 40;
   s.alignment = TextAnchor::Left;
   // Five and a half letters a line, so the full stop falls at the start of the second.
-  const UiRect box{{0, 0}, {5.5f * 40 * font->face(false).Find('?')->advance / font->bakeSize(), 1000}};
+  const UiRect box{{0, 0}, {5.5f * 40 * font->face(false).Find(U'\u3042')->advance / font->bakeSize(), 1000}};
   const TextLayout layout = LayoutText(*font, "あいうえお。かきくけこさしすせそ", box, s);
   const auto lines = Lines(layout);
   ASSERT_GT(lines.size(), 2u) << "one unbroken line: no break between the letters";

@@ -39,7 +39,16 @@ TEST(Language, TheDeviceListPicksTheFirstLanguageTheGameSpeaks) {
       {{"C", "POSIX", "fr_FR"}, "fr"},      // the C locale names no language
       {{"de_DE@euro"}, "de"},
       {{"zh-TW", "es"}, "es"},              // Traditional Chinese does not take Simplified first
-      {{"ja-JP", "de"}, "de"},              // a language that does not ship yet gives way
+      {{"zh-TW"}, "zh-CN"},                 // ...but reads it rather than English
+      {{"zh-Hant-HK", "sv"}, "zh-CN"},
+      {{"zh-Hans-HK", "es"}, "zh-CN"},      // Simplified script in Hong Kong
+      {{"zh-SG"}, "zh-CN"},
+      {{"zh"}, "zh-CN"},
+      {{"zh_CN.UTF-8"}, "zh-CN"},
+      {{"ja-JP", "de"}, "ja"},
+      {{"ja"}, "ja"},
+      {{"ko-KR", "en"}, "ko"},
+      {{"ko_KR.UTF-8"}, "ko"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -58,6 +67,11 @@ TEST(Language, TheSavedChoiceWinsOverTheDeviceAndZeroFollowsItAgain) {
   EXPECT_EQ(game::ChosenLanguage(engine), "de");
   EXPECT_GT(prefs.GetInt(game::kLanguageKey), 0);
 
+  game::SaveLanguageChoice(engine, "zh-CN");
+  EXPECT_EQ(game::ChosenLanguage(engine), "zh-CN");
+  prefs.SetInt(game::kLanguageKey, 9);  // saved before Japanese, Korean and Chinese shipped
+  EXPECT_EQ(game::ChosenLanguage(engine), "id");
+
   prefs.SetInt(game::kLanguageKey, 999);  // a save from a build with more languages
   EXPECT_EQ(game::ChosenLanguage(engine), "ru");
 
@@ -73,12 +87,11 @@ std::string Read(const std::string& file) {
   return text.str();
 }
 
-// The shipped tables and those waiting for their font, all held to the English one.
+// Every shipped table, held to the English one.
 const std::vector<std::string>& TableFiles() {
   static const std::vector<std::string> files = [] {
     std::vector<std::string> f;
     for (std::string_view code : kLanguages) f.push_back("assets/text/" + std::string(code) + ".json");
-    for (const char* code : {"ja", "ko", "zh-CN"}) f.push_back(std::string("assets/text/cjk/") + code + ".json");
     return f;
   }();
   return files;
