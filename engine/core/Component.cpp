@@ -2,6 +2,7 @@
 
 #include "engine/core/DataMessage.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
 
 namespace eng {
 

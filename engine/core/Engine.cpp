@@ -4,10 +4,13 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/core/Reflect.h"
+
 namespace eng {
 
 Engine::Engine()
-    : persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true)),
+    : registry_(std::make_unique<ComponentRegistry>()),
+      persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, true)),
       active_(std::make_unique<Scene>(*this, "Empty", -1, true)) {}
 
 Engine::~Engine() {

@@ -32,7 +32,6 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -40,6 +39,7 @@
 namespace eng {
 
 class Engine;
+class ComponentRegistry;  // engine/core/Reflect.h, kept out of here: it brings the JSON library
 
 // An engine module that takes part in the frame.
 class EngineSystem {
@@ -76,7 +76,7 @@ class Engine {
   const Time& time() const { return time_; }
   Random& random() { return random_; }
   Log& log() { return log_; }
-  ComponentRegistry& registry() { return registry_; }
+  ComponentRegistry& registry() { return *registry_; }
   RoutineScheduler& routines() { return routines_; }
   const PointerState& pointer() const { return input_.pointer; }
   const InputFrame& input() const { return input_; }
@@ -160,7 +160,7 @@ class Engine {
   double fixedTime_ = 0;
   Random random_;
   Log log_;
-  ComponentRegistry registry_;
+  std::unique_ptr<ComponentRegistry> registry_;  // engine/core/Reflect.h
   RoutineScheduler routines_;
   InputFrame input_;
   Screen screen_;
@@ -175,11 +175,4 @@ class Engine {
   std::vector<EngineSystem*> systems_;
 };
 
-}  // namespace eng
-
-namespace eng {
-template <class T>
-const ComponentType& RegisteredType(Engine& engine) {
-  return engine.registry().TypeOf<T>();
-}
 }  // namespace eng

@@ -24,6 +24,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -673,5 +674,11 @@ bool SendMessage(GameObject& object, std::string_view method);
 
 // A readable dump of every registered field of an object's components.
 Json DumpObject(const GameObject& object);
+
+// AddComponent's type, registered on first use (declared in GameObject.inl).
+template <class T>
+const ComponentType& RegisteredType(Engine& engine) {
+  return engine.registry().TypeOf<T>();
+}
 
 }  // namespace eng

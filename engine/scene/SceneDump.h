@@ -4,6 +4,7 @@
 // it was, except that references to prefab templates come out as {"ref": name}.
 #pragma once
 #include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
 
 namespace eng {
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
 
 namespace eng {
 

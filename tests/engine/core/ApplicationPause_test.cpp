@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
 
 namespace eng {
 namespace {

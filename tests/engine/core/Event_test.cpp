@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
 
 using namespace eng;
 

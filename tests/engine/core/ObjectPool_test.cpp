@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/ObjectPool.h"
+#include "engine/core/Reflect.h"
 
 using namespace eng;
 

@@ -1,5 +1,6 @@
 // The file backend: frame batching, corruption handling and atomic replacement.
 #include "engine/prefs/FilePrefs.h"
+#include "engine/core/Reflect.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
