@@ -28,9 +28,12 @@ void Floats(GLuint location, int count, size_t stride, size_t offset) {
 
 GlRenderer::~GlRenderer() = default;  // GL objects need a context: Shutdown frees them
 
-bool GlRenderer::LinkMesh(MeshProgram& m, bool oneSlot, std::string* error) {
+bool GlRenderer::LinkMesh(int build, std::string* error) {
+  MeshProgram& m = mesh_[build];
   m = MeshProgram{};
-  m.id = gl::LinkProgram(glshaders::MeshVertex(oneSlot).c_str(), glshaders::MeshFragment(oneSlot).c_str(), error);
+  const bool oneSlot = build & kOneSlot;
+  m.id = gl::LinkProgram(glshaders::MeshVertex(oneSlot).c_str(),
+                         glshaders::MeshFragment(oneSlot, build & kFog).c_str(), error);
   if (!m.id) return false;
   auto at = [&](const char* n) { return glGetUniformLocation(m.id, n); };
   m.viewProj = at("u_viewProj");
@@ -53,7 +56,8 @@ bool GlRenderer::LinkMesh(MeshProgram& m, bool oneSlot, std::string* error) {
 }
 
 bool GlRenderer::Init(std::string* error) {
-  const bool meshes = LinkMesh(mesh_[kGeneral], false, error) && LinkMesh(mesh_[kOneSlot], true, error);
+  // The fog builds wait for a scene with fog: no island has any.
+  const bool meshes = LinkMesh(kGeneral, error) && LinkMesh(kOneSlot, error);
   overlayProgram_ = meshes ? gl::LinkProgram(glshaders::kOverlayVertex, glshaders::kOverlayFragment, error) : 0;
   stretchProgram_ = overlayProgram_ ? gl::LinkProgram(glshaders::kStretchVertex, glshaders::kStretchFragment, error) : 0;
   if (!stretchProgram_) {
@@ -482,7 +486,8 @@ void GlRenderer::SetSceneUniforms(MeshProgram& m, const DrawList& list) {
   if (m.sceneUniformsSent && u == m.sceneUniforms) return;
   glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, u.viewProj);
   const int locations[] = {m.lightDir, m.lightColor, m.sky, m.ground, m.cameraPos, m.fog, m.fogColor};
-  for (int i = 0; i < 7; ++i) glUniform3f(locations[i], u.vectors[i].x, u.vectors[i].y, u.vectors[i].z);
+  for (int i = 0; i < 7; ++i)
+    if (locations[i] >= 0) glUniform3f(locations[i], u.vectors[i].x, u.vectors[i].y, u.vectors[i].z);
   m.sceneUniforms = u;
   m.sceneUniformsSent = true;
 }
@@ -490,6 +495,13 @@ void GlRenderer::SetSceneUniforms(MeshProgram& m, const DrawList& list) {
 // Switches to one of the mesh program's builds; the first use in a scene brings its view
 // and light up to date.
 GlRenderer::MeshProgram& GlRenderer::UseMesh(int which, const DrawList& list) {
+  // A fog build that will not link leaves the scenes without fog, and is not tried again.
+  if (list.lighting.fog && !fogUnlinkable_) {
+    if (mesh_[which | kFog].id || LinkMesh(which | kFog, nullptr))
+      which |= kFog;
+    else
+      fogUnlinkable_ = true;
+  }
   MeshProgram& m = mesh_[which];
   if (usedMesh_ == which) return m;
   glUseProgram(m.id);

@@ -86,8 +86,8 @@ class GlRenderer {
     uint64_t frame = 0;   // the draw list's frame it was last brought up to
   };
 
-  // The mesh program's two builds (kGeneral, kOneSlot), each with its uniforms'
-  // locations and what it holds.
+  // The mesh program's builds (kGeneral or kOneSlot, either with kFog), each with its
+  // uniforms' locations and what it holds.
   struct MeshProgram {
     unsigned id = 0;
     int viewProj, modes, alphaTextures, merged, lightDir, lightColor, sky, ground, cameraPos, fog, fogColor;
@@ -111,7 +111,7 @@ class GlRenderer {
   const GpuTexture& TextureFor(TextureStore& textures, TextureHandle handle);
   void SetSceneUniforms(MeshProgram& program, const DrawList& list);
   MeshProgram& UseMesh(int which, const DrawList& list);
-  bool LinkMesh(MeshProgram& program, bool oneSlot, std::string* error);
+  bool LinkMesh(int build, std::string* error);
   void DrawScene(Renderer& renderer);
   void DrawOverlay(Renderer& renderer);
   void SetPassState(DrawPass pass, bool doubleSided);
@@ -143,8 +143,9 @@ class GlRenderer {
   int passState_ = -1;
   int activeUnit_ = -1;
   unsigned boundTextures_[kSlotsPerBatch] = {};
-  static constexpr int kGeneral = 0, kOneSlot = 1;
-  MeshProgram mesh_[2];
+  static constexpr int kGeneral = 0, kOneSlot = 1, kFog = 2;
+  MeshProgram mesh_[4];
+  bool fogUnlinkable_ = false;
   int usedMesh_ = -1;  // in use since the scene's draws began
   int drawCalls_ = 0;
   size_t uploadedBytes_ = 0;

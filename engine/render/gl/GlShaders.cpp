@@ -16,9 +16,10 @@ namespace {
 const char* const kGlyphAlpha = TIDY_GLSL_GLYPH_ALPHA;
 }
 
-// The mesh program comes in two builds: ONE_SLOT (instanced batches of one texture, most
-// of a scene) leaves out the member table and the other slots, which a GPU without real
-// branches would otherwise run for every vertex and pixel.
+// The mesh program comes in builds: ONE_SLOT (instanced batches of one texture, most of a
+// scene) leaves out the member table and the other slots, and FOG (a scene with fog) adds
+// the fog, which a GPU without real branches would otherwise run for every vertex and
+// pixel.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -93,8 +94,10 @@ uniform vec3 u_lightColor;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
 uniform vec3 u_cameraPos;
-uniform vec3 u_fog;  // start, end, on
+#if FOG
+uniform vec3 u_fog;  // start, end
 uniform vec3 u_fogColor;
+#endif
 in vec3 v_normal;
 in vec3 v_world;
 in vec2 v_uv;
@@ -130,10 +133,10 @@ void main() {
     rgb = base.rgb * (ambient * 0.5 + u_lightColor * diffuse * 0.7);
   }
   rgb += v_emission.rgb;
-  if (u_fog.z > 0.5) {
-    float f = clamp((distance(v_world, u_cameraPos) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-    rgb = mix(rgb, u_fogColor, f);
-  }
+#if FOG
+  float f = clamp((distance(v_world, u_cameraPos) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+  rgb = mix(rgb, u_fogColor, f);
+#endif
   o_color = vec4(rgb, base.a);
 }
 )";
@@ -142,9 +145,9 @@ std::string MeshVertex(bool oneSlot) {
   return std::string("#version 300 es\n#define ONE_SLOT ") + (oneSlot ? "1" : "0") + kMeshVertex;
 }
 
-std::string MeshFragment(bool oneSlot) {
+std::string MeshFragment(bool oneSlot, bool fog) {
   return std::string("#version 300 es\nprecision highp float;\n#define ONE_SLOT ") + (oneSlot ? "1" : "0") +
-         kGlyphAlpha + kMeshFragment;
+         "\n#define FOG " + (fog ? "1" : "0") + kGlyphAlpha + kMeshFragment;
 }
 
 const char* const kOverlayVertex = R"(#version 300 es

@@ -10,7 +10,7 @@ namespace eng::glshaders {
 // up to four textures a call.
 std::string MeshVertex(bool oneSlot);
 // u_modes: 0 lit (sun + sky/ground ambient + emission), 1 unlit, 2 distance-field text.
-std::string MeshFragment(bool oneSlot);
+std::string MeshFragment(bool oneSlot, bool fog);
 // Overlay quads in screen pixels.
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
