@@ -4,6 +4,10 @@
 
 namespace eng {
 
+namespace {
+constexpr size_t kAhead = 8;  // members
+}
+
 AnimationSystem::~AnimationSystem() {
   for (Animator* a : animators_)
     if (a) a->phase_ = nullptr;
@@ -79,6 +83,7 @@ void AnimationSystem::Sample(Batch& b) {
   b.out.resize(members * channels);
   for (size_t c = 0; c < channels; ++c)
     for (size_t m = 0; m < members; ++m) {
+      if (m + kAhead < members) __builtin_prefetch(b.members[m + kAhead]->channels_.data() + c);
       if (b.members[m]->channels_.size() != channels) continue;  // rebound meanwhile
       Animator::Channel& ch = b.members[m]->channels_[c];
       if (ch.resolved) b.out[m * channels + c] = ch.track ? ch.track->Sample(b.times[m], ch.key) : ch.rest;
@@ -89,9 +94,12 @@ void AnimationSystem::Sample(Batch& b) {
 void AnimationSystem::Write(Batch& b) {
   const size_t channels = b.members[0]->channels_.size();
   const Vec4* out = b.out.data();
-  for (Animator* a : b.members) {
+  const size_t members = b.members.size();
+  for (size_t m = 0; m < members; ++m, out += channels) {
+    // The objects lie all over memory: ask for one a few writes ahead.
+    if (m + kAhead < members) __builtin_prefetch(&b.members[m + kAhead]->transform(), 1);
+    Animator* a = b.members[m];
     if (a->isActiveAndEnabled() && a->channels_.size() == channels) a->WritePose(out);
-    out += channels;
   }
 }
 

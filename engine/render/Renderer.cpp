@@ -228,7 +228,14 @@ void Renderer::RefreshChanged() {
     for (MeshRenderer* r : changed_)
       if (!r->onlyMoved_ && !std::as_const(*r).material().isTransparent()) Count(*r, KeyOf(Prototype(*r)));
   changedMoreThanMoves_ = false;
-  for (MeshRenderer* r : changed_) {
+  // The renderers lie all over memory: ask for one a few ahead, and its transform.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < changed_.size(); ++i) {
+    if (i + kAhead < changed_.size()) {
+      __builtin_prefetch(changed_[i + kAhead], 1);
+      __builtin_prefetch(&changed_[i + kAhead]->transform());
+    }
+    MeshRenderer* r = changed_[i];
     r->changedSlot_ = -1;
     if (!r->onlyMoved_) {
       Refresh(*r);
