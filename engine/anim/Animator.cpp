@@ -227,15 +227,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::Step(float dt) {
-  switch (Advance(dt)) {
-    case Pose::None: return;
-    case Pose::Fade: return ApplyFade();
-    case Pose::State: return ApplyState(bound_->states[static_cast<size_t>(state_)]);
-  }
-}
-
-Animator::Pose Animator::Advance(float dt) {
-  if (!EnsureReady()) return Pose::None;
+  if (!EnsureReady()) return;
   if (!bound_->transitions.empty()) CheckTransitions();
   const AnimState& s = bound_->states[static_cast<size_t>(state_)];
   const float d = dt * speed;
@@ -251,7 +243,10 @@ Animator::Pose Animator::Advance(float dt) {
       fadeDuration_ = 0;
     }
   }
-  return previous_ >= 0 && fadeDuration_ > 0 ? Pose::Fade : Pose::State;
+  if (previous_ >= 0 && fadeDuration_ > 0)
+    ApplyFade();
+  else
+    ApplyState(s);
 }
 
 void Animator::SamplePose(int state, float time, std::vector<Vec4>& pose, std::vector<char>& has) const {
@@ -419,11 +414,6 @@ inline void Animator::Write(size_t channel, Vec4 v) {
     case TrackProperty::Scale: return o->transform().SetLocalScale(Vec3(v));
     default: return WriteComponent(channel, *o, v);
   }
-}
-
-void Animator::WritePose(const Vec4* values) {
-  for (size_t i = 0; i < channels_.size(); ++i)
-    if (channels_[i].resolved) Write(i, values[i]);
 }
 
 void Animator::WriteComponent(size_t channel, GameObject& o, Vec4 v) {

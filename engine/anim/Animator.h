@@ -84,7 +84,6 @@ class Animator : public Component {
   void Bind();
   Vec4 Read(const Binding& b) const;
   void Write(size_t channel, Vec4 v);
-  void WritePose(const Vec4* values);  // one value per channel
   void WriteComponent(size_t channel, GameObject& o, Vec4 v);
   int Param(std::string_view name, AnimParamType type, const char* call) const;
   void Warn(const std::string& key, const std::string& text) const;
@@ -96,9 +95,6 @@ class Animator : public Component {
   float StateLength(int state) const;
   void SamplePose(int state, float time, std::vector<Vec4>& pose, std::vector<char>& has) const;
   float CurrentLocalTime(const AnimState& s);
-  // A step's first half: the transitions and the clock; what is left to write.
-  enum class Pose : uint8_t { None, Fade, State };
-  Pose Advance(float dt);
   void ApplyState(const AnimState& s);
   [[gnu::noinline]] void ApplyFade();
 
@@ -106,7 +102,6 @@ class Animator : public Component {
   std::shared_ptr<AnimatorController> bound_;  // the controller the state below belongs to
   AnimationSystem* phase_ = nullptr;  // while it takes part in the animation phase
   uint32_t phaseSlot_ = 0;
-  uint32_t batchHint_ = UINT32_MAX;  // the phase's batch it joined last
   int state_ = -1;
   float time_ = 0;
   double lapStart_ = 0;  // a whole number of the current state's loops, at or before time_

@@ -100,7 +100,7 @@ TEST_F(PhaseTest, ADisabledAnimatorLeavesThePhaseAndComesBackWhereItWas) {
 
 // Animators in different states of one controller, and of two controllers, each write
 // their own state's pose.
-TEST_F(PhaseTest, EachStateOfEachControllerIsItsOwnBatch) {
+TEST_F(PhaseTest, AnimatorsInOtherStatesAndControllersWriteTheirOwnPoses) {
   auto other = std::make_shared<AnimatorController>(AnimatorController::FromJson(Json::parse(R"({
     "states": [{"name": "Side", "tracks": [{"property": "position", "keys": [[0, [2, 0, 0]]]}]}]})")));
   std::vector<Animator*> all{animator};
@@ -119,5 +119,4 @@ TEST_F(PhaseTest, EachStateOfEachControllerIsItsOwnBatch) {
     EXPECT_EQ(all[i]->transform().localPosition().x, expectedX[i]) << i;
     EXPECT_EQ(all[i]->transform().localPosition().y, expectedY[i]) << i;
   }
-  EXPECT_EQ(engine.Get<AnimationSystem>()->batchCount(), 3u);
 }
