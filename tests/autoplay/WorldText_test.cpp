@@ -3,7 +3,8 @@
 // few frames each text the renderer draws (from its glyph quads and the camera's
 // projection) must lie whole on the screen, read upright and unmirrored, stay clear of
 // the HUD, and, once the player is near enough to act on it, stand at least 12 CSS
-// pixels tall (a capital's height, on a phone of device pixel ratio 3).
+// pixels tall (a capital's height, on a phone of device pixel ratio 3). And in the start
+// view and at each station, no two signs on screen touch.
 //   build/release/tests/test_autoplay --gtest_filter='Islands/WorldTexts.*'
 #include <gtest/gtest.h>
 
@@ -11,13 +12,19 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "game/player/Player.h"
 #include "game/progression/GateSystem.h"
+#include "game/core/EventManager.h"
+#include "game/stations/Station.h"
+#include "game/ui/HudClearance.h"
+#include "game/ui/KeepOnScreen.h"
 #include "game/ui/PoolTweens.h"
 #include "tests/autoplay/LevelRun.h"
+#include "tests/support/IslandView.h"
 #include "tests/support/WorldTextAudit.h"
 
 namespace {
@@ -129,6 +136,95 @@ TEST_P(WorldTexts, AreWholeUprightClearOfTheHudAndLargeEnoughNearby) {
     std::cout << "[ " << GetParam() << " " << screen.name << " ] smallest nearby:";
     for (const auto& [path, least] : smallestNear) std::cout << " " << path << " " << least;
     std::cout << "\n";
+  }
+}
+
+// Two signs that touch read as one board. In the start view and in each station's
+// close-up, the signs on screen (each sign's cards and drawn texts) keep a gap between
+// them of at least kBoardGap CSS pixels.
+constexpr float kBoardGap = 3;
+
+struct Board {
+  std::string path;
+  eng::UiRect rect{eng::Vec2(1e9f), eng::Vec2(-1e9f)};
+};
+
+// The sign a text belongs to: the nearest of its objects that slides in as one, or else
+// that has a card.
+const eng::GameObject* SignOf(const eng::TextLabel& label) {
+  const eng::GameObject* card = nullptr;
+  for (const eng::Transform* t = &label.transform(); t; t = t->parent()) {
+    if (t->gameObject().GetComponent<game::KeepOnScreen>()) return &t->gameObject();
+    if (!card && t->gameObject().GetComponent<game::HudClearance>()) card = &t->gameObject();
+  }
+  return card ? card : &label.gameObject();
+}
+
+std::vector<Board> BoardsOnScreen(eng::Engine& engine, float devicePixelRatio) {
+  const eng::Camera* camera = eng::MainCamera(engine);
+  const eng::Vec2 size = camera->screenSize();
+  std::map<const eng::GameObject*, Board> boards;
+  for (const test_support::WorldText& w : test_support::DrawnWorldTexts(engine, devicePixelRatio)) {
+    if (!w.OnScreen(size) || Flying(*w.label, engine.activeScene())) continue;
+    const eng::GameObject* sign = SignOf(*w.label);
+    const auto* card = sign->GetComponent<game::HudClearance>();
+    if (card && card->clearOfButtons) continue;  // a button in the world, not a sign
+    Board& b = boards[sign];
+    b.path = test_support::PathOf(*sign);
+    b.rect.min = glm::min(b.rect.min, w.min);
+    b.rect.max = glm::max(b.rect.max, w.max);
+    for (const game::HudClearance* card : sign->GetComponentsInChildren<game::HudClearance>()) {
+      if (card->Covered()) continue;
+      bool behind = false;
+      const eng::UiRect r = card->ScreenRect(*camera, &behind);
+      if (behind) continue;
+      b.rect.min = glm::min(b.rect.min, r.min);
+      b.rect.max = glm::max(b.rect.max, r.max);
+    }
+  }
+  std::vector<Board> out;
+  for (auto& [sign, b] : boards) out.push_back(b);
+  return out;
+}
+
+// Each pair of boards closer than the gap, named.
+std::vector<std::string> Touching(const std::vector<Board>& boards, float gap) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < boards.size(); ++i)
+    for (size_t j = i + 1; j < boards.size(); ++j) {
+      const eng::UiRect &a = boards[i].rect, &b = boards[j].rect;
+      if (a.min.x < b.max.x + gap && b.min.x < a.max.x + gap && a.min.y < b.max.y + gap && b.min.y < a.max.y + gap) {
+        std::ostringstream s;
+        s << boards[i].path << " [" << a.min.x << ", " << a.min.y << " to " << a.max.x << ", " << a.max.y << "] and "
+          << boards[j].path << " [" << b.min.x << ", " << b.min.y << " to " << b.max.x << ", " << b.max.y << "]";
+        out.push_back(s.str());
+      }
+    }
+  return out;
+}
+
+TEST_P(WorldTexts, NoTwoSignsTouchInTheStartViewOrAtAStation) {
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    test_support::IslandView view({screen.width, screen.height, screen.name}, GetParam(), false);
+    ASSERT_TRUE(view.Ready());
+    eng::Transform& player = view.scene().FindObjectOfType<PlayerSystem::Player>()->transform();
+    const auto run = [&](float seconds) {
+      for (int i = 0; i < seconds * 60; ++i) view.engine.Frame(1.0f / 60);
+    };
+    run(2);  // the opening fly-in lands on the player
+    for (const std::string& pair : Touching(BoardsOnScreen(view.engine, screen.devicePixelRatio), kBoardGap * screen.devicePixelRatio))
+      ADD_FAILURE() << GetParam() << " " << screen.name << ", the start view: " << pair;
+    for (game::Station* station : view.scene().FindObjectsOfType<game::Station>()) {
+      if (!station->gameObject().activeInHierarchy()) continue;
+      player.SetPosition(station->transform().position());
+      Quillfern::Managers::EventManager::OnStationPosition(player.position(), true, station);
+      run(3);
+      for (const std::string& pair : Touching(BoardsOnScreen(view.engine, screen.devicePixelRatio), kBoardGap * screen.devicePixelRatio))
+        ADD_FAILURE() << GetParam() << " " << screen.name << ", at " << station->name() << ": " << pair;
+      Quillfern::Managers::EventManager::OnStationPosition(player.position(), false, station);
+      run(0.5f);
+    }
   }
 }
 
