@@ -466,3 +466,25 @@ TEST_F(HudLevel, PayButtonsOutOfReachLookOutOfReachUntilThePriceIsThere) {
     Run(2);
   }
 }
+
+// On a station pad the dock rises from the bottom; the home button and the level's title
+// stay where they were, so a tap there still goes home (it slid off the top before).
+TEST_F(HudLevel, TheHomeButtonStaysOnScreenWhileAStationsPanelIsOpen) {
+  engine.screen().width = 1170, engine.screen().height = 2532;  // a 390x844 phone
+  Load(0);
+  const eng::Screen& screen = engine.screen();
+  for (const char* name : {"UpgradeStation", "IdleStation", "Shop"}) {
+    SCOPED_TRACE(name);
+    auto* station = Find<game::Station>(name);
+    EventManager::OnStationPosition({0, 0, 0}, true, station);
+    Run(60);
+    const eng::GameObject* home = engine.activeScene().Find("Hud/Safe/Info/Home");
+    ASSERT_TRUE(home->activeInHierarchy());
+    const auto rect = home->GetComponent<eng::RectTransform>()->pixelRect();
+    EXPECT_GE(rect.min.y, 0.0f);
+    EXPECT_LE(rect.max.y, static_cast<float>(screen.height)) << "the home button left the screen";
+    EXPECT_GE(rect.min.x, 0.0f);
+    EventManager::OnStationPosition({0, 0, 0}, false, station);
+    Run(60);
+  }
+}
