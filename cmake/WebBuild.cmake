@@ -30,6 +30,9 @@ set(TIDY_WEB_SPEED_TARGETS engine_core engine_render engine_render_gl engine_phy
   engine_ui engine_platform_web)
 set(TIDY_WEB_SIZE_TARGETS tidy_game tidy_autoplay engine_scene engine_prefs engine_ui_font engine_platform_common
   tidyisles_web)
+# The font atlas's loading draws every glyph once at the start: small beats fast there.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/ui/FontAtlas.cpp ${PROJECT_SOURCE_DIR}/engine/ui/GlyphField.cpp
+  DIRECTORY ${PROJECT_SOURCE_DIR}/engine PROPERTIES COMPILE_OPTIONS "${TIDY_WEB_SIZE_FLAGS}")
 # The game's per-frame hot spots: the character's scans and the pieces' pulls.
 file(GLOB TIDY_WEB_SPEED_GAME_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/game/player/*.cpp ${PROJECT_SOURCE_DIR}/game/pieces/*.cpp)

@@ -67,17 +67,18 @@ function readAtlas(buf) {
   const counts = [];
   for (let n = u32(); n > 0; --n) { p += 4; counts.push(u32()); }
   const stream = () => { const n = u32(); p += n; return buf.subarray(p - n, p); };
-  const kinds = stream(), steps = stream();
-  // Each outline's slice of both streams.
+  const kinds = stream(), xs = stream(), ys = stream();
+  // Each outline's slice of the three streams.
   const slices = [];
-  let k = 0, s = 0;
+  let k = 0, x = 0, y = 0;
+  const skip = (steps, at) => { while (steps[at++] & 0x80); return at; };
   for (const count of counts) {
-    const k0 = k, s0 = s;
+    const k0 = k, x0 = x, y0 = y;
     for (let i = 0; i < count; ++i, ++k) {
       const points = kinds[k] === 3 ? 2 : kinds[k] === 4 ? 3 : 1;
-      for (let j = 0; j < 2 * points; ++j) while (steps[s++] & 0x80);
+      for (let j = 0; j < points; ++j) x = skip(xs, x), y = skip(ys, y);
     }
-    slices.push(Buffer.concat([kinds.subarray(k0, k), steps.subarray(s0, s)]));
+    slices.push(Buffer.concat([kinds.subarray(k0, k), xs.subarray(x0, x), ys.subarray(y0, y)]));
   }
   return { faces, slices };
 }

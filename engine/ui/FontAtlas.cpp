@@ -156,7 +156,8 @@ int Pack(std::vector<OutlinedGlyph>& glyphs, int width) {
 }
 
 // Outlines in units, x right and y up from the glyph's origin, each with its scale to
-// bake pixels; vertex kinds and point steps come in two streams (font-baker's PutOutlines).
+// bake pixels; vertex kinds, x steps and y steps come in three streams (font-baker's
+// PutOutlines).
 struct StoredOutline {
   float scale = 1;
   size_t first = 0, count = 0;  // into the vertex list
@@ -181,15 +182,15 @@ bool ReadOutlines(Reader& r, std::vector<StoredOutline>& outlines, std::vector<S
   }
   auto kinds = r.Bytes(r.Read<uint32_t>());
   if (!r.ok() || kinds.size() != total) return false;
-  const uint32_t stepBytes = r.Read<uint32_t>();
-  Reader steps(r.Bytes(stepBytes));
+  Reader xs(r.Bytes(r.Read<uint32_t>()));
+  Reader ys(r.Bytes(r.Read<uint32_t>()));
   if (!r.ok()) return false;
   vertices.resize(total);
   for (const StoredOutline& o : outlines) {
     int px = 0, py = 0;
     auto point = [&](int& x, int& y) {
-      x = px += steps.Varint();
-      y = py += steps.Varint();
+      x = px += xs.Varint();
+      y = py += ys.Varint();
     };
     for (size_t i = o.first; i < o.first + o.count; ++i) {
       StoredVertex& v = vertices[i];
@@ -200,7 +201,7 @@ bool ReadOutlines(Reader& r, std::vector<StoredOutline>& outlines, std::vector<S
       point(v.x, v.y);
     }
   }
-  return steps.ok();
+  return xs.ok() && ys.ok();
 }
 
 // Each glyph's field in its place, from its outline moved into its box (y down). Glyphs
@@ -211,7 +212,7 @@ void DrawGlyphs(std::vector<OutlinedGlyph> glyphs, const std::vector<StoredOutli
     return a.outline == b.outline && a.glyph->w == b.glyph->w && a.glyph->h == b.glyph->h &&
            a.glyph->xOffset == b.glyph->xOffset && a.glyph->yOffset == b.glyph->yOffset;
   };
-  std::stable_sort(glyphs.begin(), glyphs.end(), [](auto& a, auto& b) { return a.outline < b.outline; });
+  std::sort(glyphs.begin(), glyphs.end(), [](auto& a, auto& b) { return a.outline < b.outline; });
   std::vector<OutlinePoint> points;
   std::vector<FieldTarget> targets;
   for (size_t first = 0, end; first < glyphs.size(); first = end) {

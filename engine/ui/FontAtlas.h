@@ -13,8 +13,9 @@
 //             u32 kernCount, kernCount x {u32 first, u32 second, f32 amount},
 //   u32 outlineCount, outlineCount x {f32 scale (bake pixels per unit), u32 vertexCount},
 //   u32 n, n vertex kinds (1 move, 2 line, 3 quad, 4 cubic),
-//   u32 n, n bytes of points (x, y up, in units) as varint steps from the point before
-//             within the outline: a quad's control point before its end, a cubic's two.
+//   u32 n, n bytes of the points' x, then u32 n, n bytes of their y (up), in units, as
+//             varint steps from the point before within the outline: a quad's control
+//             point before its end, a cubic's two.
 //   Varints are zigzag, 7 bits a byte, low first.
 // Older files store the field itself: "TIFONT02"/"TIFONT01", u32 width, u32 height, f32
 // bakeSize, f32 spread, u32 faceCount, per face: f32 ascent, descent, lineGap, u32

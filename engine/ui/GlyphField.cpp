@@ -16,6 +16,8 @@ struct Segment {
 // off the exact curve's.
 constexpr float kFlatness = 0.02f;
 
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
 class Flattener {
  public:
   explicit Flattener(std::vector<Segment>& out) : out_(out) {}
@@ -28,7 +30,7 @@ class Flattener {
         break;
       case OutlineStep::Line: LineTo(p.x, p.y); break;
       case OutlineStep::Quad: {
-        const float bend = std::hypot(x_ - 2 * p.cx + p.x, y_ - 2 * p.cy + p.y) / 4;
+        const float bend = Length(x_ - 2 * p.cx + p.x, y_ - 2 * p.cy + p.y) / 4;
         const int n = Pieces(bend);
         const float ax = x_, ay = y_;
         for (int i = 1; i <= n; ++i) {
@@ -38,8 +40,8 @@ class Flattener {
         break;
       }
       case OutlineStep::Cubic: {
-        const float bend = 0.75f * std::max(std::hypot(x_ - 2 * p.cx + p.cx1, y_ - 2 * p.cy + p.cy1),
-                                            std::hypot(p.cx - 2 * p.cx1 + p.x, p.cy - 2 * p.cy1 + p.y));
+        const float bend = 0.75f * std::max(Length(x_ - 2 * p.cx + p.cx1, y_ - 2 * p.cy + p.cy1),
+                                            Length(p.cx - 2 * p.cx1 + p.x, p.cy - 2 * p.cy1 + p.y));
         const int n = Pieces(bend);
         const float ax = x_, ay = y_;
         for (int i = 1; i <= n; ++i) {

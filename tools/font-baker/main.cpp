@@ -26,9 +26,9 @@ constexpr float kBakeSize = 40;    // pixel height (ascent - descent) the glyphs
 constexpr int kSpread = 6;         // distance range, texels each side of the edge
 constexpr int kAtlasWidth = 1024;  // the program packs the glyphs into rows this wide
 // The fallback font's letters (Japanese, Korean, Chinese) are stored on a grid of this
-// many font units (0.1 bake pixel), and the bold face draws the regular ones thickened by
+// many font units (0.15 bake pixel), and the bold face draws the regular ones thickened by
 // kFallbackBolden bake pixels each side: one outline per letter for both faces.
-constexpr int kFallbackGrid = 4;
+constexpr int kFallbackGrid = 6;
 constexpr float kFallbackBolden = 0.6f;
 
 // Every character of the string tables (*.json in --texts), so each language's letters
@@ -213,18 +213,18 @@ void PutVarint(std::vector<uint8_t>& out, int v) {
   out.push_back(static_cast<uint8_t>(z));
 }
 
-// Vertex kinds in one stream and coordinates, each the step from the point before, in
-// another: the steps are small and alike, so the download compresses them well.
+// Vertex kinds in one stream, and the points' x and y, each the step from the point
+// before, in two more: the steps are small and alike, so the download compresses them well.
 void PutOutlines(std::vector<uint8_t>& out, const std::vector<Outline>& outlines) {
-  std::vector<uint8_t> kinds, steps;
+  std::vector<uint8_t> kinds, xs, ys;
   Put<uint32_t>(out, static_cast<uint32_t>(outlines.size()));
   for (const Outline& o : outlines) {
     Put<float>(out, o.scale);
     Put<uint32_t>(out, static_cast<uint32_t>(o.vertices.size()));
     int px = 0, py = 0;
     auto point = [&](int x, int y) {
-      PutVarint(steps, x - px);
-      PutVarint(steps, y - py);
+      PutVarint(xs, x - px);
+      PutVarint(ys, y - py);
       px = x, py = y;
     };
     for (const stbtt_vertex& v : o.vertices) {
@@ -236,8 +236,10 @@ void PutOutlines(std::vector<uint8_t>& out, const std::vector<Outline>& outlines
   }
   Put<uint32_t>(out, static_cast<uint32_t>(kinds.size()));
   PutBytes(out, kinds.data(), kinds.size());
-  Put<uint32_t>(out, static_cast<uint32_t>(steps.size()));
-  PutBytes(out, steps.data(), steps.size());
+  for (const std::vector<uint8_t>* steps : {&xs, &ys}) {
+    Put<uint32_t>(out, static_cast<uint32_t>(steps->size()));
+    PutBytes(out, steps->data(), steps->size());
+  }
 }
 
 // Each glyph field in its own column, steps where they count up: alike values side by

@@ -68,10 +68,13 @@ std::vector<uint8_t> SquareAtlas() {
   Put<uint32_t>(out, 5);
   Put<uint32_t>(out, 5);
   for (uint8_t kind : {1, 2, 2, 2, 2}) out.push_back(kind);  // a move, four lines
-  std::vector<uint8_t> steps;
-  for (int v : {6, -6, 10, 0, 0, -10, -10, 0, 0, 10}) PutVarint(steps, v);  // y up in units
-  Put<uint32_t>(out, static_cast<uint32_t>(steps.size()));
-  out.insert(out.end(), steps.begin(), steps.end());
+  std::vector<uint8_t> xs, ys;
+  for (int v : {6, 10, 0, -10, 0}) PutVarint(xs, v);
+  for (int v : {-6, 0, -10, 0, 10}) PutVarint(ys, v);  // y up in units
+  for (const auto* steps : {&xs, &ys}) {
+    Put<uint32_t>(out, static_cast<uint32_t>(steps->size()));
+    out.insert(out.end(), steps->begin(), steps->end());
+  }
   return out;
 }
 
