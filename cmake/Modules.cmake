@@ -10,24 +10,58 @@ foreach(dir glm nlohmann stb)
   endif()
 endforeach()
 
-add_library(tidy_options INTERFACE)
-target_include_directories(tidy_options INTERFACE ${PROJECT_SOURCE_DIR})
-target_include_directories(tidy_options SYSTEM INTERFACE ${TIDY_THIRD_PARTY_INCLUDE})
-target_compile_definitions(tidy_options INTERFACE GLM_FORCE_XYZW_ONLY=0 GLM_ENABLE_EXPERIMENTAL)
-target_compile_options(tidy_options INTERFACE -Wall -Wextra -Wno-unused-parameter -Werror)
+# Compile flags every module shares.
+add_library(tidy_flags INTERFACE)
+target_include_directories(tidy_flags SYSTEM INTERFACE ${TIDY_THIRD_PARTY_INCLUDE})
+target_compile_definitions(tidy_flags INTERFACE GLM_FORCE_XYZW_ONLY=0 GLM_ENABLE_EXPERIMENTAL)
+target_compile_options(tidy_flags INTERFACE -Wall -Wextra -Wno-unused-parameter -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(tidy_options INTERFACE -fcoroutines -Wno-maybe-uninitialized)
+  target_compile_options(tidy_flags INTERFACE -fcoroutines -Wno-maybe-uninitialized)
 endif()
 
-# tidy_module(NAME DIR dir DEPS a b ...)
+# The whole tree on the include path: for the programs, tests and benchmarks, which see
+# everything.
+add_library(tidy_options INTERFACE)
+target_include_directories(tidy_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_libraries(tidy_options INTERFACE tidy_flags)
+
+# A module sees only its own folder and the folders of the modules it depends on: each
+# module gets a view, a directory in the build tree holding a link to its folder alone,
+# and only the views of its dependencies are on its include path. An include that
+# climbs names a file no view holds, so it does not compile.
+#   tidy_view(TARGET folder [INTERFACE]) ... the view of TARGET's folder
+function(tidy_view target dir)
+  set(view ${CMAKE_BINARY_DIR}/views/${target})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  get_filename_component(parent ${view}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${view}/${rel})
+    file(CREATE_LINK ${dir} ${view}/${rel} SYMBOLIC)
+  endif()
+  if(ARGN STREQUAL "INTERFACE")
+    target_include_directories(${target} INTERFACE ${view})
+  else()
+    target_include_directories(${target} PUBLIC ${view})
+  endif()
+endfunction()
+
+# tidy_module(NAME DIR dir DEPS a b ... [OBJECT])
+# A static library of the .cpp files under dir (or, with OBJECT, their object files, for
+# a library that gathers several modules), seeing only dir and its DEPS.
 function(tidy_module name)
-  cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "OBJECT" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
   if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_link_libraries(${name} PUBLIC tidy_options ${M_DEPS})
+    if(M_OBJECT)
+      add_library(${name} OBJECT ${srcs})
+    else()
+      add_library(${name} STATIC ${srcs})
+    endif()
+    target_link_libraries(${name} PUBLIC tidy_flags ${M_DEPS})
+    tidy_view(${name} ${M_DIR})
   else()
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE tidy_options ${M_DEPS})
+    target_link_libraries(${name} INTERFACE tidy_flags ${M_DEPS})
+    tidy_view(${name} ${M_DIR} INTERFACE)
   endif()
 endfunction()

@@ -28,7 +28,7 @@ set(TIDY_WEB_LINK_FLAGS -O2 CACHE STRING "Optimisation flags of the browser buil
 
 set(TIDY_WEB_SPEED_TARGETS engine_core engine_render engine_render_gl engine_physics engine_anim engine_audio
   engine_ui engine_platform_web)
-set(TIDY_WEB_SIZE_TARGETS tidy_game tidy_autoplay engine_scene engine_prefs engine_ui_font engine_platform_common
+set(TIDY_WEB_SIZE_TARGETS tidy_game ${TIDY_GAME_MODULES} tidy_autoplay engine_scene engine_prefs engine_ui_font engine_platform_common
   tidyisles_web)
 # The font atlas's loading draws every glyph once at the start: small beats fast there.
 set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/ui/FontAtlas.cpp ${PROJECT_SOURCE_DIR}/engine/ui/GlyphField.cpp

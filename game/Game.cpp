@@ -4,6 +4,7 @@ namespace game {
 void RegisterGameComponents(eng::ComponentRegistry& registry) {
   RegisterFrameComponents(registry);
   RegisterPiecesComponents(registry);
+  RegisterFeedbackComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterCoreComponents(registry);
   RegisterStationsComponents(registry);

@@ -8,6 +8,7 @@ void RegisterGameComponents(eng::ComponentRegistry& registry);
 // One per subsystem folder, each in that folder's Register.cpp.
 void RegisterFrameComponents(eng::ComponentRegistry& registry);
 void RegisterPiecesComponents(eng::ComponentRegistry& registry);
+void RegisterFeedbackComponents(eng::ComponentRegistry& registry);
 void RegisterPlayerComponents(eng::ComponentRegistry& registry);
 void RegisterCoreComponents(eng::ComponentRegistry& registry);
 void RegisterStationsComponents(eng::ComponentRegistry& registry);

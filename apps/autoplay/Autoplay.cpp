@@ -1,21 +1,20 @@
 #include "apps/autoplay/Autoplay.h"
 
-#include "apps/autoplay/LevelSkills.h"
-#include "apps/autoplay/MachineGoals.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "apps/autoplay/BuildGoals.h"
+#include "apps/autoplay/LevelSkills.h"
+#include "apps/autoplay/MachineGoals.h"
 #include "apps/autoplay/Measures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"

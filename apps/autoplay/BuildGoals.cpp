@@ -5,7 +5,7 @@
 
 #include "apps/autoplay/Measures.h"
 #include "engine/core/Scene.h"
-#include "game/core/CurrencyManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/player/Player.h"
 #include "game/progression/CreateComplementary.h"
 #include "game/progression/CreateManager.h"

@@ -6,19 +6,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/core/Scene.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
 #include "game/player/CollectingZone.h"
+#include "game/player/DirtCleaner.h"
 #include "game/player/Player.h"
-#include "game/core/CurrencyManager.h"
 #include "game/progression/Land.h"
 #include "game/progression/LandCreator.h"
 #include "game/progression/LandParts.h"
 #include "game/ui/HudClearance.h"
-#include "game/progression/DirtCleaner.h"
 
 namespace tidy {
 

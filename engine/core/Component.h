@@ -103,6 +103,15 @@ class Component {
   Lifetime lifetime_;
 };
 
+// A Ref to an interface that a component implements (found with GetComponent or
+// FindObjectOfType, which also find interfaces): it reads as missing once that component
+// is gone. A game folder reaches one above it this way, through an interface of its own.
+template <class I>
+Ref<I> InterfaceRef(I* target) {
+  auto* c = dynamic_cast<Component*>(target);
+  return c ? Ref<I>(target, c->LifetimeToken()) : Ref<I>();
+}
+
 // Which per-frame hooks T overrides, found at compile time.
 template <class T>
 constexpr uint8_t HooksOf() {

@@ -47,7 +47,9 @@ std::string NumberText(N v) {
   }
 }
 
-// Payload text for traces: numbers, bools, vectors, named enums, objects by name.
+// Payload text for traces: numbers, bools, vectors, named enums, objects by name. A
+// pointer whose type has a TraceName(p) beside it (found by argument lookup) is named by
+// that: the bus can name what it carries without seeing the type whole.
 template <class T>
 std::string TraceText(const T& v) {
   using D = std::remove_cvref_t<std::remove_pointer_t<T>>;
@@ -66,6 +68,8 @@ std::string TraceText(const T& v) {
     std::string s = "(";
     s.append(NumberText(v.x)).append(", ").append(NumberText(v.y)).append(", ").append(NumberText(v.z));
     return s.append(")");
+  } else if constexpr (std::is_pointer_v<T> && requires { TraceName(v); }) {
+    return TraceName(v);
   } else if constexpr (std::is_pointer_v<T> && requires(D* d) { d->name(); }) {
     return v ? v->name() : std::string("null");
   } else {

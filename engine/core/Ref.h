@@ -28,6 +28,9 @@ class Ref {
   Ref(T* target) : ptr_(target) {
     if (target) alive_ = target->LifetimeToken();
   }
+  // A target that is not itself a component (an interface one implements), watched by
+  // the lifetime of the component that implements it.
+  Ref(T* target, const std::shared_ptr<char>& alive) : ptr_(target), alive_(alive) {}
   template <class U>
     requires std::is_convertible_v<U*, T*>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}

@@ -120,7 +120,7 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
       [&](GameObject& o) {
         if (found || o.destroyed()) return;
         for (auto& c : o.components())
-          if (auto* t = ComponentCast<T>(c.get()); t && (includeInactive || t->enabled())) {
+          if (auto* t = ComponentCast<T>(c.get()); t && (includeInactive || c->enabled())) {
             found = t;
             return;
           }
@@ -136,7 +136,7 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
       [&](GameObject& o) {
         if (o.destroyed()) return;
         for (auto& c : o.components())
-          if (auto* t = ComponentCast<T>(c.get()); t && (includeInactive || t->enabled())) out.push_back(t);
+          if (auto* t = ComponentCast<T>(c.get()); t && (includeInactive || c->enabled())) out.push_back(t);
       },
       includeInactive);
   return out;

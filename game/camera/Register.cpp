@@ -1,14 +1,12 @@
-#include "game/Game.h"
-#include "game/camera/BillboardSystem.h"
+#include "engine/core/Reflect.h"
 #include "game/camera/BirdSystem.h"
 #include "game/camera/CameraFollow.h"
 #include "game/camera/CrowdSimple.h"
-#include "game/camera/FootSteps.h"
 #include "game/camera/RandomMove.h"
 #include "game/camera/RollSystem.h"
 #include "game/camera/Rotator.h"
-#include "game/camera/SefDestruction.h"
 #include "game/camera/SeeThrough.h"
+#include "game/camera/SefDestruction.h"
 
 namespace game {
 void RegisterCameraComponents(eng::ComponentRegistry& registry) {
@@ -18,9 +16,7 @@ void RegisterCameraComponents(eng::ComponentRegistry& registry) {
   registry.Register<BirdSystem>("BirdSystem");
   registry.Register<Rotator>("Rotator");
   registry.Register<RollSystem>("RollSystem");
-  registry.Register<BillboardSystem>("BillboardSystem");
   registry.Register<SefDestruction>("SefDestruction");
   registry.Register<SeeThrough>("SeeThrough");
-  registry.Register<PlayerSystem::FootSteps>("FootSteps");
 }
 }  // namespace game

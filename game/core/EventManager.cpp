@@ -1,10 +1,6 @@
 #include "game/core/EventManager.h"
 
-// Complete types, so traces name the objects an event carries.
-#include "game/player/BoatSystem.h"
-#include "game/progression/GateSystem.h"
-#include "game/services/Vibration.h"
-#include "game/stations/Station.h"
+#include "game/core/Vibration.h"
 
 namespace Quillfern::Managers {
 

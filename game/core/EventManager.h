@@ -10,6 +10,8 @@
 // unsubscribes the same handlers when it is disabled. Several raises also ask the
 // haptics gate for an impact, which it plays only while vibration is on.
 #pragma once
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
@@ -22,6 +24,11 @@ namespace game {
 class BoatSystem;
 class GateSystem;
 class Station;
+// Traces name the objects the events carry by these; each is defined beside its class,
+// in a folder above this one.
+std::string TraceName(const BoatSystem* boat);
+std::string TraceName(const GateSystem* gate);
+std::string TraceName(const Station* station);
 }  // namespace game
 
 namespace Quillfern::Managers {

@@ -75,4 +75,13 @@ struct GameSettings {
   int LandPrice(int tilesLaid) const;
 };
 
+// Whoever holds the level's settings asset: the game manager, in a folder above.
+class SettingsHolder {
+ public:
+  virtual Utilities::GameSettings* GameSettings() const = 0;
+
+ protected:
+  ~SettingsHolder() = default;
+};
+
 }  // namespace Quillfern::Utilities

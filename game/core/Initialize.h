@@ -5,7 +5,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
-#include "game/services/SDKManager.h"
+#include "game/core/SDKManager.h"
 
 namespace Quillfern::Initializer {
 

@@ -10,7 +10,6 @@
 #include "engine/scene/Retranslate.h"
 #include "engine/scene/StringTable.h"
 #include "game/core/GameSettings.h"
-#include "game/frame/GameManager.h"
 
 namespace game {
 
@@ -106,7 +105,7 @@ void SwitchToChosenLanguage(eng::Engine& engine) {
   swap.Apply(engine.persistentScene());
   if (auto* assets = engine.Get<eng::AssetLibrary>()) swap.Apply(assets->templates());
   // The upgrades' names live in the shared settings asset, which every card reads.
-  if (auto* manager = engine.activeScene().FindObjectOfType<Quillfern::Managers::GameManager>(true))
+  if (auto* manager = engine.activeScene().FindObjectOfType<Quillfern::Utilities::SettingsHolder>(true))
     if (auto* settings = manager->GameSettings())
       for (auto& parameter : settings->parameters) swap.Apply(parameter.name);
   eng::RefreshTexts(engine.activeScene());

@@ -4,10 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/PlatformInfo.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/Joystick.h"
-#include "game/progression/GateSystem.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace Quillfern::Managers {
@@ -27,9 +26,9 @@ void GameManager::Awake() {
 void GameManager::CheckGates() {
   int endGates = 0;
   int targetGates = 0;
-  for (game::GateSystem* gate : gameObject().scene().FindObjectsOfType<game::GateSystem>()) {
-    endGates += gate->endMode;
-    targetGates += gate->targetMode;
+  for (const LevelGate* gate : gameObject().scene().FindObjectsOfType<LevelGate>()) {
+    endGates += gate->EndMode();
+    targetGates += gate->TargetMode();
   }
   onetimeCheck = true;
   if (endGates > 1 || targetGates > 1)

@@ -17,7 +17,18 @@ class Joystick;
 
 namespace Quillfern::Managers {
 
-class GameManager : public eng::Component {
+// A gate as the manager checks it once: does it end the level, is it the level's target.
+// The gates (a folder above) implement it.
+class LevelGate {
+ public:
+  virtual bool EndMode() const = 0;
+  virtual bool TargetMode() const = 0;
+
+ protected:
+  ~LevelGate() = default;
+};
+
+class GameManager : public eng::Component, public Utilities::SettingsHolder {
  public:
   // The manager of the running level; the newest one replaces it.
   static inline eng::Ref<GameManager> instance;
@@ -34,7 +45,7 @@ class GameManager : public eng::Component {
   void Start() override;
 
   bool EnableHomeButton() const { return enableHomeButton; }
-  Utilities::GameSettings* GameSettings() const { return gameSettings.get(); }
+  Utilities::GameSettings* GameSettings() const override { return gameSettings.get(); }
   game::CurrencyManager* CurrencyManager() const { return currencyManager.get(); }
   Utilities::Joystick* Joystick() const { return joystick.get(); }
 

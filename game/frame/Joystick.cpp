@@ -6,7 +6,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ui/UiManager.h"
 
 namespace Quillfern::Utilities {
 
@@ -32,7 +31,7 @@ void Joystick::Start() {
   for (auto* label : {xValueText.get(), yValueText.get()})
     if (label) label->gameObject().SetActive(debugMode);
   if (auto* base = RectOf(joystickBound)) base->SetSize({joystickSize, joystickSize});
-  uiManager = gameObject().scene().FindObjectOfType<game::UiManager>();
+  uiManager = eng::InterfaceRef(gameObject().scene().FindObjectOfType<JoystickCover>());
   ShowBase(false);
 }
 

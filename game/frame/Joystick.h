@@ -8,11 +8,16 @@ namespace eng {
 class Image;
 class Text;
 }  // namespace eng
-namespace game {
-class UiManager;
-}
-
 namespace Quillfern::Utilities {
+
+// What lies over the joystick: the HUD (a folder above) says when a press is its own.
+class JoystickCover {
+ public:
+  virtual bool OverUi() const = 0;
+
+ protected:
+  ~JoystickCover() = default;
+};
 
 class Joystick : public eng::Component {
  public:
@@ -42,7 +47,7 @@ class Joystick : public eng::Component {
 
   bool _isMoving = false;
   eng::Vec2 _joystickValue{0};
-  eng::Ref<game::UiManager> uiManager;
+  eng::Ref<JoystickCover> uiManager;
 };
 
 }  // namespace Quillfern::Utilities

@@ -1,12 +1,12 @@
-#include "game/Game.h"
+#include "engine/core/Reflect.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Joystick.h"
-#include "game/frame/PlayerLocomotion.h"
 
 namespace game {
 void RegisterFrameComponents(eng::ComponentRegistry& registry) {
   registry.Register<Quillfern::Managers::GameManager>("GameManager");
   registry.Register<Quillfern::Utilities::Joystick>("Joystick");
-  registry.Register<PlayerSystem::PlayerLocomotion>("PlayerLocomotion");
+  registry.Register<CurrencyManager>("CurrencyManager");
 }
 }  // namespace game

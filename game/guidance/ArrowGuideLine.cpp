@@ -6,8 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"

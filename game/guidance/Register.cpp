@@ -1,4 +1,4 @@
-#include "game/Game.h"
+#include "engine/core/Reflect.h"
 #include "game/guidance/ArrowGuideLine.h"
 #include "game/guidance/Tutorial.h"
 #include "game/guidance/TutorialManager.h"

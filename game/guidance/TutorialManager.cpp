@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraFollow.h"
-#include "game/core/CurrencyManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/LoadingManager.h"

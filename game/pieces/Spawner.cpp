@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
-#include "game/core/CurrencyManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/SpawnBrush.h"
 

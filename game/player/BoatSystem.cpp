@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/EventManager.h"
 
 namespace game {
 
@@ -20,5 +21,7 @@ void BoatSystem::Ripple() {
   if (ripple) ripple->Play();
   if (boatAnim) boatAnim->SetTrigger("Ripple");
 }
+
+std::string TraceName(const BoatSystem* boat) { return boat ? boat->name() : std::string("null"); }
 
 }  // namespace game

@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/SaveSystem.h"
+#include "game/core/Vibration.h"
+#include "game/feedback/PoolTweens.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
 #include "game/pieces/Utilities.h"
+#include "game/player/Countainer.h"
 #include "game/player/PlayerMachineManager.h"
-#include "game/services/Vibration.h"
-#include "game/stations/PlayerCollider.h"
-#include "game/ui/PoolTweens.h"
 
 namespace PlayerSystem {
 
@@ -60,7 +60,7 @@ void Player::Fields(eng::FieldList<Player>& f) {
 
 void Player::Start() {
   eng::Scene& scene = gameObject().scene();
-  playerCollider = GetComponent<game::PlayerCollider>();
+  playerCollider = eng::InterfaceRef(GetComponent<game::StationContact>());
   spawners.clear();
   for (Spawner* s : scene.FindObjectsOfType<Spawner>()) spawners.emplace_back(s);
   gameManager = scene.FindObjectOfType<Quillfern::Managers::GameManager>();
@@ -498,6 +498,11 @@ Routine Player::Collect(Ref<Piece> copy, Ref<Piece> source, bool fromMachine) {
 
 bool Player::CanUnload() const {
   return playerCollider && playerCollider->InStation() && playerCollider->StationMode() == game::StationMode::Collecter;
+}
+
+float Player::TankLoad() const {
+  const Countainer* countainer = reference.countainer.get();
+  return countainer ? countainer->Size() : 0.0f;
 }
 
 Vec3 Player::StationPosition() const { return playerCollider ? playerCollider->StationPosition() : Vec3(0); }

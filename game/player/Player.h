@@ -10,14 +10,25 @@
 
 #include "engine/core/Reflect.h"
 #include "game/core/GameTypes.h"
-#include "game/frame/REF.h"
+#include "game/player/REF.h"
+#include "game/services/GameSounds.h"
 
 namespace game {
 class BoatSystem;
 class CurrencyManager;
 class Piece;
-class PlayerCollider;
 class Spawner;
+
+// The station the character stands in, as its trigger contacts (a folder above) see it.
+class StationContact {
+ public:
+  virtual bool InStation() const = 0;
+  virtual eng::Vec3 StationPosition() const = 0;
+  virtual game::StationMode StationMode() const = 0;
+
+ protected:
+  ~StationContact() = default;
+};
 }  // namespace game
 namespace Quillfern::Managers {
 class GameManager;
@@ -25,7 +36,7 @@ class GameManager;
 
 namespace PlayerSystem {
 
-class Player : public eng::Component {
+class Player : public eng::Component, public game::SuctionSource {
  public:
   static constexpr float kStopVacumeDelay = 2;  // seconds without a pull before the tool is stowed
   static constexpr float kSquashRange = 1;      // spawner rectangles grown by this for the squash
@@ -44,9 +55,10 @@ class Player : public eng::Component {
   void Update() override;
 
   REF& Reference() { return reference; }
-  bool Vacuming() const { return vacuming; }
+  bool Vacuming() const override { return vacuming; }
   bool WithTool() const { return withTool; }
-  bool OnBoat() const { return onBoat; }
+  bool OnBoat() const override { return onBoat; }
+  float TankLoad() const override;
   int Seeds() const { return seeds; }
   bool CountainerIsNotFull() const { return reference.CountainerIsNotFull(); }
   // The load in the container counted piece by piece, as the copies arrive.
@@ -125,7 +137,7 @@ class Player : public eng::Component {
   eng::Ref<Quillfern::Managers::GameManager> gameManager;
   eng::Ref<game::CurrencyManager> currencyManager;
   eng::Vec3 homePosition{0};
-  eng::Ref<game::PlayerCollider> playerCollider;
+  eng::Ref<game::StationContact> playerCollider;
   bool onBoat = false;
   eng::RoutineHandle stoppingVacume;
   bool oneTimeTurnOffVacume = false;  // a stop routine runs since the last pull

@@ -3,8 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "game/core/EventManager.h"
 #include "game/frame/GameManager.h"
+#include "game/player/DirtCleaner.h"
 #include "game/player/Player.h"
-#include "game/progression/DirtCleaner.h"
 
 namespace PlayerSystem {
 

@@ -1,8 +1,8 @@
 #include "game/progression/CreateManager.h"
 
 #include "engine/core/Engine.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/progression/CreateComplementary.h"
 #include "game/progression/CreateZone.h"

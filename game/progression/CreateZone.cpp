@@ -7,11 +7,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/UiBinding.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/core/Vibration.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/progression/CreateManager.h"
-#include "game/services/Vibration.h"
 
 namespace CreateSystem {
 

@@ -8,13 +8,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/UiBinding.h"
-#include "game/camera/BillboardSystem.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
-#include "game/core/SaveSystem.h"
-#include "game/frame/GameManager.h"
-#include "game/ui/TipTween.h"
 #include "game/core/Phrase.h"
+#include "game/core/SaveSystem.h"
+#include "game/feedback/BillboardSystem.h"
+#include "game/feedback/TipTween.h"
+#include "game/frame/CurrencyManager.h"
+#include "game/frame/GameManager.h"
 
 namespace game {
 
@@ -263,5 +263,7 @@ eng::Routine GateSystem::HideLable() {
   }
   if (lable) gameObject().scene().Destroy(&label->gameObject());
 }
+
+std::string TraceName(const GateSystem* gate) { return gate ? gate->name() : std::string("null"); }
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "game/core/GameTypes.h"
+#include "game/frame/GameManager.h"
 
 namespace eng {
 class Collider;
@@ -39,7 +40,7 @@ namespace game {
 
 class CurrencyManager;
 
-class GateSystem : public eng::Component {
+class GateSystem : public eng::Component, public Quillfern::Managers::LevelGate {
  public:
   // Level data.
   bool firstGates = false;             // one of the level's first gates: the level's target refers to it
@@ -81,8 +82,8 @@ class GateSystem : public eng::Component {
 
   int Price() const { return price; }
   bool FirstGates() const { return firstGates; }
-  bool TargetMode() const { return targetMode; }
-  bool EndMode() const { return endMode; }
+  bool TargetMode() const override { return targetMode; }
+  bool EndMode() const override { return endMode; }
   bool StarMode() const { return starMode; }
   bool Exploded() const { return exploded; }
   bool PlayerNear() const { return playerNear && !exploded; }

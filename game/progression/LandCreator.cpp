@@ -5,9 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UiBinding.h"
-#include "game/core/SaveSystem.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/GameSettings.h"
+#include "game/core/SaveSystem.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/progression/Land.h"
 #include "game/progression/LandParts.h"

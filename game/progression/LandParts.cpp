@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/render/TextLabel.h"
 #include "game/core/Phrase.h"
+#include "game/feedback/Refusal.h"
 #include "game/progression/Land.h"
-#include "game/ui/Refusal.h"
 
 namespace LandSystem {
 

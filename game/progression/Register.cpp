@@ -1,8 +1,7 @@
-#include "game/Game.h"
+#include "engine/core/Reflect.h"
 #include "game/progression/CreateComplementary.h"
 #include "game/progression/CreateManager.h"
 #include "game/progression/CreateZone.h"
-#include "game/progression/DirtCleaner.h"
 #include "game/progression/GateSystem.h"
 #include "game/progression/Land.h"
 #include "game/progression/LandCreator.h"
@@ -14,7 +13,6 @@
 namespace game {
 void RegisterProgressionComponents(eng::ComponentRegistry& registry) {
   registry.Register<GateSystem>("GateSystem");
-  registry.Register<DirtCleaner>("DirtCleaner");
   registry.Register<Painter>("Painter");
   registry.Register<LandSystem::LandCreator>("LandCreator");
   registry.Register<LandSystem::Land>("Land");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
-#include "game/services/SDKManager.h"
+#include "game/core/SDKManager.h"
 
 namespace Quillfern::Managers {
 

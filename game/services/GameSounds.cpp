@@ -8,11 +8,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveSystem.h"
-#include "game/player/Countainer.h"
-#include "game/player/Player.h"
 #include "game/services/GameSoundBank.h"
-#include "game/ui/PoolTweens.h"
-#include "game/ui/UiManager.h"
 
 namespace game {
 
@@ -47,8 +43,8 @@ void GameSounds::Awake() {
 }
 
 void GameSounds::Start() {
-  player = gameObject().scene().FindObjectOfType<PlayerSystem::Player>();
-  hud = gameObject().scene().FindObjectOfType<UiManager>();
+  player = eng::InterfaceRef(gameObject().scene().FindObjectOfType<SuctionSource>());
+  hud = eng::InterfaceRef(gameObject().scene().FindObjectOfType<CoinTokens>());
   if (const auto* ui = engine().Get<eng::UiSystem>()) clicksSeen = ui->clickCount();
   const Quillfern::Utilities::SaveSystem save(engine());
   soundOn = save.SoundEnabled();
@@ -136,8 +132,7 @@ void GameSounds::Update() {
 }
 
 float GameSounds::Load01() const {
-  const PlayerSystem::Countainer* countainer = player ? player->reference.countainer.get() : nullptr;
-  return countainer ? countainer->Size() : 0.0f;
+  return player ? player->TankLoad() : 0.0f;
 }
 
 // The hum runs while the tool is out and rises with the load.
@@ -162,12 +157,12 @@ void GameSounds::FollowSuction() {
 void GameSounds::FollowCoinTokens() {
   cascadeQuiet += time().deltaTime;
   if (cascadeQuiet > kCascadeGap) cascade = 0;
-  const PoolTweens* pool = hud ? hud->goldTweens.get() : nullptr;
-  if (!pool) return;
-  coinsFlying.resize(pool->tweens.size(), false);
+  const auto* tokens = hud ? hud->Tokens() : nullptr;
+  if (!tokens) return;
+  coinsFlying.resize(tokens->size(), false);
   int landed = 0;
-  for (size_t i = 0; i < pool->tweens.size(); ++i) {
-    const bool flying = pool->tweens[i] && pool->tweens[i]->activeSelf();
+  for (size_t i = 0; i < tokens->size(); ++i) {
+    const bool flying = (*tokens)[i] && (*tokens)[i]->activeSelf();
     if (coinsFlying[i] && !flying) ++landed;
     coinsFlying[i] = flying;
   }

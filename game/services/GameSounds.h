@@ -20,14 +20,32 @@
 
 namespace eng {
 class Audio;
-}
-namespace PlayerSystem {
-class Player;
-}
+class GameObject;
+}  // namespace eng
 
 namespace game {
 
-class UiManager;
+// What the sounds hear of the character: the tool pulling and the tank's load. The
+// character (a folder above) implements it.
+class SuctionSource {
+ public:
+  virtual bool Vacuming() const = 0;
+  virtual bool OnBoat() const = 0;
+  virtual float TankLoad() const = 0;  // 0 empty .. 1 full
+
+ protected:
+  ~SuctionSource() = default;
+};
+
+// The gold tokens flying to the HUD's counter; the HUD (a folder above) implements it.
+class CoinTokens {
+ public:
+  // Null while the HUD has no tokens.
+  virtual const std::vector<eng::Ref<eng::GameObject>>* Tokens() const = 0;
+
+ protected:
+  ~CoinTokens() = default;
+};
 
 class GameSounds : public eng::Component {
  public:
@@ -81,8 +99,8 @@ class GameSounds : public eng::Component {
   float Jitter();  // 0..1, the sounds' own: the game's random numbers stay the game's
 
   eng::Audio* audio = nullptr;
-  eng::Ref<PlayerSystem::Player> player;
-  eng::Ref<UiManager> hud;
+  eng::Ref<SuctionSource> player;
+  eng::Ref<CoinTokens> hud;
   bool soundOn = true;
   bool musicOn = true;
   eng::VoiceId suction = 0;

@@ -5,16 +5,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
 #include "game/pieces/Utilities.h"
 #include "game/player/Countainer.h"
 #include "game/stations/Station.h"
-#include "game/ui/UiManager.h"
 
 namespace game {
 
@@ -58,7 +57,7 @@ void AiMachine::Init(Station* served) {
   }
   station = served;
   gameManager = GameManager::instance;
-  uiManager = gameObject().scene().FindObjectOfType<UiManager>();
+  uiManager = eng::InterfaceRef(gameObject().scene().FindObjectOfType<CurrencyView>());
   spawner = FindClosestSpanwer(nullptr);
   if (!spawner) WarnData("spawner", "no spawner in the scene; it waits for one");
   if (!served->AiPos())

@@ -7,6 +7,7 @@
 // It does nothing until Init binds it to a station; a RobotDock does that in a level.
 #pragma once
 #include "engine/core/Reflect.h"
+#include "game/frame/CurrencyManager.h"
 
 namespace eng {
 class ParticleSystem;
@@ -34,7 +35,7 @@ class AiMachine : public eng::Component {
   eng::Ref<PlayerSystem::Countainer> countainer;  // the robot's own fill display
   eng::Ref<eng::ParticleSystem> suction;          // played at every piece taken; may be absent
   eng::Ref<Quillfern::Managers::GameManager> gameManager;
-  eng::Ref<game::UiManager> uiManager;
+  eng::Ref<game::CurrencyView> uiManager;
   eng::Ref<game::Station> station;
   bool countainerFull = false;
   bool countainerNotEmpty = false;

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "game/core/GameTypes.h"
+#include "game/player/Player.h"
 
 namespace Quillfern::Utilities {
 struct GameSettings;
@@ -21,7 +22,7 @@ namespace game {
 class BrickMachine;
 class TrashSystem;
 
-class PlayerCollider : public eng::Component {
+class PlayerCollider : public eng::Component, public StationContact {
  public:
   bool inStation = false;
   eng::Vec3 stationPosition{0};  // the current station's delivery point, taken on entering
@@ -40,9 +41,9 @@ class PlayerCollider : public eng::Component {
   void OnTriggerEnter(eng::Collider& other) override;
   void OnTriggerExit(eng::Collider& other) override;
 
-  bool InStation() const { return inStation; }
-  eng::Vec3 StationPosition() const { return stationPosition; }
-  game::StationMode StationMode() const { return mode; }
+  bool InStation() const override { return inStation; }
+  eng::Vec3 StationPosition() const override { return stationPosition; }
+  game::StationMode StationMode() const override { return mode; }
   bool InBrickStation() const { return inbrickStation; }
   game::BrickMachine* BrickMachine() const { return brickMachine.get(); }
 

@@ -1,4 +1,4 @@
-#include "game/Game.h"
+#include "engine/core/Reflect.h"
 #include "game/stations/AiMachine.h"
 #include "game/stations/BrickMachine.h"
 #include "game/stations/BrickSystem.h"

@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/core/EventManager.h"
+#include "game/feedback/TipTween.h"
 #include "game/stations/IdleMachine.h"
 #include "game/stations/LockStation.h"
-#include "game/ui/TipTween.h"
 
 namespace game {
 
@@ -107,5 +107,7 @@ void Station::SetVolumes(bool on, bool triggersOnly) {
     if (auto* volume = dynamic_cast<eng::Collider*>(c.get()); volume && (volume->isTrigger || !triggersOnly))
       volume->SetEnabled(on);
 }
+
+std::string TraceName(const Station* station) { return station ? station->name() : std::string("null"); }
 
 }  // namespace game

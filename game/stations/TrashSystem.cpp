@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/pieces/Utilities.h"
 #include "game/player/Player.h"

@@ -6,11 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Phrase.h"
+#include "game/feedback/Refusal.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
-#include "game/ui/Refusal.h"
 #include "game/ui/UiManager.h"
 
 namespace game {

@@ -1,9 +1,8 @@
-#include "game/Game.h"
+#include "engine/core/Reflect.h"
 #include "game/ui/BuyButton.h"
 #include "game/ui/HudClearance.h"
 #include "game/ui/KeepOnScreen.h"
 #include "game/ui/PlayerUpgradeUi.h"
-#include "game/ui/PoolTweens.h"
 #include "game/ui/ReadableSize.h"
 #include "game/ui/HudSummary.h"
 #include "game/ui/SettingsPanel.h"
@@ -14,7 +13,6 @@ void RegisterUiComponents(eng::ComponentRegistry& registry) {
   registry.Register<UiManager>("UiManager");
   registry.Register<BuyButton>("BuyButton");
   registry.Register<PlayerUpgradeUi>("PlayerUpgradeUi");
-  registry.Register<PoolTweens>("PoolTweens");
   registry.Register<SettingsPanel>("SettingsPanel");
   registry.Register<HudSummary>("HudSummary");
   registry.Register<KeepOnScreen>("KeepOnScreen");

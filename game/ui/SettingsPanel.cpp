@@ -2,16 +2,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Language.h"
 #include "game/core/LoadingManager.h"
 #include "game/core/Phrase.h"
 #include "game/core/SaveSystem.h"
+#include "game/core/Vibration.h"
 #include "game/services/AnalyticsSdk.h"
 #include "game/services/GameSounds.h"
-#include "game/services/Vibration.h"
 #include "game/ui/UiManager.h"
 
 namespace game {

@@ -14,27 +14,27 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBinding.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/LoadingManager.h"
 #include "game/core/Phrase.h"
+#include "game/core/Vibration.h"
+#include "game/feedback/PoolTweens.h"
+#include "game/feedback/Refusal.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/guidance/TutorialManager.h"
 #include "game/player/Countainer.h"
+#include "game/player/DirtCleaner.h"
 #include "game/player/Player.h"
 #include "game/progression/CreateManager.h"
-#include "game/progression/DirtCleaner.h"
 #include "game/progression/GateSystem.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameSoundBank.h"
 #include "game/services/GameSounds.h"
-#include "game/services/Vibration.h"
 #include "game/stations/IdleMachine.h"
 #include "game/stations/Station.h"
 #include "game/ui/BuyButton.h"
-#include "game/ui/PoolTweens.h"
-#include "game/ui/Refusal.h"
 
 namespace game {
 
@@ -404,6 +404,15 @@ void UiManager::OnUnlockStation() {
 // The button has checked the gold; it is checked again so no caller can buy on credit.
 // A machine upgrade needs a machine at the current station: without one nothing is
 // bought and nothing is paid, and neither is an upgrade at its top level.
+const std::vector<eng::Ref<eng::GameObject>>* UiManager::Tokens() const {
+  return goldTweens ? &goldTweens->tweens : nullptr;
+}
+
+// The character shows an upgrade at once: a bigger tank, a stronger tool.
+void UiManager::FeedbackPlayer(void (PlayerSystem::Player::*feedback)()) {
+  if (auto* character = gameObject().scene().FindObjectOfType<PlayerSystem::Player>()) (character->*feedback)();
+}
+
 void UiManager::OnBuy(int price, BuyButton* buyButton, ParameterMode upgradeMode) {
   if (!currencyManager || currencyManager->Golds() < price) return GameSounds::Play(sounds::Refused);
   IdleMachine* machine = currentStation ? currentStation->idleMachine.get() : nullptr;
@@ -416,15 +425,18 @@ void UiManager::OnBuy(int price, BuyButton* buyButton, ParameterMode upgradeMode
   switch (upgradeMode) {
     case ParameterMode::Capacity:
       currencyManager->UpgradeCapacity();
+      FeedbackPlayer(&PlayerSystem::Player::FeedbackCountainer);
       if (player) player->UpgradeCapacity();
       Save().Upgraded();
       break;
     case ParameterMode::ToolPower:
       currencyManager->UpgradeToolPower();
+      FeedbackPlayer(&PlayerSystem::Player::FeedbackTool);
       Save().Upgraded();
       break;
     case ParameterMode::ToolRange:
       currencyManager->UpgradeToolRange();
+      FeedbackPlayer(&PlayerSystem::Player::FeedbackTool);
       if (auto* cleaner = gameObject().scene().FindObjectOfType<DirtCleaner>()) cleaner->RePosBrushPoints();
       Save().Upgraded();
       break;

@@ -13,6 +13,9 @@
 #include "engine/ui/UiGeometry.h"
 #include "game/core/GameTypes.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/CurrencyManager.h"
+#include "game/frame/Joystick.h"
+#include "game/services/GameSounds.h"
 
 namespace eng {
 class Animator;
@@ -35,7 +38,10 @@ class GateSystem;
 class PoolTweens;
 class Station;
 
-class UiManager : public eng::Component {
+class UiManager : public eng::Component,
+                  public CurrencyView,
+                  public Quillfern::Utilities::JoystickCover,
+                  public CoinTokens {
  public:
   // Colours of the price labels.
   static constexpr eng::Color kBlack{0, 0, 0, 1};
@@ -105,13 +111,15 @@ class UiManager : public eng::Component {
   void OnDisable() override;
 
   // True while a press that began on the interface is held: the joystick stands aside.
-  bool OverUi() const;
+  bool OverUi() const override;
   Station* CurrentStation() const { return currentStation.get(); }
 
   // Counter refreshes, asked for by the currency manager and the robots.
-  void ShowGolds() { StartShow(); }
-  void ShowCurrency() { StartShow(); }
-  void ShowProgress();
+  void ShowGolds() override { StartShow(); }
+  void ShowCurrency() override { StartShow(); }
+  void ShowProgress() override;
+  // The gold tokens flying to the counter, for the coins' clinks.
+  const std::vector<eng::Ref<eng::GameObject>>* Tokens() const override;
   void ShowUpgradePanel(bool show);
   void ShowIdlePanel(bool show);
 
@@ -172,6 +180,7 @@ class UiManager : public eng::Component {
   int64_t coverFrame_ = -1;
 
   void StartShow();
+  void FeedbackPlayer(void (PlayerSystem::Player::*feedback)());
   eng::Routine Show();
   eng::Routine GoldTextRoutine();
   eng::Routine HandTurotialRoutine();

@@ -22,10 +22,10 @@
 #include "engine/ui/ShownButtons.h"
 #include "engine/core/SpokenSummary.h"
 #include "game/core/EventManager.h"
+#include "game/core/Vibration.h"
 #include "game/guidance/Tutorial.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AnalyticsSdk.h"
-#include "game/services/Vibration.h"
 
 namespace fs = std::filesystem;
 

@@ -9,17 +9,17 @@
 #include "apps/tidyisles/GameSetup.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
-#include "game/camera/BillboardSystem.h"
 #include "game/camera/BirdSystem.h"
 #include "game/camera/CrowdSimple.h"
-#include "game/camera/FootSteps.h"
 #include "game/camera/RandomMove.h"
 #include "game/camera/Rotator.h"
 #include "game/camera/SefDestruction.h"
 #include "game/core/EventManager.h"
+#include "game/feedback/BillboardSystem.h"
 #include "game/guidance/ArrowGuideLine.h"
 #include "game/guidance/Tutorial.h"
 #include "game/guidance/TutorialManager.h"
+#include "game/player/FootSteps.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The bot plays each level headless, from a fresh save, until the success panel.
+#include "apps/autoplay/Autoplay.h"
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -7,24 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
-#include "tests/autoplay/LevelRun.h"
 #include "apps/tidyisles/HeadlessRun.h"
 #include "apps/tidyisles/Options.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/CurrencyManager.h"
+#include "game/player/Player.h"
 #include "game/progression/CreateComplementary.h"
 #include "game/progression/CreateManager.h"
 #include "game/progression/CreateZone.h"
 #include "game/progression/GateSystem.h"
-#include "game/player/Player.h"
 #include "game/stations/AiMachine.h"
 #include "game/stations/Factory.h"
 #include "game/stations/IdleMachine.h"
 #include "game/stations/Station.h"
 #include "game/stations/Vacume.h"
+#include "tests/autoplay/LevelRun.h"
 
 namespace {
 

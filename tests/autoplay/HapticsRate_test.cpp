@@ -13,7 +13,7 @@
 
 #include "apps/tidyisles/GameSetup.h"
 #include "engine/core/Haptics.h"
-#include "game/services/VibrationManager.h"
+#include "game/core/VibrationManager.h"
 #include "tests/autoplay/LevelRun.h"
 
 namespace {

@@ -5,32 +5,32 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "apps/tidyisles/HeadlessRun.h"
 #include "apps/tidyisles/Options.h"
-#include "engine/platform/headless/HeadlessLoop.h"
-#include "tests/autoplay/LevelRun.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/headless/HeadlessLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
+#include "game/player/DirtCleaner.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimation.h"
-#include "game/progression/DirtCleaner.h"
 #include "game/progression/Land.h"
 #include "game/progression/LandCreator.h"
 #include "game/progression/LandParts.h"
 #include "game/ui/HudClearance.h"
+#include "tests/autoplay/LevelRun.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "engine/ui/Button.h"
-#include "game/core/CurrencyManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/ui/UiManager.h"
 
 namespace {

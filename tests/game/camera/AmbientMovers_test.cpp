@@ -17,11 +17,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
-#include "game/camera/BillboardSystem.h"
 #include "game/camera/BirdSystem.h"
 #include "game/camera/CrowdSimple.h"
-#include "game/camera/FootSteps.h"
 #include "game/camera/RandomMove.h"
+#include "game/feedback/BillboardSystem.h"
+#include "game/player/FootSteps.h"
 #include "tests/support/GameModules.h"
 
 namespace camera_test {

@@ -7,8 +7,8 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/core/SaveSystem.h"
-#include "game/services/Vibration.h"
-#include "game/services/VibrationManager.h"
+#include "game/core/Vibration.h"
+#include "game/core/VibrationManager.h"
 #include "tests/game/core/HapticsProbe.h"
 
 using namespace Quillfern::Managers;

@@ -9,8 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Haptics.h"
 #include "engine/prefs/Prefs.h"
-#include "game/services/Vibration.h"
-#include "game/services/VibrationManager.h"
+#include "game/core/Vibration.h"
+#include "game/core/VibrationManager.h"
 
 struct HapticsProbe : ::testing::Test {
   using VibrationManager = Quillfern::Managers::VibrationManager;

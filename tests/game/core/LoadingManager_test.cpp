@@ -9,7 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/core/Initialize.h"
 #include "game/core/SaveSystem.h"
-#include "game/services/VibrationManager.h"
+#include "game/core/VibrationManager.h"
 
 using Quillfern::Initializer::Initialize;
 using Quillfern::Managers::LoadingManager;

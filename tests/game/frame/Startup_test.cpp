@@ -13,7 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Text.h"
-#include "game/core/CurrencyManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/player/Player.h"
 #include "tests/support/GameModules.h"

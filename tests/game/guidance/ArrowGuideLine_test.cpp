@@ -1,10 +1,11 @@
 // The guide arrow on the player: its states as the events come, the build phase's
 // choice of goal, the boat for good once the way is open, gone on boarding, and where
 // its arrow, marker and dot go.
-#include "engine/physics/Rigidbody.h"
-#include "game/core/CurrencyManager.h"
-#include "game/frame/GameManager.h"
 #include "game/guidance/ArrowGuideLine.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "game/frame/CurrencyManager.h"
+#include "game/frame/GameManager.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
 #include "game/player/BoatSystem.h"

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/scene/SceneLoadError.h"
-#include "game/core/CurrencyManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/frame/GameManager.h"
 #include "tests/game/guidance/GuidanceWorld.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "game/core/CurrencyManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/pieces/SpawnBrush.h"
 #include "tests/game/pieces/PiecesWorld.h"
 

@@ -9,8 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/EventManager.h"
-#include "game/frame/PlayerLocomotion.h"
 #include "game/player/BoatSystem.h"
+#include "game/player/PlayerLocomotion.h"
 #include "game/player/PlayerMachineManager.h"
 #include "tests/game/player/PlayerWorld.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/render/TextLabel.h"
 #include "game/core/EventManager.h"
+#include "game/feedback/PoolTweens.h"
 #include "game/player/Countainer.h"
 #include "game/stations/PlayerCollider.h"
-#include "game/ui/PoolTweens.h"
 #include "tests/game/player/PlayerWorld.h"
 
 using eng::Vec3;

@@ -1,14 +1,13 @@
 // The load counter above the character and the character's animation flags.
-#include "game/player/PlayerGui.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/render/TextLabel.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Joystick.h"
+#include "game/player/DirtCleaner.h"
 #include "game/player/PlayerAnimation.h"
-#include "game/progression/DirtCleaner.h"
+#include "game/player/PlayerGui.h"
 #include "tests/game/player/PlayerWorld.h"
 
 using PlayerSystem::PlayerGui;

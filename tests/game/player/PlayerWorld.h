@@ -9,8 +9,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneLoader.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"
 #include "game/player/Player.h"

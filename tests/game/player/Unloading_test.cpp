@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Haptics.h"
-#include "game/services/Vibration.h"
-#include "game/services/VibrationManager.h"
+#include "game/core/Vibration.h"
+#include "game/core/VibrationManager.h"
 #include "game/stations/PlayerCollider.h"
 #include "tests/game/player/PlayerWorld.h"
 

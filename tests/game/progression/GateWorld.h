@@ -16,8 +16,8 @@
 #include "engine/render/TextLabel.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/progression/GateSystem.h"
 
 namespace gates_test {

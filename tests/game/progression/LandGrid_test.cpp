@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/scene/SceneLoader.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/GameSettings.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/progression/Land.h"
 #include "game/progression/LandCreator.h"

@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
-#include "game/core/CurrencyManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/stations/LockStation.h"
 #include "game/stations/Station.h"

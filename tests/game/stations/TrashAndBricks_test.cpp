@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/TextLabel.h"
-#include "game/core/CurrencyManager.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/stations/BrickMachine.h"
 #include "game/stations/BrickSystem.h"
 #include "game/stations/TrashSystem.h"

@@ -1,4 +1,4 @@
-#include "game/ui/PoolTweens.h"
+#include "game/feedback/PoolTweens.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/camera/BillboardSystem.h"
+#include "game/feedback/BillboardSystem.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "game/ui/Refusal.h"
+#include "game/feedback/Refusal.h"
 
 #include <cmath>
 #include <numbers>
@@ -12,9 +12,9 @@
 #include "game/core/GameTypes.h"
 #include "game/core/Phrase.h"
 #include "game/core/SaveSystem.h"
+#include "game/core/Vibration.h"
 #include "game/services/GameSoundBank.h"
 #include "game/services/GameSounds.h"
-#include "game/services/Vibration.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 // The sweeper: its brush along the blade, what it sweeps and when, the "Cleaning" flag,
 // the tool-range upgrade and bad blade data. Runs the real character prefab.
-#include "game/progression/DirtCleaner.h"
+#include "game/player/DirtCleaner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
-#include "game/frame/PlayerLocomotion.h"
+#include "game/player/PlayerLocomotion.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Shape.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Shape.h"
 #include "game/core/EventManager.h"
 #include "game/frame/GameManager.h"
-#include "game/frame/REF.h"
 #include "game/player/BoatSystem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMachineManager.h"
+#include "game/player/REF.h"
 
 namespace PlayerSystem {
 

@@ -1,12 +1,12 @@
-#include "game/progression/DirtCleaner.h"
+#include "game/player/DirtCleaner.h"
 
 #include <algorithm>
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/core/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/Spawner.h"

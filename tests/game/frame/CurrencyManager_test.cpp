@@ -1,5 +1,5 @@
 // Resources during a level and the progress toward its target.
-#include "game/core/CurrencyManager.h"
+#include "game/frame/CurrencyManager.h"
 
 #include <gtest/gtest.h>
 

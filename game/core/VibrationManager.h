@@ -5,7 +5,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/core/GameTypes.h"
-#include "game/services/SDKManager.h"
+#include "game/core/SDKManager.h"
 
 namespace Quillfern::Managers {
 

@@ -1,4 +1,4 @@
-#include "game/ui/TipTween.h"
+#include "game/feedback/TipTween.h"
 
 namespace game {
 

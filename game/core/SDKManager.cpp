@@ -1,4 +1,4 @@
-#include "game/services/SDKManager.h"
+#include "game/core/SDKManager.h"
 
 #include "engine/core/Engine.h"
 

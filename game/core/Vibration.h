@@ -10,7 +10,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/core/GameTypes.h"
-#include "game/services/VibrationManager.h"
+#include "game/core/VibrationManager.h"
 
 namespace Quillfern::Managers {
 

@@ -1,4 +1,4 @@
-#include "game/camera/FootSteps.h"
+#include "game/player/FootSteps.h"
 
 #include "engine/render/ParticleSystem.h"
 #include "game/frame/GameManager.h"

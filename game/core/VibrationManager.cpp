@@ -1,4 +1,4 @@
-#include "game/services/VibrationManager.h"
+#include "game/core/VibrationManager.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/core/CurrencyManager.h"
+#include "game/frame/CurrencyManager.h"
 
 #include <algorithm>
 
@@ -7,9 +7,6 @@
 #include "game/core/GameSettings.h"
 #include "game/core/Phrase.h"
 #include "game/frame/GameManager.h"
-#include "game/player/Player.h"
-#include "game/progression/GateSystem.h"
-#include "game/ui/UiManager.h"
 
 namespace game {
 
@@ -22,7 +19,7 @@ eng::Routine CurrencyManager::Begin() {
   EventManager::CurrencyChanged.Subscribe(this, &CurrencyManager::ChangeCurrency);
   EventManager::ItemCollected.Subscribe(this, &CurrencyManager::ItemCollected);
   EventManager::GetBrick.Subscribe(this, &CurrencyManager::GetBricks);
-  uimanager = gameObject().scene().FindObjectOfType<UiManager>();
+  uimanager = eng::InterfaceRef(gameObject().scene().FindObjectOfType<CurrencyView>());
   if (GameManager* manager = GameManager::instance.get()) gameSettings = manager->gameSettings;
   auto save = Save();
   goldTenths = int64_t{save.GetGolds()} * 10;
@@ -127,21 +124,18 @@ void CurrencyManager::UpgradeCapacity() {
   auto save = Save();
   save.AddCapacityLevel();
   capacityLevel = save.GetCapacityLevel();
-  if (auto* player = gameObject().scene().FindObjectOfType<PlayerSystem::Player>()) player->FeedbackCountainer();
 }
 
 void CurrencyManager::UpgradeToolPower() {
   auto save = Save();
   save.AddToolPower();
   toolPower = save.GetToolPower();
-  if (auto* player = gameObject().scene().FindObjectOfType<PlayerSystem::Player>()) player->FeedbackTool();
 }
 
 void CurrencyManager::UpgradeToolRange() {
   auto save = Save();
   save.AddToolRange();
   toolRangeLevel = save.GetToolRange();
-  if (auto* player = gameObject().scene().FindObjectOfType<PlayerSystem::Player>()) player->FeedbackTool();
 }
 
 // Spawners that finish laying out after the first progress update still count: the
@@ -171,7 +165,7 @@ float CurrencyManager::UpdateProgress() {
   return f;
 }
 
-void CurrencyManager::AddTargetModeGate(GateSystem* gate) { targetGate = gate; }
+void CurrencyManager::AddTargetModeGate(eng::Ref<GateSystem> gate) { targetGate = gate; }
 
 void CurrencyManager::Limits() {
   if (goldTenths < 0) {

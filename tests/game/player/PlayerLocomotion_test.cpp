@@ -1,5 +1,5 @@
 // Walking: the character turns towards the drag and runs at one of two fixed speeds.
-#include "game/frame/PlayerLocomotion.h"
+#include "game/player/PlayerLocomotion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Token pools: fixed pools of hidden copies, flights that show, move and hide them, the
 // rising "+" numbers and the paced stream of FakeCollect.
-#include "game/ui/PoolTweens.h"
+#include "game/feedback/PoolTweens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/services/Vibration.h"
+#include "game/core/Vibration.h"
 
 #include "engine/core/Engine.h"
 #include "game/core/SaveSystem.h"

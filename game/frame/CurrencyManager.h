@@ -19,7 +19,17 @@ struct GameSettings;
 namespace game {
 
 class GateSystem;
-class UiManager;
+
+// What the currency shows on the HUD; the HUD (a folder above) implements it.
+class CurrencyView {
+ public:
+  virtual void ShowProgress() = 0;
+  virtual void ShowCurrency() = 0;
+  virtual void ShowGolds() = 0;
+
+ protected:
+  ~CurrencyView() = default;
+};
 
 class CurrencyManager : public eng::Component {
  public:
@@ -58,7 +68,7 @@ class CurrencyManager : public eng::Component {
   void UpgradeToolRange();
   void SetTotal(int total);
   void DoProgress(int amount);
-  void AddTargetModeGate(game::GateSystem* gate);
+  void AddTargetModeGate(eng::Ref<GateSystem> gate);
 
  private:
   eng::Routine Begin();
@@ -84,7 +94,7 @@ class CurrencyManager : public eng::Component {
   int dirts = 0;
   int trashes = 0;
   int bricks = 0;
-  eng::Ref<game::UiManager> uimanager;
+  eng::Ref<CurrencyView> uimanager;
   std::shared_ptr<Quillfern::Utilities::GameSettings> gameSettings;
   std::string levelTargetPresentMessage;
   bool reachedToLevelTarget = false;

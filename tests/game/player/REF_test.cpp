@@ -1,5 +1,5 @@
 // The player's record: the container's full and empty flags and the event they raise.
-#include "game/frame/REF.h"
+#include "game/player/REF.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The haptics manager and the gate in front of it: what is played, what is logged.
-#include "game/services/Vibration.h"
+#include "game/core/Vibration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "game/frame/REF.h"
+#include "game/player/REF.h"
 
 #include "engine/physics/Rigidbody.h"
 #include "game/core/EventManager.h"
+#include "game/feedback/PoolTweens.h"
 #include "game/player/Countainer.h"
-#include "game/ui/PoolTweens.h"
 
 namespace PlayerSystem {
 
