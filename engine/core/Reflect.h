@@ -2,7 +2,9 @@
 // declares its fields once, by name and member:
 //
 //   static void Fields(eng::FieldList<Joystick>& f) {
-//     f("joystickSize", &Joystick::joystickSize)("debugMode", &Joystick::debugMode);
+//     TIDY_FIELD(f, joystickSize);
+//     TIDY_FIELD(f, debugMode);
+//     f("shownName", &Joystick::member);  // where the file's name differs
 //   }
 //
 // The same list drives loading from scene files, copying templates (references inside
@@ -18,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -225,12 +228,19 @@ struct FieldCodec;
 template <class C>
 class FieldList {
  public:
+  using Owner = C;
   template <class F, class B>
   FieldList& operator()(const char* name, F B::*member);
   template <class F, class B>
   FieldList& operator()(const char* name, F B::*member, FieldRange range);
   std::vector<FieldInfo> fields;
 };
+
+// One field of a Fields list, its name written once (a range may follow):
+//   TIDY_FIELD(f, joystickSize);
+//   TIDY_FIELD(f, amount, eng::Range(1, 100000));
+#define TIDY_FIELD(list, member, ...) \
+  (list)(#member, &std::remove_reference_t<decltype(list)>::Owner::member __VA_OPT__(, ) __VA_ARGS__)
 
 template <class T>
 concept HasFields = requires(FieldList<T>& f) { T::Fields(f); };

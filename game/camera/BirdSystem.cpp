@@ -9,8 +9,12 @@
 namespace game {
 
 void BirdSystem::Fields(eng::FieldList<BirdSystem>& f) {
-  f("speed", &BirdSystem::speed)("rotateSpeed", &BirdSystem::rotateSpeed)("moveSpeed", &BirdSystem::moveSpeed)(
-      "points", &BirdSystem::points)("bird", &BirdSystem::bird)("target", &BirdSystem::target);
+  TIDY_FIELD(f, speed);
+  TIDY_FIELD(f, rotateSpeed);
+  TIDY_FIELD(f, moveSpeed);
+  TIDY_FIELD(f, points);
+  TIDY_FIELD(f, bird);
+  TIDY_FIELD(f, target);
 }
 
 void BirdSystem::Start() {

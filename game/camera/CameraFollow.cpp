@@ -18,12 +18,18 @@ using eng::Vec3;
 using Quillfern::Managers::EventManager;
 
 void CameraFollow::Fields(eng::FieldList<CameraFollow>& f) {
-  f("speed", &CameraFollow::speed)("gateShowDist", &CameraFollow::gateShowDist)(
-      "gateShowSpeed", &CameraFollow::gateShowSpeed)("gateShowDelay", &CameraFollow::gateShowDelay)(
-      "gateShowYPos", &CameraFollow::gateShowYPos)("gateShowZPos", &CameraFollow::gateShowZPos)(
-      "camTrans", &CameraFollow::camTrans)("camShaker", &CameraFollow::camShaker)(
-      "zoomInSpeed", &CameraFollow::zoomInSpeed)("zoomOutSpeed", &CameraFollow::zoomOutSpeed)(
-      "camZoomInPos", &CameraFollow::camZoomInPos)("camZoomOutPos", &CameraFollow::camZoomOutPos);
+  TIDY_FIELD(f, speed);
+  TIDY_FIELD(f, gateShowDist);
+  TIDY_FIELD(f, gateShowSpeed);
+  TIDY_FIELD(f, gateShowDelay);
+  TIDY_FIELD(f, gateShowYPos);
+  TIDY_FIELD(f, gateShowZPos);
+  TIDY_FIELD(f, camTrans);
+  TIDY_FIELD(f, camShaker);
+  TIDY_FIELD(f, zoomInSpeed);
+  TIDY_FIELD(f, zoomOutSpeed);
+  TIDY_FIELD(f, camZoomInPos);
+  TIDY_FIELD(f, camZoomOutPos);
 }
 
 void CameraFollow::Start() {

@@ -10,10 +10,15 @@ namespace game {
 using eng::Vec3;
 
 void CrowdSimple::Fields(eng::FieldList<CrowdSimple>& f) {
-  f("randomRange", &CrowdSimple::randomRange)("rotationSpeed", &CrowdSimple::rotationSpeed)(
-      "crowdSpeed", &CrowdSimple::crowdSpeed)("entitySpeed", &CrowdSimple::entitySpeed)(
-      "entityScaleRandom", &CrowdSimple::entityScaleRandom)("startPos", &CrowdSimple::startPos)(
-      "endPos", &CrowdSimple::endPos)("crowd", &CrowdSimple::crowd)("crowdTarget", &CrowdSimple::crowdTarget);
+  TIDY_FIELD(f, randomRange);
+  TIDY_FIELD(f, rotationSpeed);
+  TIDY_FIELD(f, crowdSpeed);
+  TIDY_FIELD(f, entitySpeed);
+  TIDY_FIELD(f, entityScaleRandom);
+  TIDY_FIELD(f, startPos);
+  TIDY_FIELD(f, endPos);
+  TIDY_FIELD(f, crowd);
+  TIDY_FIELD(f, crowdTarget);
 }
 
 bool CrowdSimple::IsMarker(const eng::Transform& child) const {

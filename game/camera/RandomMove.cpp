@@ -11,8 +11,12 @@ namespace game {
 using eng::Vec3;
 
 void RandomMove::Fields(eng::FieldList<RandomMove>& f) {
-  f("range", &RandomMove::range)("speedRandom", &RandomMove::speedRandom)("scaleRandom", &RandomMove::scaleRandom)(
-      "center", &RandomMove::center)("target", &RandomMove::target)("playerPos", &RandomMove::playerPos);
+  TIDY_FIELD(f, range);
+  TIDY_FIELD(f, speedRandom);
+  TIDY_FIELD(f, scaleRandom);
+  TIDY_FIELD(f, center);
+  TIDY_FIELD(f, target);
+  TIDY_FIELD(f, playerPos);
 }
 
 void RandomMove::Start() {

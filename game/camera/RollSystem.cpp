@@ -8,11 +8,19 @@
 namespace game {
 
 void RollSystem::Fields(eng::FieldList<RollSystem>& f) {
-  f("skinnedMeshRenderer", &RollSystem::skinnedMeshRenderer)("mat", &RollSystem::mat)("blend", &RollSystem::blend)(
-      "tile", &RollSystem::tile)("offset", &RollSystem::offset)("pivotPos", &RollSystem::pivotPos)(
-      "pivotPosB", &RollSystem::pivotPosB)("rootYPosition", &RollSystem::rootYPosition)("pivot", &RollSystem::pivot)(
-      "pivotB", &RollSystem::pivotB)("rotateSpeed", &RollSystem::rotateSpeed)("blendSpeed", &RollSystem::blendSpeed)(
-      "posTester", &RollSystem::posTester);
+  TIDY_FIELD(f, skinnedMeshRenderer);
+  TIDY_FIELD(f, mat);
+  TIDY_FIELD(f, blend);
+  TIDY_FIELD(f, tile);
+  TIDY_FIELD(f, offset);
+  TIDY_FIELD(f, pivotPos);
+  TIDY_FIELD(f, pivotPosB);
+  TIDY_FIELD(f, rootYPosition);
+  TIDY_FIELD(f, pivot);
+  TIDY_FIELD(f, pivotB);
+  TIDY_FIELD(f, rotateSpeed);
+  TIDY_FIELD(f, blendSpeed);
+  TIDY_FIELD(f, posTester);
 }
 
 void RollSystem::Start() { blend = 0; }

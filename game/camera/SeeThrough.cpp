@@ -36,8 +36,10 @@ bool SegmentMeetsBox(eng::Vec3 a, eng::Vec3 b, eng::Vec3 lo, eng::Vec3 hi) {
 }  // namespace
 
 void SeeThrough::Fields(eng::FieldList<SeeThrough>& f) {
-  f("center", &SeeThrough::center)("halfSize", &SeeThrough::halfSize)("fadedAlpha", &SeeThrough::fadedAlpha)(
-      "fadeSpeed", &SeeThrough::fadeSpeed);
+  TIDY_FIELD(f, center);
+  TIDY_FIELD(f, halfSize);
+  TIDY_FIELD(f, fadedAlpha);
+  TIDY_FIELD(f, fadeSpeed);
 }
 
 void SeeThrough::Start() {

@@ -13,7 +13,9 @@ class SefDestruction : public eng::Component {
 
   eng::Vec2 life{3, 4};  // lifetime range, seconds
 
-  static void Fields(eng::FieldList<SefDestruction>& f) { f("life", &SefDestruction::life); }
+  static void Fields(eng::FieldList<SefDestruction>& f) {
+    TIDY_FIELD(f, life);
+  }
 
   void OnEnable() override;
 

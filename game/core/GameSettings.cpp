@@ -8,8 +8,11 @@
 namespace Quillfern::Utilities {
 
 void Parameters::Fields(eng::FieldList<Parameters>& f) {
-  f("name", &Parameters::name)("mode", &Parameters::mode)("maxLevel", &Parameters::maxLevel)(
-      "price", &Parameters::price)("amount", &Parameters::amount);
+  TIDY_FIELD(f, name);
+  TIDY_FIELD(f, mode);
+  TIDY_FIELD(f, maxLevel);
+  TIDY_FIELD(f, price);
+  TIDY_FIELD(f, amount);
 }
 
 int Parameters::Amount(const SaveSystem& save) const { return static_cast<int>(AmountFloat(save)); }
@@ -36,9 +39,11 @@ bool Parameters::ReachedMaxLevel(const SaveSystem& save) const { return Level(sa
 bool Parameters::AtMaxLevel(const SaveSystem& save) const { return Level(save) >= static_cast<float>(maxLevel); }
 
 void GameSettings::Fields(eng::FieldList<GameSettings>& f) {
-  f("goldsPerCoin", &GameSettings::goldsPerCoin)("growTrashDelay", &GameSettings::growTrashDelay)(
-      "parameters", &GameSettings::parameters)("gateGoldPerMissingUnit", &GameSettings::gateGoldPerMissingUnit)(
-      "landPrice", &GameSettings::landPrice);
+  TIDY_FIELD(f, goldsPerCoin);
+  TIDY_FIELD(f, growTrashDelay);
+  TIDY_FIELD(f, parameters);
+  TIDY_FIELD(f, gateGoldPerMissingUnit);
+  TIDY_FIELD(f, landPrice);
 }
 
 int GameSettings::LandPrice(int tilesLaid) const {

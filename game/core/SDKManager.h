@@ -16,8 +16,9 @@ class SDKManager : public eng::Component {
 
   template <class T>
   static void BaseFields(eng::FieldList<T>& f) {
-    f("verboseLogging", &SDKManager::verboseLogging)("managerName", &SDKManager::managerName)(
-        "_enabled", &SDKManager::_enabled);
+    TIDY_FIELD(f, verboseLogging);
+    TIDY_FIELD(f, managerName);
+    TIDY_FIELD(f, _enabled);
   }
 
   bool IsEnabled() const { return _enabled; }

@@ -21,7 +21,9 @@ class VibrationManager : public SDKManager {
 
   static inline eng::Ref<VibrationManager> instance;
 
-  static void Fields(eng::FieldList<VibrationManager>& f) { BaseFields(f); }
+  static void Fields(eng::FieldList<VibrationManager>& f) {
+    BaseFields(f);
+  }
 
   void Init() override;
   // Light haptics play each pulse at this share of its strength and length.

@@ -6,10 +6,14 @@
 namespace game {
 
 void BillboardSystem::Fields(eng::FieldList<BillboardSystem>& f) {
-  f("cam", &BillboardSystem::cam)("startAngle", &BillboardSystem::startAngle)(
-      "fixaAngleX", &BillboardSystem::fixaAngleX)("fixAngleXMode", &BillboardSystem::fixAngleXMode)(
-      "reverseY", &BillboardSystem::reverseY)("fixX", &BillboardSystem::fixX)("fixY", &BillboardSystem::fixY)(
-      "fixZ", &BillboardSystem::fixZ);
+  TIDY_FIELD(f, cam);
+  TIDY_FIELD(f, startAngle);
+  TIDY_FIELD(f, fixaAngleX);
+  TIDY_FIELD(f, fixAngleXMode);
+  TIDY_FIELD(f, reverseY);
+  TIDY_FIELD(f, fixX);
+  TIDY_FIELD(f, fixY);
+  TIDY_FIELD(f, fixZ);
 }
 
 void BillboardSystem::Start() {

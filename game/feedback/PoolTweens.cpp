@@ -37,13 +37,21 @@ T* FirstHidden(const std::vector<Ref<T>>& pool) {
 }  // namespace
 
 void PoolTweens::Fields(eng::FieldList<PoolTweens>& f) {
-  f("collectSpeed", &PoolTweens::collectSpeed)("collectSpeedSlow", &PoolTweens::collectSpeedSlow);
-  f("amount", &PoolTweens::amount, eng::Range(0, 1000));  // copies made at start, two per token
-  f("randomPosStart", &PoolTweens::randomPosStart)("randomPos", &PoolTweens::randomPos);
-  f("rescale", &PoolTweens::rescale)("tweenSample", &PoolTweens::tweenSample)(
-      "tweenTextSample", &PoolTweens::tweenTextSample)("popMode", &PoolTweens::popMode)(
-      "fakeDelay", &PoolTweens::fakeDelay)("fakeTimer", &PoolTweens::fakeTimer)("tweens", &PoolTweens::tweens)(
-      "texttweens", &PoolTweens::texttweens)("scaleMode", &PoolTweens::scaleMode)("scaleCurve", &PoolTweens::scaleCurve);
+  TIDY_FIELD(f, collectSpeed);
+  TIDY_FIELD(f, collectSpeedSlow);
+  TIDY_FIELD(f, amount, eng::Range(0, 1000));  // copies made at start, two per token
+  TIDY_FIELD(f, randomPosStart);
+  TIDY_FIELD(f, randomPos);
+  TIDY_FIELD(f, rescale);
+  TIDY_FIELD(f, tweenSample);
+  TIDY_FIELD(f, tweenTextSample);
+  TIDY_FIELD(f, popMode);
+  TIDY_FIELD(f, fakeDelay);
+  TIDY_FIELD(f, fakeTimer);
+  TIDY_FIELD(f, tweens);
+  TIDY_FIELD(f, texttweens);
+  TIDY_FIELD(f, scaleMode);
+  TIDY_FIELD(f, scaleCurve);
 }
 
 void PoolTweens::CreatePool() {

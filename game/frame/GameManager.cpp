@@ -12,9 +12,11 @@
 namespace Quillfern::Managers {
 
 void GameManager::Fields(eng::FieldList<GameManager>& f) {
-  f("enableHomeButton", &GameManager::enableHomeButton)("joystick", &GameManager::joystick)(
-      "currencyManager", &GameManager::currencyManager)("gameSettings", &GameManager::gameSettings)(
-      "onetimeCheck", &GameManager::onetimeCheck);
+  TIDY_FIELD(f, enableHomeButton);
+  TIDY_FIELD(f, joystick);
+  TIDY_FIELD(f, currencyManager);
+  TIDY_FIELD(f, gameSettings);
+  TIDY_FIELD(f, onetimeCheck);
 }
 
 void GameManager::Awake() {

@@ -22,9 +22,12 @@ std::string Formatted(const char* label, float value) {
 }  // namespace
 
 void Joystick::Fields(eng::FieldList<Joystick>& f) {
-  f("joystickSize", &Joystick::joystickSize)("joystickBound", &Joystick::joystickBound)(
-      "joystickPointer", &Joystick::joystickPointer)("debugMode", &Joystick::debugMode)(
-      "xValueText", &Joystick::xValueText)("yValueText", &Joystick::yValueText);
+  TIDY_FIELD(f, joystickSize);
+  TIDY_FIELD(f, joystickBound);
+  TIDY_FIELD(f, joystickPointer);
+  TIDY_FIELD(f, debugMode);
+  TIDY_FIELD(f, xValueText);
+  TIDY_FIELD(f, yValueText);
 }
 
 void Joystick::Start() {

@@ -37,12 +37,20 @@ BuildGoal BuildPhaseGoal(int bricks, int waitingBricks, int trashes, bool gateWa
 }
 
 void ArrowGuideLine::Fields(eng::FieldList<ArrowGuideLine>& f) {
-  f("arrow", &ArrowGuideLine::arrow)("marker", &ArrowGuideLine::marker)("dot", &ArrowGuideLine::dot)(
-      "height", &ArrowGuideLine::height)("radius", &ArrowGuideLine::radius)("dotradius", &ArrowGuideLine::dotradius)(
-      "decorateMode", &ArrowGuideLine::decorateMode)("state", &ArrowGuideLine::state)(
-      "targetState", &ArrowGuideLine::targetState)("level", &ArrowGuideLine::level)(
-      "exploded", &ArrowGuideLine::exploded)("countainerIsFull", &ArrowGuideLine::countainerIsFull)(
-      "success", &ArrowGuideLine::success)("gameOver", &ArrowGuideLine::gameOver);
+  TIDY_FIELD(f, arrow);
+  TIDY_FIELD(f, marker);
+  TIDY_FIELD(f, dot);
+  TIDY_FIELD(f, height);
+  TIDY_FIELD(f, radius);
+  TIDY_FIELD(f, dotradius);
+  TIDY_FIELD(f, decorateMode);
+  TIDY_FIELD(f, state);
+  TIDY_FIELD(f, targetState);
+  TIDY_FIELD(f, level);
+  TIDY_FIELD(f, exploded);
+  TIDY_FIELD(f, countainerIsFull);
+  TIDY_FIELD(f, success);
+  TIDY_FIELD(f, gameOver);
 }
 
 bool ArrowGuideLine::HasParts() const { return arrow && marker && dot; }

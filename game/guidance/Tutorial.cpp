@@ -8,8 +8,10 @@ bool IsKnown(StartMode mode) { return mode >= StartMode::StartLevel && mode <= S
 bool IsKnown(EndMode mode) { return mode >= EndMode::PickingTool && mode <= EndMode::PickingSweeper; }
 
 void Tutorial::Fields(eng::FieldList<Tutorial>& f) {
-  f("startMode", &Tutorial::startMode)("endMode", &Tutorial::endMode)("showed", &Tutorial::showed)(
-      "hided", &Tutorial::hided);
+  TIDY_FIELD(f, startMode);
+  TIDY_FIELD(f, endMode);
+  TIDY_FIELD(f, showed);
+  TIDY_FIELD(f, hided);
 }
 
 bool Tutorial::Visible() const { return aside ? waitsAside : gameObject().activeSelf(); }

@@ -21,7 +21,9 @@ namespace TutorialSystem {
 using game::StationMode;
 using Quillfern::Managers::EventManager;
 
-void TutorialManager::Fields(eng::FieldList<TutorialManager>& f) { f("tutorials", &TutorialManager::tutorials); }
+void TutorialManager::Fields(eng::FieldList<TutorialManager>& f) {
+  TIDY_FIELD(f, tutorials);
+}
 
 void TutorialManager::Start() {
   GatherHints();

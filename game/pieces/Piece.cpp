@@ -26,9 +26,15 @@ constexpr float kFreezeDistance = 1.5f;
 }  // namespace
 
 void Piece::Fields(eng::FieldList<Piece>& f) {
-  f("mode", &Piece::mode)("plantGrowMode", &Piece::plantGrowMode)("interactable", &Piece::interactable)(
-      "fadeMode", &Piece::fadeMode)("m_renderer", &Piece::m_renderer)("m_spriiteRenderer", &Piece::m_spriiteRenderer)(
-      "interactColor", &Piece::interactColor)("growthBoing", &Piece::growthBoing)("pressedScale", &Piece::pressedScale);
+  TIDY_FIELD(f, mode);
+  TIDY_FIELD(f, plantGrowMode);
+  TIDY_FIELD(f, interactable);
+  TIDY_FIELD(f, fadeMode);
+  TIDY_FIELD(f, m_renderer);
+  TIDY_FIELD(f, m_spriiteRenderer);
+  TIDY_FIELD(f, interactColor);
+  TIDY_FIELD(f, growthBoing);
+  TIDY_FIELD(f, pressedScale);
 }
 
 void Piece::Start() {

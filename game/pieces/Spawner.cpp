@@ -13,15 +13,21 @@ namespace game {
 using eng::Vec3;
 
 void Spawner::Fields(eng::FieldList<Spawner>& f) {
-  f("optional", &Spawner::optional)("level", &Spawner::level)("objectsY", &Spawner::objectsY);
+  TIDY_FIELD(f, optional);
+  TIDY_FIELD(f, level);
+  TIDY_FIELD(f, objectsY);
   // The sweep must move on, or the layout never ends.
-  f("spaceFixed", &Spawner::spaceFixed, eng::Range(0.01, 1000));
-  f("spaceRandom", &Spawner::spaceRandom, eng::Range(0, 1000));
-  f("sizeRandomMin", &Spawner::sizeRandomMin)("sizeRandom", &Spawner::sizeRandom);
-  f("rotationRandom", &Spawner::rotationRandom);
-  f("amount", &Spawner::amount, eng::Range(1, 100000));  // probe steps a frame
-  f("spawnCornerStart", &Spawner::spawnCornerStart)("spawnCornerEnd", &Spawner::spawnCornerEnd)(
-      "brush", &Spawner::brush)("pieceSample", &Spawner::pieceSample)("infobar", &Spawner::infobar);
+  TIDY_FIELD(f, spaceFixed, eng::Range(0.01, 1000));
+  TIDY_FIELD(f, spaceRandom, eng::Range(0, 1000));
+  TIDY_FIELD(f, sizeRandomMin);
+  TIDY_FIELD(f, sizeRandom);
+  TIDY_FIELD(f, rotationRandom);
+  TIDY_FIELD(f, amount, eng::Range(1, 100000));  // probe steps a frame
+  TIDY_FIELD(f, spawnCornerStart);
+  TIDY_FIELD(f, spawnCornerEnd);
+  TIDY_FIELD(f, brush);
+  TIDY_FIELD(f, pieceSample);
+  TIDY_FIELD(f, infobar);
 }
 
 void Spawner::Start() {

@@ -7,9 +7,12 @@
 namespace game {
 
 void BoatSystem::Fields(eng::FieldList<BoatSystem>& f) {
-  f("boatPoint", &BoatSystem::boatPoint)("toolPoint", &BoatSystem::toolPoint)(
-      "countainerPoint", &BoatSystem::countainerPoint)("boatAnim", &BoatSystem::boatAnim)(
-      "foamWave", &BoatSystem::foamWave)("ripple", &BoatSystem::ripple);
+  TIDY_FIELD(f, boatPoint);
+  TIDY_FIELD(f, toolPoint);
+  TIDY_FIELD(f, countainerPoint);
+  TIDY_FIELD(f, boatAnim);
+  TIDY_FIELD(f, foamWave);
+  TIDY_FIELD(f, ripple);
 }
 
 void BoatSystem::PlayWaves() {

@@ -19,9 +19,13 @@ constexpr Color kShrinkFlash{0, 1, 0, 1};
 }  // namespace
 
 void Countainer::Fields(eng::FieldList<Countainer>& f) {
-  f("scaler", &Countainer::scaler)("fillerRenderer", &Countainer::fillerRenderer)("fillBar", &Countainer::fillBar)(
-      "fillGradient", &Countainer::fillGradient)("emission", &Countainer::emission)("anim", &Countainer::anim)(
-      "mainAnim", &Countainer::mainAnim);
+  TIDY_FIELD(f, scaler);
+  TIDY_FIELD(f, fillerRenderer);
+  TIDY_FIELD(f, fillBar);
+  TIDY_FIELD(f, fillGradient);
+  TIDY_FIELD(f, emission);
+  TIDY_FIELD(f, anim);
+  TIDY_FIELD(f, mainAnim);
 }
 
 void Countainer::SetCountainer(int amount, int max) {

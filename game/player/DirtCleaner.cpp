@@ -18,10 +18,13 @@ using eng::Vec3;
 using Quillfern::Managers::EventManager;
 
 void DirtCleaner::Fields(eng::FieldList<DirtCleaner>& f) {
-  f("brushStart", &DirtCleaner::brushStart)("brushEnd", &DirtCleaner::brushEnd)("brushRoot", &DirtCleaner::brushRoot);
-  f("brushAccuracy", &DirtCleaner::brushAccuracy, eng::Range(kMinBrushPoints, 1000));  // objects made at start
-  f("clearRange", &DirtCleaner::clearRange, eng::Range(0.01, 50));  // none or below 0 sweeps nothing
-  f("sweepingEffect", &DirtCleaner::sweepingEffect)("sweeperRoot", &DirtCleaner::sweeperRoot);
+  TIDY_FIELD(f, brushStart);
+  TIDY_FIELD(f, brushEnd);
+  TIDY_FIELD(f, brushRoot);
+  TIDY_FIELD(f, brushAccuracy, eng::Range(kMinBrushPoints, 1000));  // objects made at start
+  TIDY_FIELD(f, clearRange, eng::Range(0.01, 50));  // none or below 0 sweeps nothing
+  TIDY_FIELD(f, sweepingEffect);
+  TIDY_FIELD(f, sweeperRoot);
 }
 
 void DirtCleaner::Methods(eng::MethodList<DirtCleaner>& m) { m("RePosBrushPoints", &DirtCleaner::RePosBrushPoints); }

@@ -6,8 +6,10 @@
 namespace PlayerSystem {
 
 void FootSteps::Fields(eng::FieldList<FootSteps>& f) {
-  f("right", &FootSteps::right)("left", &FootSteps::left)("rightEnabled", &FootSteps::rightEnabled)(
-      "leftEnabled", &FootSteps::leftEnabled);
+  TIDY_FIELD(f, right);
+  TIDY_FIELD(f, left);
+  TIDY_FIELD(f, rightEnabled);
+  TIDY_FIELD(f, leftEnabled);
 }
 
 void FootSteps::Start() { gameManager = Quillfern::Managers::GameManager::instance.get(); }

@@ -53,7 +53,8 @@ bool Within(Vec3 a, Vec3 b, float range) {
 }  // namespace
 
 void Player::Fields(eng::FieldList<Player>& f) {
-  f("reference", &Player::reference)("currentCurrencyMode", &Player::currentCurrencyMode);
+  TIDY_FIELD(f, reference);
+  TIDY_FIELD(f, currentCurrencyMode);
 }
 
 // ---- start and events -----------------------------------------------------------------

@@ -10,7 +10,9 @@ namespace PlayerSystem {
 
 using Quillfern::Managers::EventManager;
 
-void PlayerAnimation::Fields(eng::FieldList<PlayerAnimation>& f) { f("anim", &PlayerAnimation::anim); }
+void PlayerAnimation::Fields(eng::FieldList<PlayerAnimation>& f) {
+  TIDY_FIELD(f, anim);
+}
 
 void PlayerAnimation::Start() {
   gameManager = gameObject().scene().FindObjectOfType<Quillfern::Managers::GameManager>();

@@ -11,7 +11,9 @@ namespace PlayerSystem {
 
 using Quillfern::Managers::EventManager;
 
-void PlayerGui::Fields(eng::FieldList<PlayerGui>& f) { f("counterText", &PlayerGui::counterText); }
+void PlayerGui::Fields(eng::FieldList<PlayerGui>& f) {
+  TIDY_FIELD(f, counterText);
+}
 
 void PlayerGui::Start() {
   EventManager::OnBoat.Subscribe(this, &PlayerGui::OnEnterBoat);

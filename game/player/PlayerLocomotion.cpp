@@ -114,11 +114,14 @@ eng::Vec3 AlongBlocks(eng::PhysicsWorld& world, eng::Vec3 at, eng::Vec3 toward, 
 }  // namespace
 
 void PlayerLocomotion::Fields(eng::FieldList<PlayerLocomotion>& f) {
-  f("jumpCurve", &PlayerLocomotion::jumpCurve)("jumpToBoatDelay", &PlayerLocomotion::jumpToBoatDelay)(
-      "landToBoatDelay", &PlayerLocomotion::landToBoatDelay)("jumpSpeed", &PlayerLocomotion::jumpSpeed)(
-      "boatTimeSpeed", &PlayerLocomotion::boatTimeSpeed)("boatMoveSpeed", &PlayerLocomotion::boatMoveSpeed)(
-      "boatDistance", &PlayerLocomotion::boatDistance)(
-      "countainerLocalScaleFixer", &PlayerLocomotion::countainerLocalScaleFixer);
+  TIDY_FIELD(f, jumpCurve);
+  TIDY_FIELD(f, jumpToBoatDelay);
+  TIDY_FIELD(f, landToBoatDelay);
+  TIDY_FIELD(f, jumpSpeed);
+  TIDY_FIELD(f, boatTimeSpeed);
+  TIDY_FIELD(f, boatMoveSpeed);
+  TIDY_FIELD(f, boatDistance);
+  TIDY_FIELD(f, countainerLocalScaleFixer);
 }
 
 void PlayerLocomotion::Awake() {

@@ -13,12 +13,15 @@ constexpr float kFlyInSpeed = 2;  // 0.5 s into the hands
 }
 
 void PlayerMachineManager::Fields(eng::FieldList<PlayerMachineManager>& f) {
-  f("tools", &PlayerMachineManager::tools)("toolsAnim", &PlayerMachineManager::toolsAnim)(
-      "toolsAnimZapas", &PlayerMachineManager::toolsAnimZapas)("toolTargets", &PlayerMachineManager::toolTargets)(
-      "toolNullTrans", &PlayerMachineManager::toolNullTrans)("countainer", &PlayerMachineManager::countainer)(
-      "collectToolCurve", &PlayerMachineManager::collectToolCurve)(
-      "m_canAutoPickVacume", &PlayerMachineManager::m_canAutoPickVacume)(
-      "m_canAutoPickSweeper", &PlayerMachineManager::m_canAutoPickSweeper);
+  TIDY_FIELD(f, tools);
+  TIDY_FIELD(f, toolsAnim);
+  TIDY_FIELD(f, toolsAnimZapas);
+  TIDY_FIELD(f, toolTargets);
+  TIDY_FIELD(f, toolNullTrans);
+  TIDY_FIELD(f, countainer);
+  TIDY_FIELD(f, collectToolCurve);
+  TIDY_FIELD(f, m_canAutoPickVacume);
+  TIDY_FIELD(f, m_canAutoPickSweeper);
 }
 
 void PlayerMachineManager::Start() { StartRoutine(Begin()); }

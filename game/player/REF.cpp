@@ -8,12 +8,24 @@
 namespace PlayerSystem {
 
 void REF::Fields(eng::FieldList<REF>& f) {
-  f("unloadCurve", &REF::unloadCurve)("numberTween", &REF::numberTween)("interactRange", &REF::interactRange)(
-      "collectY", &REF::collectY)("movementSpeed", &REF::movementSpeed)("runSpeed", &REF::runSpeed)(
-      "pushPower", &REF::pushPower)("pivot", &REF::pivot)("targetPoint", &REF::targetPoint)("head", &REF::head)(
-      "toolHead", &REF::toolHead)("vacumePos", &REF::vacumePos)("footPos", &REF::footPos)(
-      "myRigidBody", &REF::myRigidBody)("countainer", &REF::countainer)("vacumePoolTween", &REF::vacumePoolTween)(
-      "countainerFull", &REF::countainerFull)("countainerEmpty", &REF::countainerEmpty);
+  TIDY_FIELD(f, unloadCurve);
+  TIDY_FIELD(f, numberTween);
+  TIDY_FIELD(f, interactRange);
+  TIDY_FIELD(f, collectY);
+  TIDY_FIELD(f, movementSpeed);
+  TIDY_FIELD(f, runSpeed);
+  TIDY_FIELD(f, pushPower);
+  TIDY_FIELD(f, pivot);
+  TIDY_FIELD(f, targetPoint);
+  TIDY_FIELD(f, head);
+  TIDY_FIELD(f, toolHead);
+  TIDY_FIELD(f, vacumePos);
+  TIDY_FIELD(f, footPos);
+  TIDY_FIELD(f, myRigidBody);
+  TIDY_FIELD(f, countainer);
+  TIDY_FIELD(f, vacumePoolTween);
+  TIDY_FIELD(f, countainerFull);
+  TIDY_FIELD(f, countainerEmpty);
 }
 
 eng::GameObject* REF::CountainerTrans() const { return countainer ? &countainer->gameObject() : nullptr; }

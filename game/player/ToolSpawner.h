@@ -15,7 +15,8 @@ class ToolSpawner : public eng::Component {
   std::vector<eng::Ref<eng::GameObject>> tools;  // one model per tool kind
 
   static void Fields(eng::FieldList<ToolSpawner>& f) {
-    f("toolKind", &ToolSpawner::toolKind)("tools", &ToolSpawner::tools);
+    TIDY_FIELD(f, toolKind);
+    TIDY_FIELD(f, tools);
   }
 
   void Start() override;

@@ -18,11 +18,14 @@ void Show(eng::Transform& t, bool shown) { t.gameObject().SetActive(shown); }
 }  // namespace
 
 void CreateComplementary::Fields(eng::FieldList<CreateComplementary>& f) {
-  f("speed", &CreateComplementary::speed)("growSpeed", &CreateComplementary::growSpeed)(
-      "interpolation", &CreateComplementary::interpolation)(
-      "completingObjects", &CreateComplementary::completingObjects)("plants", &CreateComplementary::plants)(
-      "trees", &CreateComplementary::trees)("celebrationEffect", &CreateComplementary::celebrationEffect)(
-      "justApearedList", &CreateComplementary::justApearedList);
+  TIDY_FIELD(f, speed);
+  TIDY_FIELD(f, growSpeed);
+  TIDY_FIELD(f, interpolation);
+  TIDY_FIELD(f, completingObjects);
+  TIDY_FIELD(f, plants);
+  TIDY_FIELD(f, trees);
+  TIDY_FIELD(f, celebrationEffect);
+  TIDY_FIELD(f, justApearedList);
 }
 
 void CreateComplementary::Start() {

@@ -14,10 +14,14 @@ using Quillfern::Managers::EventManager;
 using Quillfern::Managers::GameManager;
 
 void CreateManager::Fields(eng::FieldList<CreateManager>& f) {
-  f("createZones", &CreateManager::createZones)("complementary", &CreateManager::complementary)(
-      "height", &CreateManager::height)("testFind", &CreateManager::testFind)(
-      "currencyManager", &CreateManager::currencyManager)("totalComplete", &CreateManager::totalComplete)(
-      "presents", &CreateManager::presents)("totalPresent", &CreateManager::totalPresent);
+  TIDY_FIELD(f, createZones);
+  TIDY_FIELD(f, complementary);
+  TIDY_FIELD(f, height);
+  TIDY_FIELD(f, testFind);
+  TIDY_FIELD(f, currencyManager);
+  TIDY_FIELD(f, totalComplete);
+  TIDY_FIELD(f, presents);
+  TIDY_FIELD(f, totalPresent);
 }
 
 void CreateManager::Start() {

@@ -35,16 +35,28 @@ void Hide(const Ref<GameObject>& object) {
 }  // namespace
 
 void CreateZone::Fields(eng::FieldList<CreateZone>& f) {
-  f("need", &CreateZone::need, eng::Range(1, kMaxNeed));  // more bricks than an island holds never completes
-  f("needText", &CreateZone::needText)("range", &CreateZone::range)(
-      "mainArt", &CreateZone::mainArt)("artHead", &CreateZone::artHead)("woodsA", &CreateZone::woodsA)(
-      "woodsB", &CreateZone::woodsB)("explode", &CreateZone::explode)("uiObjects", &CreateZone::uiObjects)(
-      "manager", &CreateZone::manager)("collected", &CreateZone::collected)("startPos", &CreateZone::startPos)(
-      "downPos", &CreateZone::downPos)("id", &CreateZone::id)("canCreate", &CreateZone::canCreate)(
-      "canCollect", &CreateZone::canCollect)("woodsHeight", &CreateZone::woodsHeight)(
-      "woodsIndicator", &CreateZone::woodsIndicator)("woodsAMode", &CreateZone::woodsAMode)(
-      "currencyManager", &CreateZone::currencyManager)("deleting", &CreateZone::deleting)(
-      "allwoods", &CreateZone::allwoods);
+  TIDY_FIELD(f, need, eng::Range(1, kMaxNeed));  // more bricks than an island holds never completes
+  TIDY_FIELD(f, needText);
+  TIDY_FIELD(f, range);
+  TIDY_FIELD(f, mainArt);
+  TIDY_FIELD(f, artHead);
+  TIDY_FIELD(f, woodsA);
+  TIDY_FIELD(f, woodsB);
+  TIDY_FIELD(f, explode);
+  TIDY_FIELD(f, uiObjects);
+  TIDY_FIELD(f, manager);
+  TIDY_FIELD(f, collected);
+  TIDY_FIELD(f, startPos);
+  TIDY_FIELD(f, downPos);
+  TIDY_FIELD(f, id);
+  TIDY_FIELD(f, canCreate);
+  TIDY_FIELD(f, canCollect);
+  TIDY_FIELD(f, woodsHeight);
+  TIDY_FIELD(f, woodsIndicator);
+  TIDY_FIELD(f, woodsAMode);
+  TIDY_FIELD(f, currencyManager);
+  TIDY_FIELD(f, deleting);
+  TIDY_FIELD(f, allwoods);
 }
 
 float CreateZone::Height() const {

@@ -31,17 +31,32 @@ std::string Percent(const eng::Engine& engine, int value) { return Phrase(engine
 }  // namespace
 
 void GateSystem::Fields(eng::FieldList<GateSystem>& f) {
-  f("firstGates", &GateSystem::firstGates)("endMode", &GateSystem::endMode)("targetMode", &GateSystem::targetMode)(
-      "starMode", &GateSystem::starMode)("createMode", &GateSystem::createMode)("price", &GateSystem::price)(
-      "tipPanel", &GateSystem::tipPanel)("priceText", &GateSystem::priceText)("tipText", &GateSystem::tipText)(
-      "explodeObjects", &GateSystem::explodeObjects)("normalObjects", &GateSystem::normalObjects)(
-      "starIcon", &GateSystem::starIcon)("coinIcon", &GateSystem::coinIcon)("lockIcon", &GateSystem::lockIcon)(
-      "ArrowIcon", &GateSystem::ArrowIcon)("lable", &GateSystem::lable)("effect", &GateSystem::effect)(
-      "colliders", &GateSystem::colliders)("tipCurve", &GateSystem::tipCurve)(
-      "tipShowRange", &GateSystem::tipShowRange)("exploded", &GateSystem::exploded)(
-      "collectedTrahses", &GateSystem::collectedTrahses)("oneTimeShow", &GateSystem::oneTimeShow)(
-      "oneTimeEndGateOpened", &GateSystem::oneTimeEndGateOpened)("oneTimeStarGateOpened", &GateSystem::oneTimeStarGateOpened)(
-      "saveName", &GateSystem::saveName);
+  TIDY_FIELD(f, firstGates);
+  TIDY_FIELD(f, endMode);
+  TIDY_FIELD(f, targetMode);
+  TIDY_FIELD(f, starMode);
+  TIDY_FIELD(f, createMode);
+  TIDY_FIELD(f, price);
+  TIDY_FIELD(f, tipPanel);
+  TIDY_FIELD(f, priceText);
+  TIDY_FIELD(f, tipText);
+  TIDY_FIELD(f, explodeObjects);
+  TIDY_FIELD(f, normalObjects);
+  TIDY_FIELD(f, starIcon);
+  TIDY_FIELD(f, coinIcon);
+  TIDY_FIELD(f, lockIcon);
+  TIDY_FIELD(f, ArrowIcon);
+  TIDY_FIELD(f, lable);
+  TIDY_FIELD(f, effect);
+  TIDY_FIELD(f, colliders);
+  TIDY_FIELD(f, tipCurve);
+  TIDY_FIELD(f, tipShowRange);
+  TIDY_FIELD(f, exploded);
+  TIDY_FIELD(f, collectedTrahses);
+  TIDY_FIELD(f, oneTimeShow);
+  TIDY_FIELD(f, oneTimeEndGateOpened);
+  TIDY_FIELD(f, oneTimeStarGateOpened);
+  TIDY_FIELD(f, saveName);
 }
 
 void GateSystem::Awake() { saveName = engine().activeSceneName(); }

@@ -10,8 +10,9 @@ using eng::Vec3;
 
 void Land::Fields(eng::FieldList<Land>& f) {
   // At 0 or below no side ever finds its neighbour, and every tap lays tiles on tiles.
-  f("createDist", &Land::createDist, eng::Range(0.01, 100));
-  f("games", &Land::games)("allparts", &Land::allparts);
+  TIDY_FIELD(f, createDist, eng::Range(0.01, 100));
+  TIDY_FIELD(f, games);
+  TIDY_FIELD(f, allparts);
 }
 
 void Land::Init(LandCreator* creator) {

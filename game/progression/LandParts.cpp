@@ -9,7 +9,9 @@
 namespace LandSystem {
 
 void LandParts::Fields(eng::FieldList<LandParts>& f) {
-  f("id", &LandParts::id)("button", &LandParts::button)("priceText", &LandParts::priceText);
+  TIDY_FIELD(f, id);
+  TIDY_FIELD(f, button);
+  TIDY_FIELD(f, priceText);
 }
 
 void LandParts::Methods(eng::MethodList<LandParts>& m) { m("OnMouseClick", &LandParts::OnMouseClick); }

@@ -14,7 +14,9 @@ constexpr float kReach = 1000;  // farthest a tap can land
 }
 
 void MouseClick::Fields(eng::FieldList<MouseClick>& f) {
-  f("target", &MouseClick::target)("myRenderer", &MouseClick::myRenderer)("mat", &MouseClick::mat);
+  TIDY_FIELD(f, target);
+  TIDY_FIELD(f, myRenderer);
+  TIDY_FIELD(f, mat);
 }
 
 void MouseClick::Start() {

@@ -11,9 +11,16 @@ constexpr float kResetShown = 0.1f;
 }
 
 void Painter::Fields(eng::FieldList<Painter>& f) {
-  f("fpsDisplay", &Painter::fpsDisplay)("slider", &Painter::slider)("range", &Painter::range)("brush", &Painter::brush)(
-      "resetterObject", &Painter::resetterObject)("ground", &Painter::ground)("delay", &Painter::delay)(
-      "timer", &Painter::timer)("oldPos", &Painter::oldPos)("multiplier", &Painter::multiplier);
+  TIDY_FIELD(f, fpsDisplay);
+  TIDY_FIELD(f, slider);
+  TIDY_FIELD(f, range);
+  TIDY_FIELD(f, brush);
+  TIDY_FIELD(f, resetterObject);
+  TIDY_FIELD(f, ground);
+  TIDY_FIELD(f, delay);
+  TIDY_FIELD(f, timer);
+  TIDY_FIELD(f, oldPos);
+  TIDY_FIELD(f, multiplier);
 }
 
 void Painter::Methods(eng::MethodList<Painter>& m) {

@@ -12,8 +12,11 @@ namespace game {
 using eng::Vec3;
 
 void TrashSpawner::Fields(eng::FieldList<TrashSpawner>& f) {
-  f("radius", &TrashSpawner::radius)("space", &TrashSpawner::space)("sampleTrashes", &TrashSpawner::sampleTrashes)(
-      "points", &TrashSpawner::points)("gateSystem", &TrashSpawner::gateSystem);
+  TIDY_FIELD(f, radius);
+  TIDY_FIELD(f, space);
+  TIDY_FIELD(f, sampleTrashes);
+  TIDY_FIELD(f, points);
+  TIDY_FIELD(f, gateSystem);
 }
 
 void TrashSpawner::RandomPoints() {

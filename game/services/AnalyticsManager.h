@@ -21,7 +21,8 @@ class AnalyticsManager : public SDKManager {
 
   static void Fields(eng::FieldList<AnalyticsManager>& f) {
     BaseFields(f);
-    f("reportingAddress", &AnalyticsManager::reportingAddress)("consentPanel", &AnalyticsManager::consentPanel);
+    TIDY_FIELD(f, reportingAddress);
+    TIDY_FIELD(f, consentPanel);
   }
   // The consent panel's buttons.
   static void Methods(eng::MethodList<AnalyticsManager>& m) {

@@ -60,9 +60,9 @@ class GameSounds : public eng::Component {
   float suctionVolume = 0.3f;
 
   static void Fields(eng::FieldList<GameSounds>& f) {
-    f("mood", &GameSounds::mood);
-    f("musicVolume", &GameSounds::musicVolume, eng::ClampTo(0, 1));  // gains: below 0 flips, above 1 clips
-    f("suctionVolume", &GameSounds::suctionVolume, eng::ClampTo(0, 1));
+    TIDY_FIELD(f, mood);
+    TIDY_FIELD(f, musicVolume, eng::ClampTo(0, 1));  // gains: below 0 flips, above 1 clips
+    TIDY_FIELD(f, suctionVolume, eng::ClampTo(0, 1));
   }
 
   void Awake() override;

@@ -45,9 +45,13 @@ int UnloadStep(int seeds) { return seeds > 100 ? 5 : seeds > 50 ? 3 : seeds > 10
 }  // namespace
 
 void AiMachine::Fields(eng::FieldList<AiMachine>& f) {
-  f("spawner", &AiMachine::spawner)("thinkDelay", &AiMachine::thinkDelay)("movementSpeed", &AiMachine::movementSpeed)(
-      "machineLevel", &AiMachine::machineLevel)("countainer", &AiMachine::countainer)("suction", &AiMachine::suction)(
-      "station", &AiMachine::station);
+  TIDY_FIELD(f, spawner);
+  TIDY_FIELD(f, thinkDelay);
+  TIDY_FIELD(f, movementSpeed);
+  TIDY_FIELD(f, machineLevel);
+  TIDY_FIELD(f, countainer);
+  TIDY_FIELD(f, suction);
+  TIDY_FIELD(f, station);
 }
 
 void AiMachine::Init(Station* served) {

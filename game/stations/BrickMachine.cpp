@@ -13,11 +13,16 @@ using eng::Vec3;
 using Quillfern::Managers::EventManager;
 
 void BrickMachine::Fields(eng::FieldList<BrickMachine>& f) {
-  f("space", &BrickMachine::space)("creatingTexts", &BrickMachine::creatingTexts)(
-      "readyTexts", &BrickMachine::readyTexts)("trashes", &BrickMachine::trashes)(
-      "brickPoints", &BrickMachine::brickPoints)("brickCreatePos", &BrickMachine::brickCreatePos)(
-      "brickCreateCurve", &BrickMachine::brickCreateCurve)("brickSample", &BrickMachine::brickSample)(
-      "switcher", &BrickMachine::switcher)("bricks", &BrickMachine::bricks);
+  TIDY_FIELD(f, space);
+  TIDY_FIELD(f, creatingTexts);
+  TIDY_FIELD(f, readyTexts);
+  TIDY_FIELD(f, trashes);
+  TIDY_FIELD(f, brickPoints);
+  TIDY_FIELD(f, brickCreatePos);
+  TIDY_FIELD(f, brickCreateCurve);
+  TIDY_FIELD(f, brickSample);
+  TIDY_FIELD(f, switcher);
+  TIDY_FIELD(f, bricks);
 }
 
 void BrickMachine::Start() {

@@ -13,8 +13,11 @@ using eng::Vec3;
 using Quillfern::Managers::EventManager;
 
 void BrickSystem::Fields(eng::FieldList<BrickSystem>& f) {
-  f("brickMachine", &BrickSystem::brickMachine)("playerCollider", &BrickSystem::playerCollider)(
-      "player", &BrickSystem::player)("brickSample", &BrickSystem::brickSample)("speed", &BrickSystem::speed);
+  TIDY_FIELD(f, brickMachine);
+  TIDY_FIELD(f, playerCollider);
+  TIDY_FIELD(f, player);
+  TIDY_FIELD(f, brickSample);
+  TIDY_FIELD(f, speed);
 }
 
 void BrickSystem::Start() {

@@ -11,8 +11,11 @@ namespace game {
 using eng::Vec3;
 
 void Conveyor::Fields(eng::FieldList<Conveyor>& f) {
-  f("spawner", &Conveyor::spawner)("from", &Conveyor::from)("to", &Conveyor::to)("width", &Conveyor::width)(
-      "speed", &Conveyor::speed);
+  TIDY_FIELD(f, spawner);
+  TIDY_FIELD(f, from);
+  TIDY_FIELD(f, to);
+  TIDY_FIELD(f, width);
+  TIDY_FIELD(f, speed);
 }
 
 void Conveyor::Start() {

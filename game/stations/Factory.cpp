@@ -11,9 +11,13 @@ namespace game {
 using eng::Vec3;
 
 void Factory::Fields(eng::FieldList<Factory>& f) {
-  f("info", &Factory::info)("needToCreate", &Factory::needToCreate)("collected", &Factory::collected)(
-      "points", &Factory::points)("head", &Factory::head)("product", &Factory::product)("currentPoint",
-                                                                                        &Factory::currentPoint);
+  TIDY_FIELD(f, info);
+  TIDY_FIELD(f, needToCreate);
+  TIDY_FIELD(f, collected);
+  TIDY_FIELD(f, points);
+  TIDY_FIELD(f, head);
+  TIDY_FIELD(f, product);
+  TIDY_FIELD(f, currentPoint);
 }
 
 // Level data that would make no product, or one for every piece, is mended here with

@@ -22,12 +22,16 @@ using Quillfern::Managers::GameManager;
 using Quillfern::Utilities::SaveSystem;
 
 void IdleMachine::Fields(eng::FieldList<IdleMachine>& f) {
-  f("countainer", &IdleMachine::countainer)("countainerPivot", &IdleMachine::countainerPivot)(
-      "head", &IdleMachine::head)("fans", &IdleMachine::fans);
-  f("machineCapacity", &IdleMachine::machineCapacity, eng::Range(0, 100000));  // kept without the settings
-  f("fanSpeed", &IdleMachine::fanSpeed, eng::ClampTo(0, 100))("pieceSam", &IdleMachine::pieceSam);
-  f("capacityLevel", &IdleMachine::capacityLevel)("speedLevel", &IdleMachine::speedLevel);
-  f("stockText", &IdleMachine::stockText);
+  TIDY_FIELD(f, countainer);
+  TIDY_FIELD(f, countainerPivot);
+  TIDY_FIELD(f, head);
+  TIDY_FIELD(f, fans);
+  TIDY_FIELD(f, machineCapacity, eng::Range(0, 100000));  // kept without the settings
+  TIDY_FIELD(f, fanSpeed, eng::ClampTo(0, 100));
+  TIDY_FIELD(f, pieceSam);
+  TIDY_FIELD(f, capacityLevel);
+  TIDY_FIELD(f, speedLevel);
+  TIDY_FIELD(f, stockText);
 }
 
 void IdleMachine::CheckFields(eng::FieldCheck& check) const {

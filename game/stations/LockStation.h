@@ -19,7 +19,9 @@ class LockStation : public eng::Component {
   eng::Ref<game::Station> mainStation;
 
   static void Fields(eng::FieldList<LockStation>& f) {
-    f("nameText", &LockStation::nameText)("id", &LockStation::id)("mainStation", &LockStation::mainStation);
+    TIDY_FIELD(f, nameText);
+    TIDY_FIELD(f, id);
+    TIDY_FIELD(f, mainStation);
   }
 
   // A station bought on this island before a restart is bought again, without a charge.

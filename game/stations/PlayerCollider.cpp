@@ -23,11 +23,16 @@ using Quillfern::Managers::EventManager;
 using Quillfern::Managers::GameManager;
 
 void PlayerCollider::Fields(eng::FieldList<PlayerCollider>& f) {
-  f("inStation", &PlayerCollider::inStation)("stationPosition", &PlayerCollider::stationPosition)(
-      "mode", &PlayerCollider::mode)("gameSetting", &PlayerCollider::gameSetting)(
-      "trashSystem", &PlayerCollider::trashSystem)("trashes", &PlayerCollider::trashes)(
-      "trahsesTarget", &PlayerCollider::trahsesTarget)("inbrickStation", &PlayerCollider::inbrickStation)(
-      "brickMachine", &PlayerCollider::brickMachine)("collectToolCurve", &PlayerCollider::collectToolCurve);
+  TIDY_FIELD(f, inStation);
+  TIDY_FIELD(f, stationPosition);
+  TIDY_FIELD(f, mode);
+  TIDY_FIELD(f, gameSetting);
+  TIDY_FIELD(f, trashSystem);
+  TIDY_FIELD(f, trashes);
+  TIDY_FIELD(f, trahsesTarget);
+  TIDY_FIELD(f, inbrickStation);
+  TIDY_FIELD(f, brickMachine);
+  TIDY_FIELD(f, collectToolCurve);
 }
 
 void PlayerCollider::Start() {

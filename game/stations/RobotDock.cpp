@@ -7,8 +7,10 @@
 namespace game {
 
 void RobotDock::Fields(eng::FieldList<RobotDock>& f) {
-  f("station", &RobotDock::station)("robots", &RobotDock::robots)("level", &RobotDock::level)("startDelay",
-                                                                                              &RobotDock::startDelay);
+  TIDY_FIELD(f, station);
+  TIDY_FIELD(f, robots);
+  TIDY_FIELD(f, level);
+  TIDY_FIELD(f, startDelay);
 }
 
 void RobotDock::Start() {

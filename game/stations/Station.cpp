@@ -13,14 +13,26 @@ using eng::Vec3;
 using Quillfern::Managers::EventManager;
 
 void Station::Fields(eng::FieldList<Station>& f) {
-  f("mode", &Station::mode)("drillPos", &Station::drillPos)("startPoint", &Station::startPoint)(
-      "endPoint", &Station::endPoint)("aiPos", &Station::aiPos)("recievePos", &Station::recievePos)(
-      "idleMachine", &Station::idleMachine)("lockStation", &Station::lockStation)("unlockPrice", &Station::unlockPrice)(
-      "unlockTitle", &Station::unlockTitle)("unlockDesctiption", &Station::unlockDesctiption)(
-      "unlockCurve", &Station::unlockCurve)("tipPanel", &Station::tipPanel)("tipCurve", &Station::tipCurve)(
-      "tipShowRange", &Station::tipShowRange)("oneTimeShow", &Station::oneTimeShow)("player", &Station::player)(
-      "tipSize", &Station::tipSize)("currentlockStation", &Station::currentlockStation)(
-      "reachedToTarget", &Station::reachedToTarget);
+  TIDY_FIELD(f, mode);
+  TIDY_FIELD(f, drillPos);
+  TIDY_FIELD(f, startPoint);
+  TIDY_FIELD(f, endPoint);
+  TIDY_FIELD(f, aiPos);
+  TIDY_FIELD(f, recievePos);
+  TIDY_FIELD(f, idleMachine);
+  TIDY_FIELD(f, lockStation);
+  TIDY_FIELD(f, unlockPrice);
+  TIDY_FIELD(f, unlockTitle);
+  TIDY_FIELD(f, unlockDesctiption);
+  TIDY_FIELD(f, unlockCurve);
+  TIDY_FIELD(f, tipPanel);
+  TIDY_FIELD(f, tipCurve);
+  TIDY_FIELD(f, tipShowRange);
+  TIDY_FIELD(f, oneTimeShow);
+  TIDY_FIELD(f, player);
+  TIDY_FIELD(f, tipSize);
+  TIDY_FIELD(f, currentlockStation);
+  TIDY_FIELD(f, reachedToTarget);
 }
 
 void Station::Methods(eng::MethodList<Station>& m) {

@@ -18,9 +18,12 @@ using Quillfern::Managers::EventManager;
 using Quillfern::Managers::GameManager;
 
 void TrashSystem::Fields(eng::FieldList<TrashSystem>& f) {
-  f("gameManager", &TrashSystem::gameManager)("currencyManager", &TrashSystem::currencyManager)(
-      "trashes", &TrashSystem::trashes)("playerCollider", &TrashSystem::playerCollider)("player", &TrashSystem::player)(
-      "dropPos", &TrashSystem::dropPos);
+  TIDY_FIELD(f, gameManager);
+  TIDY_FIELD(f, currencyManager);
+  TIDY_FIELD(f, trashes);
+  TIDY_FIELD(f, playerCollider);
+  TIDY_FIELD(f, player);
+  TIDY_FIELD(f, dropPos);
 }
 
 void TrashSystem::Start() {

@@ -17,8 +17,11 @@ constexpr float kStageSpeed = 5;  // each stage takes a fifth of a second
 }
 
 void Vacume::Fields(eng::FieldList<Vacume>& f) {
-  f("range", &Vacume::range)("headOfVacume", &Vacume::headOfVacume)("factory", &Vacume::factory)(
-      "collectMidY", &Vacume::collectMidY)("spawner", &Vacume::spawner);
+  TIDY_FIELD(f, range);
+  TIDY_FIELD(f, headOfVacume);
+  TIDY_FIELD(f, factory);
+  TIDY_FIELD(f, collectMidY);
+  TIDY_FIELD(f, spawner);
 }
 
 // The level's own choice of spawner stands; without one, the scene's first.

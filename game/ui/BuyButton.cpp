@@ -25,10 +25,16 @@ void SetLabel(const eng::Ref<eng::Text>& label, const std::string& text) {
 }  // namespace
 
 void BuyButton::Fields(eng::FieldList<BuyButton>& f) {
-  f("upgradeMode", &BuyButton::upgradeMode)("price", &BuyButton::price)("amount", &BuyButton::amount)(
-      "priceText", &BuyButton::priceText)("levelText", &BuyButton::levelText)("amountText", &BuyButton::amountText)(
-      "nameText", &BuyButton::nameText)("button", &BuyButton::button)("disableColor", &BuyButton::disableColor)(
-      "maxMark", &BuyButton::maxMark);
+  TIDY_FIELD(f, upgradeMode);
+  TIDY_FIELD(f, price);
+  TIDY_FIELD(f, amount);
+  TIDY_FIELD(f, priceText);
+  TIDY_FIELD(f, levelText);
+  TIDY_FIELD(f, amountText);
+  TIDY_FIELD(f, nameText);
+  TIDY_FIELD(f, button);
+  TIDY_FIELD(f, disableColor);
+  TIDY_FIELD(f, maxMark);
 }
 
 void BuyButton::Methods(eng::MethodList<BuyButton>& m) {

@@ -24,7 +24,8 @@ class HudClearance : public eng::Component {
   bool clearOfButtons = false;
 
   static void Fields(eng::FieldList<HudClearance>& f) {
-    f("halfSize", &HudClearance::halfSize)("clearOfButtons", &HudClearance::clearOfButtons);
+    TIDY_FIELD(f, halfSize);
+    TIDY_FIELD(f, clearOfButtons);
   }
 
   void OnEnable() override { PreRender(); }  // a sign shown this frame is checked before it is drawn

@@ -12,8 +12,11 @@
 namespace game {
 
 void KeepOnScreen::Fields(eng::FieldList<KeepOnScreen>& f) {
-  f("halfWidth", &KeepOnScreen::halfWidth)("margin", &KeepOnScreen::margin)("fromOffScreen", &KeepOnScreen::fromOffScreen)(
-      "cam", &KeepOnScreen::cam)("home", &KeepOnScreen::home);
+  TIDY_FIELD(f, halfWidth);
+  TIDY_FIELD(f, margin);
+  TIDY_FIELD(f, fromOffScreen);
+  TIDY_FIELD(f, cam);
+  TIDY_FIELD(f, home);
 }
 
 void KeepOnScreen::Start() {

@@ -10,7 +10,8 @@
 namespace game {
 
 void PlayerUpgradeUi::Fields(eng::FieldList<PlayerUpgradeUi>& f) {
-  f("capacityText", &PlayerUpgradeUi::capacityText)("toolLevelText", &PlayerUpgradeUi::toolLevelText);
+  TIDY_FIELD(f, capacityText);
+  TIDY_FIELD(f, toolLevelText);
 }
 
 void PlayerUpgradeUi::Methods(eng::MethodList<PlayerUpgradeUi>& m) { m("Show", &PlayerUpgradeUi::Show); }

@@ -29,7 +29,9 @@ class ReadableSize : public eng::Component {
   float fade = 4;   // beyond reach, the distance over which it eases back to its own size
 
   static void Fields(eng::FieldList<ReadableSize>& f) {
-    f("maxScale", &ReadableSize::maxScale)("reach", &ReadableSize::reach)("fade", &ReadableSize::fade);
+    TIDY_FIELD(f, maxScale);
+    TIDY_FIELD(f, reach);
+    TIDY_FIELD(f, fade);
   }
 
   void Start() override;

@@ -46,14 +46,21 @@ void SetShown(const eng::Ref<eng::GameObject>& object, bool shown) {
 }  // namespace
 
 void SettingsPanel::Fields(eng::FieldList<SettingsPanel>& f) {
-  f("panel", &SettingsPanel::panel)("confirmReset", &SettingsPanel::confirmReset)(
-      "soundButton", &SettingsPanel::soundButton)("soundText", &SettingsPanel::soundText)(
-      "musicButton", &SettingsPanel::musicButton)("musicText", &SettingsPanel::musicText)(
-      "vibrationButton", &SettingsPanel::vibrationButton)("vibrationText", &SettingsPanel::vibrationText)(
-      "reduceMotionButton", &SettingsPanel::reduceMotionButton)("reduceMotionText", &SettingsPanel::reduceMotionText)(
-      "largerTextButton", &SettingsPanel::largerTextButton)("largerTextText", &SettingsPanel::largerTextText)(
-      "consentButton", &SettingsPanel::consentButton)("consentText", &SettingsPanel::consentText)(
-      "languageText", &SettingsPanel::languageText);
+  TIDY_FIELD(f, panel);
+  TIDY_FIELD(f, confirmReset);
+  TIDY_FIELD(f, soundButton);
+  TIDY_FIELD(f, soundText);
+  TIDY_FIELD(f, musicButton);
+  TIDY_FIELD(f, musicText);
+  TIDY_FIELD(f, vibrationButton);
+  TIDY_FIELD(f, vibrationText);
+  TIDY_FIELD(f, reduceMotionButton);
+  TIDY_FIELD(f, reduceMotionText);
+  TIDY_FIELD(f, largerTextButton);
+  TIDY_FIELD(f, largerTextText);
+  TIDY_FIELD(f, consentButton);
+  TIDY_FIELD(f, consentText);
+  TIDY_FIELD(f, languageText);
 }
 
 void SettingsPanel::Methods(eng::MethodList<SettingsPanel>& m) {

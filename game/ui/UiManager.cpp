@@ -61,24 +61,46 @@ int StepToward(int shown, int target, int step) {
 }  // namespace
 
 void UiManager::Fields(eng::FieldList<UiManager>& f) {
-  f("vibrationButton", &UiManager::vibrationButton)("vibrationSprites", &UiManager::vibrationSprites)(
-      "info", &UiManager::info)("goldsText", &UiManager::goldsText)("trashesText", &UiManager::trashesText)(
-      "bricksText", &UiManager::bricksText)("gatePrice", &UiManager::gatePrice)(
-      "wayGatePrice", &UiManager::wayGatePrice)("unlockStationPrice", &UiManager::unlockStationPrice)(
-      "unclockStationTitle", &UiManager::unclockStationTitle)(
-      "unlockStationDescription", &UiManager::unlockStationDescription)("levelText", &UiManager::levelText)(
-      "needBar", &UiManager::needBar)("loading", &UiManager::loading)("starsBar", &UiManager::starsBar)(
-      "success", &UiManager::success)("uiPanel", &UiManager::uiPanel)("homeButton", &UiManager::homeButton)(
-      "idlePanel", &UiManager::idlePanel)("gatePanel", &UiManager::gatePanel)("wayGatePanel", &UiManager::wayGatePanel)(
-      "unlockStationPanel", &UiManager::unlockStationPanel)("handTutorial", &UiManager::handTutorial)(
-      "presentPanel", &UiManager::presentPanel)("starsPanel", &UiManager::starsPanel)(
-      "presentHolder", &UiManager::presentHolder)("gateTipPanel", &UiManager::gateTipPanel)("stars", &UiManager::stars)(
-      "goldTweens", &UiManager::goldTweens)("starTweens", &UiManager::starTweens)(
-      "brrickTweens", &UiManager::brrickTweens)("homeButtonAnimator", &UiManager::homeButtonAnimator)(
-      "guiAnim", &UiManager::guiAnim)("successTitle", &UiManager::successTitle)("successTidied", &UiManager::successTidied)(
-      "successGold", &UiManager::successGold)("successTime", &UiManager::successTime)(
-      "successStars", &UiManager::successStars)("finale", &UiManager::finale)(
-      "finaleTotals", &UiManager::finaleTotals);
+  TIDY_FIELD(f, vibrationButton);
+  TIDY_FIELD(f, vibrationSprites);
+  TIDY_FIELD(f, info);
+  TIDY_FIELD(f, goldsText);
+  TIDY_FIELD(f, trashesText);
+  TIDY_FIELD(f, bricksText);
+  TIDY_FIELD(f, gatePrice);
+  TIDY_FIELD(f, wayGatePrice);
+  TIDY_FIELD(f, unlockStationPrice);
+  TIDY_FIELD(f, unclockStationTitle);
+  TIDY_FIELD(f, unlockStationDescription);
+  TIDY_FIELD(f, levelText);
+  TIDY_FIELD(f, needBar);
+  TIDY_FIELD(f, loading);
+  TIDY_FIELD(f, starsBar);
+  TIDY_FIELD(f, success);
+  TIDY_FIELD(f, uiPanel);
+  TIDY_FIELD(f, homeButton);
+  TIDY_FIELD(f, idlePanel);
+  TIDY_FIELD(f, gatePanel);
+  TIDY_FIELD(f, wayGatePanel);
+  TIDY_FIELD(f, unlockStationPanel);
+  TIDY_FIELD(f, handTutorial);
+  TIDY_FIELD(f, presentPanel);
+  TIDY_FIELD(f, starsPanel);
+  TIDY_FIELD(f, presentHolder);
+  TIDY_FIELD(f, gateTipPanel);
+  TIDY_FIELD(f, stars);
+  TIDY_FIELD(f, goldTweens);
+  TIDY_FIELD(f, starTweens);
+  TIDY_FIELD(f, brrickTweens);
+  TIDY_FIELD(f, homeButtonAnimator);
+  TIDY_FIELD(f, guiAnim);
+  TIDY_FIELD(f, successTitle);
+  TIDY_FIELD(f, successTidied);
+  TIDY_FIELD(f, successGold);
+  TIDY_FIELD(f, successTime);
+  TIDY_FIELD(f, successStars);
+  TIDY_FIELD(f, finale);
+  TIDY_FIELD(f, finaleTotals);
 }
 
 void UiManager::Methods(eng::MethodList<UiManager>& m) {
