@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include <utility>
+
 #include "engine/core/DataMessage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
@@ -30,6 +32,10 @@ void Component::StopRoutine(RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() { engine().routines().StopAll(this); }
+
+void Component::EndSubscriptions() {
+  for (Subscription& s : std::exchange(subscriptions_, {})) s.end();
+}
 
 Engine& Component::engine() const { return object_->engine(); }
 const Time& Component::time() const { return engine().time(); }

@@ -8,7 +8,7 @@
 //               PreRender after every LateUpdate, once the camera has moved for the
 //               frame, before it is drawn (for what lays itself out on the screen)
 //   OnDisable   when disabled, its object deactivated, or its scene unloaded; its
-//               routines end here
+//               routines and event subscriptions end just before
 //   OnDestroy   when removed
 //   OnTriggerEnter / OnTriggerExit, from the physics step
 //
@@ -17,8 +17,11 @@
 // per-frame work costs nothing per frame.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPool.h"
@@ -70,6 +73,22 @@ class Component {
   void StopRoutine(RoutineHandle& handle);
   void StopAllRoutines();
 
+  // Subscribes one of this component's handlers to an event, for as long as it stays
+  // enabled: its subscriptions end when it is disabled, as its routines do.
+  //   Subscribe(EventManager::Success, &Hud::Success);  // in Start
+  template <class E, class T, class... Args>
+  void Subscribe(E& event, void (T::*handler)(Args...));
+  // The same, unless this component holds that subscription already.
+  template <class E, class T, class... Args>
+  void SubscribeOnce(E& event, void (T::*handler)(Args...));
+  // Runs call after all of the event's handlers, each time it is raised, for as long as
+  // this component stays enabled: a moment's last word.
+  template <class E, class F>
+  void Listen(E& event, F call) {
+    event.Listen(this, std::move(call));
+    subscriptions_.push_back({&event, {}, [&event, this] { event.Unlisten(this); }});
+  }
+
   Engine& engine() const;
   const Time& time() const;
   Random& random() const;
@@ -101,7 +120,35 @@ class Component {
   uint8_t hooks_ = 0;
   int updateSlot_[4] = {-1, -1, -1, -1};
   Lifetime lifetime_;
+  struct Subscription {
+    const void* event;
+    std::string handler;
+    std::function<void()> end;
+  };
+  std::vector<Subscription> subscriptions_;
+  void EndSubscriptions();
+  template <class M>
+  static std::string HandlerKey(M handler) {
+    std::string key(sizeof(M), '\0');
+    std::memcpy(key.data(), &handler, sizeof(M));
+    return key;
+  }
 };
+
+template <class E, class T, class... Args>
+void Component::Subscribe(E& event, void (T::*handler)(Args...)) {
+  T* self = static_cast<T*>(this);
+  event.Subscribe(self, handler);
+  subscriptions_.push_back({&event, HandlerKey(handler), [&event, self, handler] { event.Unsubscribe(self, handler); }});
+}
+
+template <class E, class T, class... Args>
+void Component::SubscribeOnce(E& event, void (T::*handler)(Args...)) {
+  const std::string key = HandlerKey(handler);
+  for (const Subscription& s : subscriptions_)
+    if (s.event == &event && s.handler == key) return;
+  Subscribe(event, handler);
+}
 
 // A Ref to an interface that a component implements (found with GetComponent or
 // FindObjectOfType, which also find interfaces): it reads as missing once that component

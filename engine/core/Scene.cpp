@@ -105,6 +105,7 @@ void Scene::DisableComponent(Component& c) {
   c.running_ = false;
   Unregister(c);
   engine_.routines().StopAll(&c);
+  c.EndSubscriptions();
   c.OnDisable();
 }
 

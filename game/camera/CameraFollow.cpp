@@ -35,23 +35,14 @@ void CameraFollow::Fields(eng::FieldList<CameraFollow>& f) {
 void CameraFollow::Start() {
   player = FindPlayer();
   FindShore();
-  EventManager::Success.Subscribe(this, &CameraFollow::Success);
-  EventManager::ReachedToTargetLevel.Subscribe(this, &CameraFollow::ReachToTargetLevel);
-  EventManager::OnStation.Subscribe(this, &CameraFollow::OnStation);
-  EventManager::OnBoat.Subscribe(this, &CameraFollow::OnBoat);
-  EventManager::ExplodeTarget.Subscribe(this, &CameraFollow::Explode);
-  EventManager::ShakeCamera.Subscribe(this, &CameraFollow::Shake);
+  Subscribe(EventManager::Success, &CameraFollow::Success);
+  Subscribe(EventManager::ReachedToTargetLevel, &CameraFollow::ReachToTargetLevel);
+  Subscribe(EventManager::OnStation, &CameraFollow::OnStation);
+  Subscribe(EventManager::OnBoat, &CameraFollow::OnBoat);
+  Subscribe(EventManager::ExplodeTarget, &CameraFollow::Explode);
+  Subscribe(EventManager::ShakeCamera, &CameraFollow::Shake);
   if (player)
     transform().SetPosition(player->position() + kStartHeight * eng::vec3::Up - kStartDistance * player->forward());
-}
-
-void CameraFollow::OnDisable() {
-  EventManager::Success.Unsubscribe(this, &CameraFollow::Success);
-  EventManager::ReachedToTargetLevel.Unsubscribe(this, &CameraFollow::ReachToTargetLevel);
-  EventManager::OnStation.Unsubscribe(this, &CameraFollow::OnStation);
-  EventManager::OnBoat.Unsubscribe(this, &CameraFollow::OnBoat);
-  EventManager::ExplodeTarget.Unsubscribe(this, &CameraFollow::Explode);
-  EventManager::ShakeCamera.Unsubscribe(this, &CameraFollow::Shake);
 }
 
 // After routines, so the rig sees where the boat ride put the character this frame.

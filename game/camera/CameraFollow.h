@@ -80,7 +80,6 @@ class CameraFollow : public eng::Component {
   static void Fields(eng::FieldList<CameraFollow>& f);
 
   void Start() override;
-  void OnDisable() override;
   void LateUpdate() override;
 
   bool ShowingTargetGate() const { return showingTargetGate; }

@@ -2,13 +2,12 @@
 // here: a raiser calls one of the raise operations below, and every handler subscribed
 // to the matching event runs at once, in subscription order.
 //
-//   EventManager::CurrencyChanged.Subscribe(this, &Hud::ChangeCurrency);    // in Start
-//   EventManager::CurrencyChanged.Unsubscribe(this, &Hud::ChangeCurrency);  // in OnDisable
+//   Subscribe(EventManager::CurrencyChanged, &Hud::ChangeCurrency);  // in Start
 //   EventManager::OnCollectSeeds(3);
 //
-// The handler lists are static and outlive scenes, which is why every subscriber
-// unsubscribes the same handlers when it is disabled. Several raises also ask the
-// haptics gate for an impact, which it plays only while vibration is on.
+// The handler lists are static and outlive scenes; a component's subscriptions are its
+// own and end when it is disabled (eng::Component::Subscribe). Several raises also ask
+// the haptics gate for an impact, which it plays only while vibration is on.
 #pragma once
 #include <string>
 

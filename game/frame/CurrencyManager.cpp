@@ -16,9 +16,9 @@ using Quillfern::Managers::GameManager;
 void CurrencyManager::Start() { StartRoutine(Begin()); }
 
 eng::Routine CurrencyManager::Begin() {
-  EventManager::CurrencyChanged.Subscribe(this, &CurrencyManager::ChangeCurrency);
-  EventManager::ItemCollected.Subscribe(this, &CurrencyManager::ItemCollected);
-  EventManager::GetBrick.Subscribe(this, &CurrencyManager::GetBricks);
+  Subscribe(EventManager::CurrencyChanged, &CurrencyManager::ChangeCurrency);
+  Subscribe(EventManager::ItemCollected, &CurrencyManager::ItemCollected);
+  Subscribe(EventManager::GetBrick, &CurrencyManager::GetBricks);
   uimanager = eng::InterfaceRef(gameObject().scene().FindObjectOfType<CurrencyView>());
   if (GameManager* manager = GameManager::instance.get()) gameSettings = manager->gameSettings;
   auto save = Save();
@@ -36,12 +36,6 @@ eng::Routine CurrencyManager::Begin() {
   co_await eng::EndOfFrame();
   DoProgress(0);
   ShowCurrency();
-}
-
-void CurrencyManager::OnDisable() {
-  EventManager::CurrencyChanged.Unsubscribe(this, &CurrencyManager::ChangeCurrency);
-  EventManager::ItemCollected.Unsubscribe(this, &CurrencyManager::ItemCollected);
-  EventManager::GetBrick.Unsubscribe(this, &CurrencyManager::GetBricks);
 }
 
 // Rounded down, also for the moment a purchase dips below zero before Limits.

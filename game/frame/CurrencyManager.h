@@ -34,7 +34,6 @@ class CurrencyView {
 class CurrencyManager : public eng::Component {
  public:
   void Start() override;
-  void OnDisable() override;
 
   int Dirts() const { return dirts; }
   int Seed() const { return seeds; }

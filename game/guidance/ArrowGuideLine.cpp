@@ -64,22 +64,14 @@ void ArrowGuideLine::Start() {
   StartRoutine(StartGuide());
 }
 
-void ArrowGuideLine::OnDisable() { Link(false); }
-
-void ArrowGuideLine::Link(bool subscribe) {
-  auto link = [this, subscribe](auto& event, auto handler) {
-    if (subscribe)
-      event.Subscribe(this, handler);
-    else
-      event.Unsubscribe(this, handler);
-  };
-  link(EventManager::CountainerFull, &ArrowGuideLine::CountainerFull);
-  link(EventManager::Success, &ArrowGuideLine::Success);
-  link(EventManager::OnBoat, &ArrowGuideLine::OnBoat);
-  link(EventManager::ReachedToTargetLevel, &ArrowGuideLine::ReachedToTargetLevel);
+void ArrowGuideLine::SubscribeHandlers() {
+  Subscribe(EventManager::CountainerFull, &ArrowGuideLine::CountainerFull);
+  Subscribe(EventManager::Success, &ArrowGuideLine::Success);
+  Subscribe(EventManager::OnBoat, &ArrowGuideLine::OnBoat);
+  Subscribe(EventManager::ReachedToTargetLevel, &ArrowGuideLine::ReachedToTargetLevel);
   // A gate paid for opens unannounced; one announced before changes nothing more.
-  link(EventManager::ExplodeTarget, &ArrowGuideLine::ReachedToTargetLevel);
-  link(EventManager::PickTool, &ArrowGuideLine::PickTool);
+  Subscribe(EventManager::ExplodeTarget, &ArrowGuideLine::ReachedToTargetLevel);
+  Subscribe(EventManager::PickTool, &ArrowGuideLine::PickTool);
 }
 
 eng::Routine ArrowGuideLine::StartGuide() {
@@ -94,7 +86,7 @@ eng::Routine ArrowGuideLine::StartGuide() {
   FindPartners();
   for (eng::GameObject* part : {arrow.get(), marker.get(), dot.get()}) part->transform().SetParent(nullptr, true);
   started = true;
-  Link(true);
+  SubscribeHandlers();
   co_await eng::EndOfFrame();
   co_await eng::EndOfFrame();
   trahses.clear();

@@ -118,7 +118,6 @@ class ArrowGuideLine : public eng::Component {
   static void Fields(eng::FieldList<ArrowGuideLine>& f);
 
   void Start() override;
-  void OnDisable() override;
   void Update() override;
 
   eng::Vec3 Head() const { return eng::Vec3(0, height, 0); }
@@ -134,7 +133,7 @@ class ArrowGuideLine : public eng::Component {
 
  private:
   bool HasParts() const;
-  void Link(bool subscribe);
+  void SubscribeHandlers();
   void FindPartners();
   eng::Routine StartGuide();
   void ChangeState(State target, float delay);

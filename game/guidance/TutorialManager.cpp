@@ -39,10 +39,8 @@ void TutorialManager::Start() {
   onScreen = GetComponent<eng::RectTransform>() != nullptr;
   for (auto* gate : gameObject().scene().FindObjectsOfType<game::GateSystem>()) gates.emplace_back(gate);
   rig = gameObject().scene().FindObjectOfType<game::CameraFollow>();
-  Link(true);
+  SubscribeHandlers();
 }
-
-void TutorialManager::OnDisable() { Link(false); }
 
 // A banner steps aside while the player walks up to a closed gate, whose tip then says
 // what to do, and while the camera shows a gate: it would sit right over it.
@@ -74,21 +72,15 @@ void TutorialManager::GatherHints() {
 
 bool TutorialManager::HavetoUpgrade() const { return Quillfern::Utilities::SaveSystem(engine()).HavetoUpgrade(); }
 
-void TutorialManager::Link(bool subscribe) {
-  auto link = [this, subscribe](auto& event, auto handler) {
-    if (subscribe)
-      event.Subscribe(this, handler);
-    else
-      event.Unsubscribe(this, handler);
-  };
-  link(EventManager::PickTool, &TutorialManager::PickTool);
-  link(EventManager::CountainerFull, &TutorialManager::CountainerFull);
-  link(EventManager::OnStation, &TutorialManager::OnStation);
-  link(EventManager::CurrencyChanged, &TutorialManager::CurrencyChanged);
-  link(EventManager::ExplodeTarget, &TutorialManager::ExplodeTarget);
-  link(EventManager::OnBoat, &TutorialManager::OnBoat);
-  link(EventManager::OnUnockStation, &TutorialManager::OnUnlockStation);
-  link(EventManager::ItemCollected, &TutorialManager::ItemCollected);
+void TutorialManager::SubscribeHandlers() {
+  Subscribe(EventManager::PickTool, &TutorialManager::PickTool);
+  Subscribe(EventManager::CountainerFull, &TutorialManager::CountainerFull);
+  Subscribe(EventManager::OnStation, &TutorialManager::OnStation);
+  Subscribe(EventManager::CurrencyChanged, &TutorialManager::CurrencyChanged);
+  Subscribe(EventManager::ExplodeTarget, &TutorialManager::ExplodeTarget);
+  Subscribe(EventManager::OnBoat, &TutorialManager::OnBoat);
+  Subscribe(EventManager::OnUnockStation, &TutorialManager::OnUnlockStation);
+  Subscribe(EventManager::ItemCollected, &TutorialManager::ItemCollected);
 }
 
 template <class F>

@@ -34,7 +34,6 @@ class TutorialManager : public eng::Component {
 
   void Start() override;
   void Update() override;
-  void OnDisable() override;
 
   const std::vector<eng::Ref<Tutorial>>& Tutorials() const { return tutorials; }
 
@@ -53,7 +52,7 @@ class TutorialManager : public eng::Component {
   void StepAsideForGates();
   void ShowSpendHintOnceAffordable();
   bool HavetoUpgrade() const;
-  void Link(bool subscribe);
+  void SubscribeHandlers();
   template <class F>
   void ForEachHint(F&& f);
 

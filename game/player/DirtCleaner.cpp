@@ -39,11 +39,10 @@ void DirtCleaner::Start() {
   if (auto* manager = Quillfern::Managers::GameManager::instance.get()) currencyManager = manager->CurrencyManager();
   MakeBrush();
   PlayEffects(false);
-  EventManager::PickTool.Subscribe(this, &DirtCleaner::PickTool);
+  Subscribe(EventManager::PickTool, &DirtCleaner::PickTool);
 }
 
 void DirtCleaner::OnDisable() {
-  EventManager::PickTool.Unsubscribe(this, &DirtCleaner::PickTool);
   cleanRoutine = {};  // the engine ends every routine here
   cleaning = false;
 }

@@ -67,8 +67,8 @@ void Player::Start() {
   gameManager = scene.FindObjectOfType<Quillfern::Managers::GameManager>();
   currencyManager = scene.FindObjectOfType<game::CurrencyManager>();
   StartRoutine(PushRangeLerpRoutine());
-  EventManager::PickTool.Subscribe(this, &Player::OnPickTool);
-  EventManager::OnBoat.Subscribe(this, &Player::OnEnterBoat);
+  Subscribe(EventManager::PickTool, &Player::OnPickTool);
+  Subscribe(EventManager::OnBoat, &Player::OnEnterBoat);
   RefreshCountainer();
 
   homePosition = transform().position();
@@ -79,8 +79,6 @@ void Player::Start() {
 }
 
 void Player::OnDisable() {
-  EventManager::PickTool.Unsubscribe(this, &Player::OnPickTool);
-  EventManager::OnBoat.Unsubscribe(this, &Player::OnEnterBoat);
   stoppingVacume = {};  // the engine ends every routine here
   oneTimeTurnOffVacume = false;
 }

@@ -18,13 +18,8 @@ void PlayerAnimation::Start() {
   gameManager = gameObject().scene().FindObjectOfType<Quillfern::Managers::GameManager>();
   dirtCleaner = GetComponent<game::DirtCleaner>();
   player = GetComponent<Player>();
-  EventManager::PickTool.Subscribe(this, &PlayerAnimation::OnPickTool);
-  EventManager::OnBoat.Subscribe(this, &PlayerAnimation::OnEnterBoat);
-}
-
-void PlayerAnimation::OnDisable() {
-  EventManager::PickTool.Unsubscribe(this, &PlayerAnimation::OnPickTool);
-  EventManager::OnBoat.Unsubscribe(this, &PlayerAnimation::OnEnterBoat);
+  Subscribe(EventManager::PickTool, &PlayerAnimation::OnPickTool);
+  Subscribe(EventManager::OnBoat, &PlayerAnimation::OnEnterBoat);
 }
 
 void PlayerAnimation::OnPickTool(game::ToolKind kind, eng::GameObject* from, bool picked) {

@@ -26,7 +26,6 @@ class PlayerAnimation : public eng::Component {
   static void Fields(eng::FieldList<PlayerAnimation>& f);
 
   void Start() override;
-  void OnDisable() override;
   void Update() override { AnimationControl(); }
 
   void OnPickTool(game::ToolKind kind, eng::GameObject* from, bool picked);

@@ -16,13 +16,11 @@ void PlayerGui::Fields(eng::FieldList<PlayerGui>& f) {
 }
 
 void PlayerGui::Start() {
-  EventManager::OnBoat.Subscribe(this, &PlayerGui::OnEnterBoat);
+  Subscribe(EventManager::OnBoat, &PlayerGui::OnEnterBoat);
   if (counterText) counterText->SetText("");
   player = GetComponent<Player>();
   StartRoutine(Show());
 }
-
-void PlayerGui::OnDisable() { EventManager::OnBoat.Unsubscribe(this, &PlayerGui::OnEnterBoat); }
 
 void PlayerGui::OnEnterBoat(game::BoatSystem* boat) {
   if (counterText) counterText->gameObject().SetActive(false);

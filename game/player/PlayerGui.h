@@ -24,7 +24,6 @@ class PlayerGui : public eng::Component {
   static void Fields(eng::FieldList<PlayerGui>& f);
 
   void Start() override;
-  void OnDisable() override;
 
   void OnEnterBoat(game::BoatSystem* boat);
 

@@ -132,10 +132,8 @@ void PlayerLocomotion::Awake() {
 
 void PlayerLocomotion::Start() {
   player = GetComponent<Player>();
-  EventManager::OnBoat.Subscribe(this, &PlayerLocomotion::OnBoat);
+  Subscribe(EventManager::OnBoat, &PlayerLocomotion::OnBoat);
 }
-
-void PlayerLocomotion::OnDisable() { EventManager::OnBoat.Unsubscribe(this, &PlayerLocomotion::OnBoat); }
 
 void PlayerLocomotion::FixedUpdate() {
   if (onBoat) return;

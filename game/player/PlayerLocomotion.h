@@ -52,7 +52,6 @@ class PlayerLocomotion : public eng::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDisable() override;
   void FixedUpdate() override;
 
   // Boarding: movement stops for good; the boat ride moves the character from here.

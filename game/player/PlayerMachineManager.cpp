@@ -31,14 +31,12 @@ eng::Routine PlayerMachineManager::Begin() {
   HideAll();
   for (auto& stowed : toolsAnimZapas)
     if (stowed) stowed->gameObject().SetActive(false);
-  EventManager::PickTool.Subscribe(this, &PlayerMachineManager::OnPickTool);
+  Subscribe(EventManager::PickTool, &PlayerMachineManager::OnPickTool);
   co_await eng::WaitSeconds(kAutoPickDelay);
   eng::GameObject* from = toolNullTrans ? &toolNullTrans->gameObject() : nullptr;
   if (m_canAutoPickVacume) EventManager::OnPickTool(game::ToolKind::Vacume, from, true);
   if (m_canAutoPickSweeper) EventManager::OnPickTool(game::ToolKind::Sweeper, from, true);
 }
-
-void PlayerMachineManager::OnDisable() { EventManager::PickTool.Unsubscribe(this, &PlayerMachineManager::OnPickTool); }
 
 void PlayerMachineManager::Update() {
   if (!withTool || !player) return;

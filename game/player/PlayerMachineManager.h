@@ -33,7 +33,6 @@ class PlayerMachineManager : public eng::Component {
   static void Fields(eng::FieldList<PlayerMachineManager>& f);
 
   void Start() override;
-  void OnDisable() override;
   void Update() override;
 
   // The in-hand model of the current tool.

@@ -68,7 +68,7 @@ void GateSystem::Start() {
   if (lockIcon) lockIcon->SetActive(targetMode);
   if (starIcon) starIcon->SetActive(!targetMode);
   if (firstGates && currencyManager) currencyManager->AddTargetModeGate(this);
-  Subscribe();
+  SubscribeHandlers();
   if (normalObjects) normalObjects->SetActive(true);
   if (explodeObjects) explodeObjects->SetActive(false);
   GatherRigidbodies();
@@ -77,36 +77,22 @@ void GateSystem::Start() {
   StartRoutine(ShowHide());
 }
 
-void GateSystem::OnDisable() { Unsubscribe(); }
-
-void GateSystem::Subscribe() {
-  EventManager::GateSystemEnter.Subscribe(this, &GateSystem::GateSystemEnter);
+// One explosion handler per mode flag set at start: a gate with two flags hears it twice.
+void GateSystem::SubscribeHandlers() {
+  Subscribe(EventManager::GateSystemEnter, &GateSystem::GateSystemEnter);
   if (endMode) {
-    EventManager::StarsPresetnChanged.Subscribe(this, &GateSystem::StarPresentChanged);
-    EventManager::ExplodeTarget.Subscribe(this, &GateSystem::Explode);
-    ++explodeSubscriptions;
+    Subscribe(EventManager::StarsPresetnChanged, &GateSystem::StarPresentChanged);
+    Subscribe(EventManager::ExplodeTarget, &GateSystem::Explode);
   }
   if (targetMode) {
-    EventManager::CurrencyChanged.Subscribe(this, &GateSystem::ChangeCurrency);
-    EventManager::ExplodeTarget.Subscribe(this, &GateSystem::Explode);
-    ++explodeSubscriptions;
+    Subscribe(EventManager::CurrencyChanged, &GateSystem::ChangeCurrency);
+    Subscribe(EventManager::ExplodeTarget, &GateSystem::Explode);
     if (currencyManager) currencyManager->AddTargetModeGate(this);
   }
   if (starMode) {
-    EventManager::ItemCollected.Subscribe(this, &GateSystem::ItemCollected);
-    EventManager::ExplodeTarget.Subscribe(this, &GateSystem::Explode);
-    ++explodeSubscriptions;
+    Subscribe(EventManager::ItemCollected, &GateSystem::ItemCollected);
+    Subscribe(EventManager::ExplodeTarget, &GateSystem::Explode);
   }
-}
-
-// Undoes what Subscribe did, even if the flags have changed since.
-void GateSystem::Unsubscribe() {
-  EventManager::GateSystemEnter.Unsubscribe(this, &GateSystem::GateSystemEnter);
-  EventManager::StarsPresetnChanged.Unsubscribe(this, &GateSystem::StarPresentChanged);
-  EventManager::CurrencyChanged.Unsubscribe(this, &GateSystem::ChangeCurrency);
-  EventManager::ItemCollected.Unsubscribe(this, &GateSystem::ItemCollected);
-  for (; explodeSubscriptions > 0; --explodeSubscriptions)
-    EventManager::ExplodeTarget.Unsubscribe(this, &GateSystem::Explode);
 }
 
 void GateSystem::GatherRigidbodies() {

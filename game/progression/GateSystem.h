@@ -78,7 +78,6 @@ class GateSystem : public eng::Component, public Quillfern::Managers::LevelGate 
 
   void Awake() override;
   void Start() override;
-  void OnDisable() override;
 
   int Price() const { return price; }
   bool FirstGates() const { return firstGates; }
@@ -106,8 +105,7 @@ class GateSystem : public eng::Component, public Quillfern::Managers::LevelGate 
   eng::Vec3 Center() const;
   void SetPriceText(const std::string& text);
   void ShowTipText();
-  void Subscribe();
-  void Unsubscribe();
+  void SubscribeHandlers();
   void GatherRigidbodies();
   void Scatter();
   void OpenAsPaidBefore();
@@ -121,7 +119,6 @@ class GateSystem : public eng::Component, public Quillfern::Managers::LevelGate 
   eng::Ref<CurrencyManager> currencyManager;
   eng::Ref<eng::Transform> player;
   eng::Vec3 tipSize{1};
-  int explodeSubscriptions = 0;  // one per end, target and star flag at start
 };
 
 }  // namespace game

@@ -23,11 +23,8 @@ void AnalyticsManager::Init() {
   if (ask) engine().log().Info("Asking for consent to level reports");
   ShowConsentPanel(ask);
   // Once, however often Init runs.
-  engine().ApplicationPause.Unsubscribe(this, &AnalyticsManager::OnApplicationPause);
-  engine().ApplicationPause.Subscribe(this, &AnalyticsManager::OnApplicationPause);
+  SubscribeOnce(engine().ApplicationPause, &AnalyticsManager::OnApplicationPause);
 }
-
-void AnalyticsManager::OnDisable() { engine().ApplicationPause.Unsubscribe(this, &AnalyticsManager::OnApplicationPause); }
 
 void AnalyticsManager::SendLevelStartEvent(int level) {
   DebugLog("Sending Level Start: Level #" + std::to_string(level));

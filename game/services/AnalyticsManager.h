@@ -30,7 +30,6 @@ class AnalyticsManager : public SDKManager {
   }
 
   void Init() override;
-  void OnDisable() override;
   void SendLevelStartEvent(int level);
   void SendLevelCompleteEvent(int level);
   void SendLevelFailedEvent(int level);

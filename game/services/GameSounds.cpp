@@ -16,20 +16,6 @@ using Quillfern::Managers::EventManager;
 
 namespace {
 
-// Moments known to the bus by name only, and their sounds.
-struct NamedCue {
-  std::string_view event;
-  std::string_view sound;
-  float volume;
-};
-constexpr NamedCue kNamedCues[] = {
-    {"ShakeCamera", sounds::GateExplode, 0.9f},  // a gate blows open
-    {"UseBrick", sounds::BrickPlaced, 0.7f},
-    {"GetBrick", sounds::BrickPickup, 0.6f},
-    {"UnloadTrash", sounds::TrashDelivered, 0.5f},
-    {"OnBoat", sounds::Horn, 0.8f},
-    {"Success", sounds::Fanfare, 0.8f},
-};
 constexpr float kCascadeGap = 0.6f;  // seconds without a coin that end a cascade
 
 }  // namespace
@@ -49,38 +35,26 @@ void GameSounds::Start() {
   const Quillfern::Utilities::SaveSystem save(engine());
   soundOn = save.SoundEnabled();
   musicOn = save.MusicEnabled();
-  Listen(true);
+  SubscribeHandlers();
   StartMusic();
 }
 
 void GameSounds::OnDisable() {
-  Listen(false);
   StopLoops();
   if (instance.get() == this) instance.reset();
 }
 
-void GameSounds::Listen(bool on) {
-  auto link = [this, on](auto& event, auto handler) {
-    if (on)
-      event.Subscribe(this, handler);
-    else
-      event.Unsubscribe(this, handler);
-  };
-  link(EventManager::CurrencyChanged, &GameSounds::CurrencyChanged);
-  link(EventManager::CountainerFull, &GameSounds::CountainerFull);
-  link(EventManager::ItemCollected, &GameSounds::ItemCollected);
-  ListenByName(on);
-}
-
-void GameSounds::ListenByName(bool on) {
-  for (const NamedCue& cue : kNamedCues) {
-    eng::EventBase* event = eng::EventBase::Find(cue.event);
-    if (!event) continue;  // not in this build yet
-    if (on)
-      event->Listen(this, [this, cue] { Cue(cue.sound, cue.volume); });
-    else
-      event->Unlisten(this);
-  }
+void GameSounds::SubscribeHandlers() {
+  Subscribe(EventManager::CurrencyChanged, &GameSounds::CurrencyChanged);
+  Subscribe(EventManager::CountainerFull, &GameSounds::CountainerFull);
+  Subscribe(EventManager::ItemCollected, &GameSounds::ItemCollected);
+  // These sound once everything else the moment does is done.
+  Listen(EventManager::ShakeCamera, [this] { Cue(sounds::GateExplode, 0.9f); });  // a gate blows open
+  Listen(EventManager::UseBrick, [this] { Cue(sounds::BrickPlaced, 0.7f); });
+  Listen(EventManager::GetBrick, [this] { Cue(sounds::BrickPickup, 0.6f); });
+  Listen(EventManager::UnloadTrash, [this] { Cue(sounds::TrashDelivered, 0.5f); });
+  Listen(EventManager::OnBoat, [this] { Cue(sounds::Horn, 0.8f); });
+  Listen(EventManager::Success, [this] { Cue(sounds::Fanfare, 0.8f); });
 }
 
 // ---- settings -------------------------------------------------------------------------

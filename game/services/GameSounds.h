@@ -3,9 +3,8 @@
 // sounds once when the game starts, and plays them on the engine's sound output while
 // the player has sound (and music) switched on in the settings.
 //
-// Most effects follow the event bus. Events it knows only by name are hooked by name,
-// so an event that a build does not have yet simply plays nothing until it does.
-// Game code that has no event for a moment asks for a cue itself:
+// Most effects follow the event bus. Game code that has no event for a moment asks for
+// a cue itself:
 //
 //   game::GameSounds::Play(game::sounds::Upgrade);
 #pragma once
@@ -88,8 +87,7 @@ class GameSounds : public eng::Component {
   void ItemCollected(CollectedMode mode);
 
  private:
-  void Listen(bool on);
-  void ListenByName(bool on);
+  void SubscribeHandlers();
   void FollowSuction();
   void FollowCoinTokens();
   void FollowTaps();

@@ -27,12 +27,10 @@ void BrickMachine::Fields(eng::FieldList<BrickMachine>& f) {
 
 void BrickMachine::Start() {
   CheckLevelData();
-  EventManager::UnloadTrash.Subscribe(this, &BrickMachine::GetTrash);
+  Subscribe(EventManager::UnloadTrash, &BrickMachine::GetTrash);
   UpdateTexts();
   StartRoutine(MakeBricks());
 }
-
-void BrickMachine::OnDisable() { EventManager::UnloadTrash.Unsubscribe(this, &BrickMachine::GetTrash); }
 
 // Missing stack bases pile on the machine itself; without a brick nothing is made.
 void BrickMachine::CheckLevelData() {

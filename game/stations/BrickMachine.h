@@ -36,7 +36,6 @@ class BrickMachine : public eng::Component {
   static void Fields(eng::FieldList<BrickMachine>& f);
 
   void Start() override;
-  void OnDisable() override;
 
   int BricksCount() const { return static_cast<int>(bricks.size()); }
   int TrashesWaiting() const { return trashes; }

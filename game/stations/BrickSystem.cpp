@@ -24,11 +24,9 @@ void BrickSystem::Start() {
   playerCollider = GetComponent<PlayerCollider>();
   player = GetComponent<PlayerSystem::Player>();
   if (speed <= 0) speed = 3;  // a flight must end
-  EventManager::UseBrick.Subscribe(this, &BrickSystem::UseBrick);
+  Subscribe(EventManager::UseBrick, &BrickSystem::UseBrick);
   StartRoutine(TakeBricks());
 }
-
-void BrickSystem::OnDisable() { EventManager::UseBrick.Unsubscribe(this, &BrickSystem::UseBrick); }
 
 void BrickSystem::UseBrick(Vec3 dropPos) {
   if (brickSample) StartRoutine(SpentBrickFlight(dropPos));

@@ -28,7 +28,6 @@ class BrickSystem : public eng::Component {
   static void Fields(eng::FieldList<BrickSystem>& f);
 
   void Start() override;
-  void OnDisable() override;
 
   // Handler of UseBrick: a spent brick flies to dropPos.
   void UseBrick(eng::Vec3 dropPos);

@@ -44,10 +44,8 @@ void Station::Start() {
   player = gameObject().scene().FindWithTag("Player");
   if (tipPanel) tipSize = tipPanel->transform().localScale();
   StartRoutine(TipDisplay());
-  EventManager::ReachedToTargetLevel.Subscribe(this, &Station::ReachedToTargetLevel);
+  Subscribe(EventManager::ReachedToTargetLevel, &Station::ReachedToTargetLevel);
 }
-
-void Station::OnDisable() { EventManager::ReachedToTargetLevel.Unsubscribe(this, &Station::ReachedToTargetLevel); }
 
 Vec3 Station::RecievePos() const { return recievePos ? recievePos->position() : transform().position(); }
 

@@ -46,7 +46,6 @@ class Station : public eng::Component {
   static void Methods(eng::MethodList<Station>& m);
 
   void Start() override;
-  void OnDisable() override;
 
   int UnlockPrice() const { return unlockPrice; }
   const std::string& UnlockTitle() const { return unlockTitle; }

@@ -162,30 +162,22 @@ void UiManager::Start() {
     StartRoutine(HandTurotialRoutine());
   SetShown(finale, false);
   if (replay && !Save().FinaleShown()) ShowFinale();
-  Listen(true);
+  SubscribeHandlers();
   ToggleVibration();
 }
 
-void UiManager::OnDisable() { Listen(false); }
-
-// The same nine handlers in, and out again.
-void UiManager::Listen(bool on) {
-  auto link = [this, on](auto& event, auto handler) {
-    if (on)
-      event.Subscribe(this, handler);
-    else
-      event.Unsubscribe(this, handler);
-  };
-  link(EventManager::CurrencyChanged, &UiManager::ChangeCurrency);
-  link(EventManager::OnStation, &UiManager::UpgradeStation);
-  link(EventManager::GateSystemEnter, &UiManager::OnGateSystemEnter);
-  link(EventManager::Success, &UiManager::Success);
-  link(EventManager::ReachedToTargetLevel, &UiManager::ReachetToLevelTarget);
-  link(EventManager::ExplodeTarget, &UiManager::ExplodeTarget);
-  link(EventManager::OnUnockStation,
-       static_cast<void (UiManager::*)(StationMode, Station*, bool)>(&UiManager::OnUnlockStation));
-  link(EventManager::CountainerFull, &UiManager::CountainerFull);
-  link(EventManager::StarsPresetnChanged, &UiManager::StarsPresentChanged);
+// The nine handlers, in this order.
+void UiManager::SubscribeHandlers() {
+  Subscribe(EventManager::CurrencyChanged, &UiManager::ChangeCurrency);
+  Subscribe(EventManager::OnStation, &UiManager::UpgradeStation);
+  Subscribe(EventManager::GateSystemEnter, &UiManager::OnGateSystemEnter);
+  Subscribe(EventManager::Success, &UiManager::Success);
+  Subscribe(EventManager::ReachedToTargetLevel, &UiManager::ReachetToLevelTarget);
+  Subscribe(EventManager::ExplodeTarget, &UiManager::ExplodeTarget);
+  Subscribe(EventManager::OnUnockStation,
+            static_cast<void (UiManager::*)(StationMode, Station*, bool)>(&UiManager::OnUnlockStation));
+  Subscribe(EventManager::CountainerFull, &UiManager::CountainerFull);
+  Subscribe(EventManager::StarsPresetnChanged, &UiManager::StarsPresentChanged);
 }
 
 // ---- counters -----------------------------------------------------------------------------

@@ -108,7 +108,6 @@ class UiManager : public eng::Component,
   void Update() override;
   // The texts made with numbers, again in the language just chosen.
   void RefreshTexts();
-  void OnDisable() override;
 
   // True while a press that began on the interface is held: the joystick stands aside.
   bool OverUi() const override;
@@ -208,7 +207,7 @@ class UiManager : public eng::Component,
   eng::Routine KeepIslandFigures();
   void ShowFinale();
   void SetOut(bool out);
-  void Listen(bool on);
+  void SubscribeHandlers();
   void RefreshAllButtons();
   Quillfern::Utilities::SaveSystem Save() const;
 
