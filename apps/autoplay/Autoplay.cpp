@@ -54,7 +54,7 @@ struct View {
   std::vector<game::GateSystem*> gates;
   std::vector<game::Station*> stations;
   std::vector<game::Spawner*> spawners;
-  game::BoatSystem* boat = nullptr;
+  PlayerSystem::BoatSystem* boat = nullptr;
   machines::Reserved reserved;  // pieces left to the machines
 
   explicit View(eng::Scene& s) : scene(s) {
@@ -64,7 +64,7 @@ struct View {
     gates = s.FindObjectsOfType<game::GateSystem>();
     stations = s.FindObjectsOfType<game::Station>();
     spawners = s.FindObjectsOfType<game::Spawner>();
-    boat = s.FindObjectOfType<game::BoatSystem>();
+    boat = s.FindObjectOfType<PlayerSystem::BoatSystem>();
     reserved = machines::ReservedForMachines(s);
   }
 };

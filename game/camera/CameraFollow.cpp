@@ -85,7 +85,7 @@ void CameraFollow::OnStation(Vec3 position, bool enter, Station* station) {
     closeUpStation = nullptr;
 }
 
-void CameraFollow::OnBoat(BoatSystem* boat) { zoom = true; }
+void CameraFollow::OnBoat(PlayerSystem::BoatSystem* boat) { zoom = true; }
 
 void CameraFollow::Explode(GateSystem* gate) { zoom = false; }
 

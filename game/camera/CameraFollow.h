@@ -28,9 +28,11 @@ class Animator;
 class Camera;
 }
 
+namespace PlayerSystem {
+class BoatSystem;
+}  // namespace PlayerSystem
 namespace game {
 
-class BoatSystem;
 class GateSystem;
 class Station;
 
@@ -94,7 +96,7 @@ class CameraFollow : public eng::Component {
   void Success();
   void ReachToTargetLevel(GateSystem* currentGate);
   void OnStation(eng::Vec3 position, bool enter, Station* station);
-  void OnBoat(BoatSystem* boat);
+  void OnBoat(PlayerSystem::BoatSystem* boat);
   void Explode(GateSystem* gate);
   void Shake(CameraShakeMode mode);
 

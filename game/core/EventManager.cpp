@@ -43,7 +43,7 @@ void EventManager::OnPickTool(game::ToolKind toolKind, eng::GameObject* obj, boo
   if (picked) Haptic(ImpactType::Light);
 }
 
-void EventManager::OnEnterBoat(game::BoatSystem* boatPoint) {
+void EventManager::OnEnterBoat(PlayerSystem::BoatSystem* boatPoint) {
   OnBoat.Raise(boatPoint);
   Haptic(ImpactType::Medium);
 }

@@ -19,13 +19,15 @@
 namespace eng {
 class GameObject;
 }
-namespace game {
+namespace PlayerSystem {
 class BoatSystem;
+std::string TraceName(const BoatSystem* boat);
+}  // namespace PlayerSystem
+namespace game {
 class GateSystem;
 class Station;
 // Traces name the objects the events carry by these; each is defined beside its class,
 // in a folder above this one.
-std::string TraceName(const BoatSystem* boat);
 std::string TraceName(const GateSystem* gate);
 std::string TraceName(const Station* station);
 }  // namespace game
@@ -46,7 +48,7 @@ class EventManager : public eng::Component {
   static inline eng::Event<eng::Vec3, bool, game::Station*> OnStation{"OnStation"};
   static inline eng::Event<eng::Vec3> UseBrick{"UseBrick"};
   static inline eng::Event<game::ToolKind, eng::GameObject*, bool> PickTool{"PickTool"};
-  static inline eng::Event<game::BoatSystem*> OnBoat{"OnBoat"};
+  static inline eng::Event<PlayerSystem::BoatSystem*> OnBoat{"OnBoat"};
   static inline eng::Event<game::GameplayMode, int> CurrencyChanged{"CurrencyChanged"};
   static inline eng::Event<game::StationMode, game::Station*, bool> OnUnockStation{"OnUnockStation"};
   static inline eng::Event<game::CameraShakeMode> ShakeCamera{"ShakeCamera"};
@@ -65,7 +67,7 @@ class EventManager : public eng::Component {
   static void OnStationPosition(eng::Vec3 position, bool enter, game::Station* station);
   static void OnUseBrick(eng::Vec3 dropPosition);
   static void OnPickTool(game::ToolKind toolKind, eng::GameObject* obj, bool picked);
-  static void OnEnterBoat(game::BoatSystem* boatPoint);
+  static void OnEnterBoat(PlayerSystem::BoatSystem* boatPoint);
   static void OnUnload(game::GameplayMode mode, int amount);
   static void OnCollectSeeds(int amount);
   // A plant put down: the plants go up and the seeds go down by the same amount.

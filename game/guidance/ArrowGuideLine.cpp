@@ -96,7 +96,7 @@ eng::Routine ArrowGuideLine::StartGuide() {
 void ArrowGuideLine::FindPartners() {
   eng::Scene& scene = gameObject().scene();
   player = GetComponent<PlayerSystem::Player>();
-  boatSystem = scene.FindObjectOfType<game::BoatSystem>();
+  boatSystem = scene.FindObjectOfType<PlayerSystem::BoatSystem>();
   for (auto* station : scene.FindObjectsOfType<game::Station>()) {
     if (station->StationMode() == StationMode::Collecter && station->AiPos())
       stationPosition = station->AiPos()->position();
@@ -126,7 +126,7 @@ void ArrowGuideLine::CountainerFull(bool full) { countainerIsFull = full; }
 
 void ArrowGuideLine::Success() { success = true; }
 
-void ArrowGuideLine::OnBoat(game::BoatSystem*) {
+void ArrowGuideLine::OnBoat(PlayerSystem::BoatSystem*) {
   gameOver = true;
   for (eng::GameObject* part : {arrow.get(), marker.get(), dot.get()})
     if (part) part->SetActive(false);

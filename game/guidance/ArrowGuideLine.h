@@ -26,9 +26,9 @@ class CreateZone;
 namespace PlayerSystem {
 class CollectingZone;
 class Player;
+class BoatSystem;
 }  // namespace PlayerSystem
 namespace game {
-class BoatSystem;
 class IdleMachine;
 class LockStation;
 class BrickMachine;
@@ -97,7 +97,7 @@ class ArrowGuideLine : public eng::Component {
   bool exploded = false;  // the way to the boat is open
   bool countainerIsFull = false;
   bool success = false;
-  eng::Ref<game::BoatSystem> boatSystem;
+  eng::Ref<PlayerSystem::BoatSystem> boatSystem;
   eng::Vec3 stationPosition{0};
   eng::Vec3 ground{0};
   eng::Ref<game::CurrencyManager> currencyManager;
@@ -127,7 +127,7 @@ class ArrowGuideLine : public eng::Component {
   // Event handlers.
   void CountainerFull(bool full);
   void Success();
-  void OnBoat(game::BoatSystem* boat);
+  void OnBoat(PlayerSystem::BoatSystem* boat);
   void ReachedToTargetLevel(game::GateSystem* gate);
   void PickTool(game::ToolKind kind, eng::GameObject* tool, bool picked);
 

@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraFollow.h"
-#include "game/frame/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/LoadingManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "game/guidance/Tutorial.h"
 #include "game/progression/GateSystem.h"
@@ -159,7 +159,7 @@ void TutorialManager::ExplodeTarget(game::GateSystem*) {
 
 // On the boat the level is over, and so is every lesson: nothing stays up over the
 // success panel.
-void TutorialManager::OnBoat(game::BoatSystem*) {
+void TutorialManager::OnBoat(PlayerSystem::BoatSystem*) {
   ForEachHint([](Tutorial& hint) { hint.Hide(); });
 }
 

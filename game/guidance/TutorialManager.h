@@ -14,8 +14,10 @@
 namespace eng {
 class GameObject;
 }
-namespace game {
+namespace PlayerSystem {
 class BoatSystem;
+}  // namespace PlayerSystem
+namespace game {
 class CameraFollow;
 class GateSystem;
 class Station;
@@ -43,7 +45,7 @@ class TutorialManager : public eng::Component {
   void OnStation(eng::Vec3 position, bool enter, game::Station* station);
   void CurrencyChanged(game::GameplayMode mode, int amount);
   void ExplodeTarget(game::GateSystem* gate);
-  void OnBoat(game::BoatSystem* boat);
+  void OnBoat(PlayerSystem::BoatSystem* boat);
   void OnUnlockStation(game::StationMode mode, game::Station* station, bool enter);
   void ItemCollected(game::CollectedMode mode);
 

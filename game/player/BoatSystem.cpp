@@ -4,7 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/core/EventManager.h"
 
-namespace game {
+namespace PlayerSystem {
 
 void BoatSystem::Fields(eng::FieldList<BoatSystem>& f) {
   TIDY_FIELD(f, boatPoint);
@@ -27,4 +27,4 @@ void BoatSystem::Ripple() {
 
 std::string TraceName(const BoatSystem* boat) { return boat ? boat->name() : std::string("null"); }
 
-}  // namespace game
+}  // namespace PlayerSystem

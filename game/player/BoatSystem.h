@@ -17,7 +17,7 @@ class Animator;
 class ParticleSystem;
 }  // namespace eng
 
-namespace game {
+namespace PlayerSystem {
 
 class BoatSystem : public eng::Component {
  public:
@@ -40,4 +40,4 @@ class BoatSystem : public eng::Component {
   void Ripple();
 };
 
-}  // namespace game
+}  // namespace PlayerSystem

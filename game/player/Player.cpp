@@ -90,7 +90,7 @@ void Player::OnPickTool(game::ToolKind kind, eng::GameObject* from, bool picked)
   StartStoppingVacume();
 }
 
-void Player::OnEnterBoat(game::BoatSystem* boat) { onBoat = true; }
+void Player::OnEnterBoat(PlayerSystem::BoatSystem* boat) { onBoat = true; }
 
 void Player::FeedbackTool() {
   if (auto* tools = GetComponent<PlayerMachineManager>()) tools->Feedback();

@@ -13,8 +13,10 @@
 #include "game/player/REF.h"
 #include "game/services/GameSounds.h"
 
-namespace game {
+namespace PlayerSystem {
 class BoatSystem;
+}  // namespace PlayerSystem
+namespace game {
 class CurrencyManager;
 class Piece;
 class Spawner;
@@ -81,7 +83,7 @@ class Player : public eng::Component, public game::SuctionSource {
 
   // Event handlers.
   void OnPickTool(game::ToolKind kind, eng::GameObject* from, bool picked);
-  void OnEnterBoat(game::BoatSystem* boat);
+  void OnEnterBoat(PlayerSystem::BoatSystem* boat);
 
   // The container's capacity and the tool's range and power, as upgraded.
   int Capacity() const;

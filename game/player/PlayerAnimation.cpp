@@ -32,7 +32,7 @@ void PlayerAnimation::OnPickTool(game::ToolKind kind, eng::GameObject* from, boo
   withTool = picked;
 }
 
-void PlayerAnimation::OnEnterBoat(game::BoatSystem* boat) {
+void PlayerAnimation::OnEnterBoat(PlayerSystem::BoatSystem* boat) {
   if (anim) anim->SetTrigger("JumpBoating");
 }
 

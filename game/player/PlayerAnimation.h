@@ -7,8 +7,10 @@
 namespace eng {
 class Animator;
 }
-namespace game {
+namespace PlayerSystem {
 class BoatSystem;
+}  // namespace PlayerSystem
+namespace game {
 class DirtCleaner;
 }  // namespace game
 namespace Quillfern::Managers {
@@ -29,7 +31,7 @@ class PlayerAnimation : public eng::Component {
   void Update() override { AnimationControl(); }
 
   void OnPickTool(game::ToolKind kind, eng::GameObject* from, bool picked);
-  void OnEnterBoat(game::BoatSystem* boat);
+  void OnEnterBoat(PlayerSystem::BoatSystem* boat);
 
   bool WithTool() const { return withTool; }
 

@@ -22,7 +22,7 @@ void PlayerGui::Start() {
   StartRoutine(Show());
 }
 
-void PlayerGui::OnEnterBoat(game::BoatSystem* boat) {
+void PlayerGui::OnEnterBoat(PlayerSystem::BoatSystem* boat) {
   if (counterText) counterText->gameObject().SetActive(false);
 }
 

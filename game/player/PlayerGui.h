@@ -6,9 +6,9 @@
 namespace eng {
 class TextLabel;
 }
-namespace game {
+namespace PlayerSystem {
 class BoatSystem;
-}
+}  // namespace PlayerSystem
 
 namespace PlayerSystem {
 
@@ -25,7 +25,7 @@ class PlayerGui : public eng::Component {
 
   void Start() override;
 
-  void OnEnterBoat(game::BoatSystem* boat);
+  void OnEnterBoat(PlayerSystem::BoatSystem* boat);
 
   int Counter() const { return counter; }
 

@@ -141,13 +141,13 @@ void PlayerLocomotion::FixedUpdate() {
 }
 
 // One ride per level, whatever else raises the boat event.
-void PlayerLocomotion::OnBoat(game::BoatSystem* boat) {
+void PlayerLocomotion::OnBoat(PlayerSystem::BoatSystem* boat) {
   if (onBoat) return;
   onBoat = true;
   if (boat && boat->BoatPoint()) StartRoutine(BoatRoutine(boat));
 }
 
-eng::Routine PlayerLocomotion::BoatRoutine(eng::Ref<game::BoatSystem> boat) {
+eng::Routine PlayerLocomotion::BoatRoutine(eng::Ref<PlayerSystem::BoatSystem> boat) {
   using eng::Vec3;
   eng::Rigidbody* body = reference && reference->Rb() ? reference->Rb() : GetComponent<eng::Rigidbody>();
   if (body) {

@@ -15,9 +15,9 @@
 namespace eng {
 class Collider;
 }
-namespace game {
+namespace PlayerSystem {
 class BoatSystem;
-}
+}  // namespace PlayerSystem
 namespace Quillfern::Managers {
 class GameManager;
 }
@@ -55,14 +55,14 @@ class PlayerLocomotion : public eng::Component {
   void FixedUpdate() override;
 
   // Boarding: movement stops for good; the boat ride moves the character from here.
-  void OnBoat(game::BoatSystem* boat);
+  void OnBoat(PlayerSystem::BoatSystem* boat);
 
   bool OnBoatNow() const { return onBoat; }
   bool Success() const { return success; }
 
  private:
   void Move();
-  eng::Routine BoatRoutine(eng::Ref<game::BoatSystem> boat);
+  eng::Routine BoatRoutine(eng::Ref<PlayerSystem::BoatSystem> boat);
 
   eng::Ref<Player> player;
   REF* reference = nullptr;  // the player's own record

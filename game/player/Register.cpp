@@ -19,7 +19,7 @@ void RegisterPlayerComponents(eng::ComponentRegistry& registry) {
   registry.Register<PlayerSystem::ToolSpawner>("ToolSpawner");
   registry.Register<PlayerSystem::PlayerAnimation>("PlayerAnimation");
   registry.Register<PlayerSystem::PlayerGui>("PlayerGui");
-  registry.Register<BoatSystem>("BoatSystem");
+  registry.Register<PlayerSystem::BoatSystem>("BoatSystem");
   registry.Register<PlayerSystem::CollectingZone>("CollectingZone");
   registry.Register<PlayerSystem::PlayerLocomotion>("PlayerLocomotion");
   registry.Register<PlayerSystem::FootSteps>("FootSteps");

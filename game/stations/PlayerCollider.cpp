@@ -100,7 +100,7 @@ void PlayerCollider::PickTool(GameObject& object) {
 // The port reacts once: its volume goes off for good.
 void PlayerCollider::EnterPort(eng::Collider& volume) {
   volume.SetEnabled(false);
-  if (auto* boat = volume.gameObject().GetComponent<BoatSystem>()) EventManager::OnEnterBoat(boat);
+  if (auto* boat = volume.gameObject().GetComponent<PlayerSystem::BoatSystem>()) EventManager::OnEnterBoat(boat);
 }
 
 float PlayerCollider::GrowTrashDelay() const {

@@ -77,7 +77,7 @@ struct ArrowWorld : GuidanceWorld {
     return glm::normalize(d);
   }
   Vec3 BoatGoal() {
-    auto* boat = scene().FindObjectOfType<game::BoatSystem>();
+    auto* boat = scene().FindObjectOfType<PlayerSystem::BoatSystem>();
     return boat->boatPoint->position();
   }
   void EmptyTheField() {
@@ -199,7 +199,7 @@ TEST_F(ArrowWorld, AFirstOrEndGateReachingItsTargetPointsToTheBoatForGoodAndBoar
     Run(1);
     EXPECT_EQ(guide->GuideState(), State::ShowBoat) << "requests after the way is open change nothing";
 
-    EventManager::OnEnterBoat(scene().FindObjectOfType<game::BoatSystem>());
+    EventManager::OnEnterBoat(scene().FindObjectOfType<PlayerSystem::BoatSystem>());
     EXPECT_FALSE(AnyShown());
     scene().Find("Player")->transform().SetPosition({5, 0, 5});
     Run(1);

@@ -33,14 +33,14 @@ struct Heard {
     EventManager::OnBoat.Unsubscribe(this, &Heard::Boat);
     EventManager::Success.Unsubscribe(this, &Heard::Success);
   }
-  void Boat(game::BoatSystem*) { boarded.push_back(engine.gameTime()); }
+  void Boat(PlayerSystem::BoatSystem*) { boarded.push_back(engine.gameTime()); }
   void Success() { won.push_back(engine.gameTime()); }
 };
 
 struct BoatRide : player_test::PlayerWorld {
   Heard heard{engine};
   eng::PointerState pointer;
-  game::BoatSystem* boat = nullptr;
+  PlayerSystem::BoatSystem* boat = nullptr;
   eng::Transform* hull = nullptr;  // the object that sails
 
   // Ground, managers, a joystick, the character (with real physics) at the origin, a
@@ -66,7 +66,7 @@ struct BoatRide : player_test::PlayerWorld {
                        "children": [{"name": "Knob", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]}]})";
     eng::LoadSceneText(scene(), "{\"objects\": [" + objects + "]}", "boat level", *assets);
     player = scene().Find("Player")->GetComponent<PlayerSystem::Player>();
-    boat = scene().Find("Pier")->GetComponent<game::BoatSystem>();
+    boat = scene().Find("Pier")->GetComponent<PlayerSystem::BoatSystem>();
     hull = &boat->BoatAnim()->transform();
     Step();
   }

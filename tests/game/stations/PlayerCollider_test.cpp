@@ -166,7 +166,7 @@ TEST_F(Contacts, AFlyingTokenFollowsTheCharacterAlongTheCurve) {
 
 TEST_F(Contacts, ThePortReactsOnce) {
   GameObject* port = Volume("Port", "Port", {10, 0, 0});
-  port->AddComponent<game::BoatSystem>();
+  port->AddComponent<PlayerSystem::BoatSystem>();
   Run(kFrame);
   WalkTo({10, 0, 0});
   WalkTo(kAway);
