@@ -203,7 +203,10 @@ void ArrowGuideLine::FollowState() {
     case State::ShowBoat: Point(Goal::Boat, BoatPosition()); break;
     case State::ShowGround:
       if (countainerIsFull) ChangeState(State::ShowStation, kRequestDelay);
-      if (FollowLastPieces() || (!countainerIsFull && FollowSideGoal())) break;
+      if (FollowLastPieces()) break;
+      // With the island's litter all picked up, what the tank holds goes to the bin
+      // before any side errand (a machine's stock does not tidy the island).
+      if (FindGround() && !countainerIsFull && FollowSideGoal()) break;
       if (FindGround())
         Point(Goal::Litter, ground);
       else

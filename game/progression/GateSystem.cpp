@@ -123,6 +123,8 @@ void GateSystem::ShowTipText() {
     label->SetText(Phrase(engine(), "gate.tip.end"));
   else if (targetMode)
     label->SetText(Phrase(engine(), "gate.tip.target"));
+  else if (starMode)  // counts the bags picked up; the player keeps them
+    label->SetText(Phrase(engine(), "gate.tip.star", {{"count", price}}));
   else
     label->SetText(Phrase(engine(), "gate.tip.way", {{"count", price}}));
 }

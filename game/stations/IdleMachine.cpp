@@ -138,17 +138,18 @@ void IdleMachine::ShowStock() {
 }
 
 // Makes a piece while no one stands in the volume; hands the stock over in batches
-// while someone does. A batch once begun is finished.
+// while someone does. A batch once begun is finished, unless the container fills: the
+// rest waits in the machine rather than overfill the tank.
 eng::Routine IdleMachine::Work() {
   machineCapacity = CapacityAmount();
   ShowStock();
   while (true) {
     CountBodiesInside();
     if (Stock() < machineCapacity && !unload && Produce()) co_await eng::WaitSeconds(Interval());
-    if (player && unload && !collectedList.empty()) {
+    if (player && unload && !collectedList.empty() && player->CountainerIsNotFull()) {
       const int n = Stock();
       const int batch = n > 100 ? 20 : n > 50 ? 15 : n > 10 ? 10 : 1;
-      for (int i = 0; i < batch && !collectedList.empty(); ++i) {
+      for (int i = 0; i < batch && !collectedList.empty() && player && player->CountainerIsNotFull(); ++i) {
         HandOver();
         co_await eng::NextFrame();
       }

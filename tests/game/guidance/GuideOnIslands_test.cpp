@@ -116,7 +116,18 @@ struct Island {
     seed->Init(nullptr, 0);
     Player().OnCollectFromMachine(seed);
   }
-  void MachineStocked() { Run(25); }  // the machine makes a piece every two seconds
+  void MachineStocked() { Run(25); }
+  // The needed pieces still on the ground, handed into the container.
+  void CarryTheRest() {
+    for (auto* spawner : scene().FindObjectsOfType<game::Spawner>()) {
+      if (spawner->Optional()) continue;
+      while (!spawner->Pieces().empty()) {
+        game::Piece* piece = spawner->Pieces().back();
+        spawner->Take(*piece);
+        Player().OnCollectFromMachine(piece);
+      }
+    }
+  }  // the machine makes a piece every two seconds
 };
 
 struct Case {
@@ -146,6 +157,8 @@ TEST(GuideOnIslands, PointsAtTheGoalOfEveryPhase) {
       {4, "bricks carried", [](Island& i) { i.BuildPhase(), i.StarGateOpen(), i.Bricks(3); }, Goal::Zone, nullptr},
       {5, "gold for the robots", [](Island& i) { i.Gold(30); }, Goal::LockPad, nullptr},
       {5, "the idle machine's stock", [](Island& i) { i.MachineStocked(); }, Goal::IdleMachine, nullptr},
+      {5, "the island's last pieces in the tank, the machine full",
+       [](Island& i) { i.MachineStocked(), i.LeaveOnly(2), i.CarryTheRest(); }, Goal::Station, nullptr},
       {5, "no gold, nothing made yet", [](Island&) {}, Goal::Litter, nullptr},
       {8, "gold for the seed machine", [](Island& i) { i.Gold(20); }, Goal::LockPad, "SeedPad"},
       {8, "seeds carried", [](Island& i) { i.CarrySeed(), i.Run(1); }, Goal::GardenBed, "GardenBed"},

@@ -99,6 +99,10 @@ TEST_F(Gates, EndGateFollowsTheBuildZonesAndAnnouncesOnceAtAHundredPercent) {
 TEST_F(Gates, StarGateAnnouncesOnceAtItsPriceWhateverComesAfter) {
   GateSystem& gate = Level("StarGate", R"({"price": 5})");
   EXPECT_EQ(Label(gate), "5");
+  // It counts what is picked up and takes nothing: the tip asks for no delivery.
+  MovePlayer({3, 0, 4});
+  Run(3.5f);
+  EXPECT_EQ(Tip(gate), "Pick up 5 trash bags to open this gate");
   const CollectedMode kinds[] = {CollectedMode::Coin, CollectedMode::Trash, CollectedMode::Brick, CollectedMode::Coin};
   for (CollectedMode kind : kinds) EventManager::OnItemCollected(kind);
   EXPECT_TRUE(heard.announced.empty());

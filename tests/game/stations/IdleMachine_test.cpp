@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/TextLabel.h"
+#include "game/core/EventManager.h"
 #include "game/stations/Station.h"
 #include "game/ui/BuyButton.h"
 #include "tests/game/stations/MachinesWorld.h"
@@ -87,6 +88,7 @@ TEST_F(Idle, HandsOverInBatchesByStockOnlyWhileSomeoneStandsInIt) {
       {10, {1, 0, 1, 0, 1, 0}},
       {8, {1, 0, 1, 0, 1, 0}},
   };
+  Constant(ParameterMode::Capacity, 1000);  // room for every batch
   for (const Case& c : cases) {
     Constant(ParameterMode::MachineCapacity, static_cast<float>(c.stock));
     Constant(ParameterMode::MachineSpeed, 0.01f);
@@ -135,6 +137,30 @@ TEST_F(Idle, HandOverLeavesNoPieceBehindAndKeepsWhatTheContainerHolds) {
     for (const auto* child : Machine().transform().children())
       if (auto* piece = child->gameObject().GetComponent<game::Piece>(); piece && !held.contains(piece)) ++behind;
     EXPECT_EQ(behind, 0) << "pieces handed over stay behind under the machine";
+  }
+}
+
+// Island 5: a tank of 30 holding 32 took the machine's 10 and read 42. The tank's
+// capacity holds: the machine keeps what does not fit, and hands it over once there is room.
+TEST_F(Idle, HandsOverOnlyWhatTheContainerHasRoomFor) {
+  struct Case {
+    int held;  // units in the container before the character steps in
+    int taken;
+  } cases[] = {{0, 20}, {15, 5}, {20, 0}, {22, 0}};  // the container holds 20
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    Constant(ParameterMode::MachineCapacity, 30);
+    Constant(ParameterMode::MachineSpeed, 0.01f);
+    engine.NewScene();
+    Load(kMachine);
+    if (c.held > 0) Quillfern::Managers::EventManager::OnCollectSeeds(c.held);
+    player->UpgradeCapacity();  // the display takes the load in
+    ASSERT_TRUE(RunUntilStock(30));
+    WalkTo({0, 0, 0});
+    Run(3);
+    EXPECT_EQ(Currency().Collected(), c.held + c.taken) << "the container's load";
+    EXPECT_EQ(Machine().Stock(), 30 - c.taken) << "what does not fit stays in the machine";
+    EXPECT_EQ(player->Reference().countainerFull, true);
   }
 }
 
@@ -250,6 +276,7 @@ namespace machines_test {
 // crate): the hand-over follows whoever is still inside, not the last body to move, and
 // a body removed while inside does not hold the machine up for ever.
 TEST_F(Idle, HandsOverWhileTheCharacterStaysThoughAnotherBodyLeaves) {
+  Constant(ParameterMode::Capacity, 1000);  // room for all of it
   Constant(ParameterMode::MachineCapacity, 60);
   Constant(ParameterMode::MachineSpeed, 0.01f);
   Load(std::string(kMachine) + R"(,
