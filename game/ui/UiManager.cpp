@@ -572,8 +572,21 @@ void UiManager::StarsPresentChanged(float present) {
   if (starsBar) starsBar->SetFillAmount(present);
 }
 
+// The tank counts as full once what it sucked in is on its way; the button shows full only
+// while the pieces that landed fill it, as the number over the character does, so its
+// colour means one thing: the tank is full.
 void UiManager::CountainerFull(bool full) {
-  if (homeButtonAnimator) homeButtonAnimator->SetBool("Full", full);
+  if (fullRoutine) StopRoutine(fullRoutine);
+  if (full)
+    fullRoutine = StartRoutine(ShowFullAsLanded());
+  else if (homeButtonAnimator)
+    homeButtonAnimator->SetBool("Full", false);
+}
+
+eng::Routine UiManager::ShowFullAsLanded() {
+  if (!player && homeButtonAnimator) homeButtonAnimator->SetBool("Full", true);  // nothing to wait for
+  for (; player && homeButtonAnimator; co_await eng::NextFrame())
+    homeButtonAnimator->SetBool("Full", player->GetTotalSeeds() >= player->Capacity());
 }
 
 void UiManager::ChangeCurrency(GameplayMode, int) {

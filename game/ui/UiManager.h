@@ -184,6 +184,7 @@ class UiManager : public eng::Component,
   eng::Routine GoldTextRoutine();
   eng::Routine HandTurotialRoutine();
   eng::Routine HomeRoutine();
+  eng::Routine ShowFullAsLanded();
   eng::Routine OverUiRoutine();
 
   // One counter of Show: tokens for a gain, the new target and the step that reaches it
@@ -219,6 +220,7 @@ class UiManager : public eng::Component,
   eng::Ref<CurrencyManager> currencyManager;
   eng::Ref<GateSystem> currentGateStation;
   eng::RoutineHandle overUiRoutine;
+  eng::RoutineHandle fullRoutine;
   std::shared_ptr<Quillfern::Utilities::GameSettings> gamesetting;
   int goldCounter = 0;
   int currentGold = 0;

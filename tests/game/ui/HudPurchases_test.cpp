@@ -258,9 +258,10 @@ TEST_F(HudLevel, ThePrefabWiresEveryPartAndStartsWithThePanelsAway) {
   Run(30);
   EXPECT_FLOAT_EQ(dock->anchoredPosition.y, rest);
 
+  // Full while the load is still flying in: the button waits for the tank to hold it.
   EventManager::OnCountainerFull(true);
   Run(30);
-  EXPECT_EQ(hud->homeButtonAnimator->currentStateName(), "Full");
+  EXPECT_EQ(hud->homeButtonAnimator->currentStateName(), "Rest") << "nothing has landed in the tank";
 }
 
 TEST_F(HudLevel, APressOnAnyHudButtonKeepsTheJoystickAside) {
