@@ -64,8 +64,7 @@ void AddBoxes(eng::Scene& scene, const BoxSceneSize& p) {
   const float o = (side - 1) * 0.5f;
   for (int i = 0; i < p.boxes; ++i) {
     eng::GameObject* box = scene.CreateObject("Box");
-    box->transform().SetLocalPosition(
-        Vec3(i % side - o, (i / side) % side - o, i / (side * side) - o) * kSpacing);
+    box->transform().SetLocalPosition(Vec3(i % side - o, (i / side) % side - o, i / (side * side) - o) * kSpacing);
     auto* renderer = box->AddComponent<eng::MeshRenderer>();
     renderer->SetMesh(shape);
     const uint32_t hc = Hash(static_cast<uint32_t>(i) + 7777);

@@ -36,7 +36,8 @@ std::string Movers() {
     for (int m = 0; m < kEachKind / kCrowds; ++m) members += R"(, {"name": "M)" + std::to_string(m) + R"("})";
     add(R"({"name": ")" + name + R"(", )" + At(c * 8.0f - 12, 10, 0.5f) +
         R"(, "components": [{"type": "CrowdSimple", "startPos": {"ref": ")" + name + R"(/S"},
-          "endPos": {"ref": ")" + name + R"(/E"}, "crowdTarget": {"ref": ")" + name + R"(/T"}}],
+          "endPos": {"ref": ")" +
+        name + R"(/E"}, "crowdTarget": {"ref": ")" + name + R"(/T"}}],
          "children": [{"name": "S", "transform": {"position": [-3, 0, -3]}},
                       {"name": "E", "transform": {"position": [3, 0, 3]}}, {"name": "T"})" +
         members + "]}");
@@ -46,8 +47,10 @@ std::string Movers() {
     const std::string n = std::to_string(i);
     add(R"({"prefab": "prefabs/ambient/Hen.json", "name": "Hen)" + n + R"(", )" + At(x, z) + "}");
     add(R"({"name": "Loop)" + n + R"(", "components": [{"type": "BirdSystem", "speed": 0.3,
-          "points": [{"ref": "Loop)" + n + R"(/P0"}, {"ref": "Loop)" + n + R"(/P1"}, {"ref": "Loop)" + n + R"(/P2"}],
-          "bird": {"ref": "Loop)" + n + R"(/Bird"}, "target": {"ref": "Loop)" + n + R"(/Guide"}}],
+          "points": [{"ref": "Loop)" +
+        n + R"(/P0"}, {"ref": "Loop)" + n + R"(/P1"}, {"ref": "Loop)" + n + R"(/P2"}],
+          "bird": {"ref": "Loop)" +
+        n + R"(/Bird"}, "target": {"ref": "Loop)" + n + R"(/Guide"}}],
          "children": [{"name": "Bird"}, {"name": "Guide"}, {"name": "P0", )" +
         At(x, z, 4) + R"(}, {"name": "P1", )" + At(x + 5, z, 5) + R"(}, {"name": "P2", )" + At(x, z + 5, 4) + "}]}");
     add(R"({"name": "Spinner)" + n + R"(", )" + At(x, z + 1) +
@@ -77,7 +80,8 @@ std::string Level(bool withMovers) {
   if (withMovers)
     s += R"(, "components": [{"type": "ArrowGuideLine", "arrow": {"ref": "Player/Guide/Arrow"},
        "marker": {"ref": "Player/Guide/Marker"}, "dot": {"ref": "Player/Guide/Dot"}, "radius": 3}],
-     "children": [{"prefab": "prefabs/guidance/GuideArrow.json", "name": "Guide"}]})" + Movers();
+     "children": [{"prefab": "prefabs/guidance/GuideArrow.json", "name": "Guide"}]})" +
+         Movers();
   else
     s += "}";
   return s + "]}";

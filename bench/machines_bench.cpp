@@ -27,9 +27,12 @@ constexpr float kFrame = 1.0f / 60;
 std::string SpawnerJson(const std::string& name, float x0) {
   const std::string x = std::to_string(x0);
   return R"({"name": ")" + name + R"(", "components": [{"type": "Spawner", "optional": true,
-      "spawnCornerStart": {"ref": ")" + name + R"(/Start"}, "spawnCornerEnd": {"ref": ")" + name + R"(/End"}}],
-    "children": [{"name": "Start", "transform": {"position": [)" + x + R"(, 0, 0]}},
-                 {"name": "End", "transform": {"position": [)" + std::to_string(x0 + 40) + R"(, 0, 50]}}]})";
+      "spawnCornerStart": {"ref": ")" +
+         name + R"(/Start"}, "spawnCornerEnd": {"ref": ")" + name + R"(/End"}}],
+    "children": [{"name": "Start", "transform": {"position": [)" +
+         x + R"(, 0, 0]}},
+                 {"name": "End", "transform": {"position": [)" +
+         std::to_string(x0 + 40) + R"(, 0, 50]}}]})";
 }
 
 std::string Level() {
@@ -44,7 +47,8 @@ std::string Level() {
   objects += ", " + SpawnerJson("Field", 0) + ", " + SpawnerJson("BeltA", 100) + ", " + SpawnerJson("BeltB", 200);
   for (const char* belt : {"BeltA", "BeltB"})
     objects += std::string(R"(, {"name": "Vacume)") + belt + R"(", "components": [{"type": "Vacume", "range": 3,
-        "headOfVacume": {"ref": "Vacume)" + belt + R"(/Nozzle"}, "spawner": {"ref": ")" + belt + R"("}}],
+        "headOfVacume": {"ref": "Vacume)" +
+               belt + R"(/Nozzle"}, "spawner": {"ref": ")" + belt + R"("}}],
       "children": [{"name": "Nozzle", "transform": {"position": [)" +
                std::to_string(std::string(belt) == "BeltA" ? 120 : 220) + R"(, 1, 25]}}]})";
   for (int i = 0; i < kRobots; ++i)

@@ -27,10 +27,13 @@ struct Field {
     const float half = kSpacing * static_cast<float>(side) / 2;
     eng::AssetLibrary assets(engine, "assets");
     const std::string h = std::to_string(half);
-    eng::LoadSceneText(engine.activeScene(), R"({"objects": [{"name": "Litter", "components": [{"type": "Spawner",
+    eng::LoadSceneText(engine.activeScene(),
+                       R"({"objects": [{"name": "Litter", "components": [{"type": "Spawner",
         "spawnCornerStart": {"ref": "Litter/Start"}, "spawnCornerEnd": {"ref": "Litter/End"}}],
-        "children": [{"name": "Start", "transform": {"position": [-)" + h + R"(, 0, -)" + h + R"(]}},
-                     {"name": "End", "transform": {"position": [)" + h + ", 0, " + h + R"(]}}]}]})",
+        "children": [{"name": "Start", "transform": {"position": [-)" +
+                           h + R"(, 0, -)" + h + R"(]}},
+                     {"name": "End", "transform": {"position": [)" +
+                           h + ", 0, " + h + R"(]}}]}]})",
                        "bench", assets);
     spawner = engine.activeScene().Find("Litter")->GetComponent<game::Spawner>();
     for (int i = 0; i < count; ++i) {

@@ -1,7 +1,6 @@
 // Laying out pieces: one probe step, a whole 20 x 20 spawner, and the memory a placed
 // piece costs.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <filesystem>
@@ -37,7 +36,8 @@ std::string Level(const std::string& prefab) {
   }
   objects += R"(, {"name": "Litter", "components": [{"type": "Spawner", "brush": {"ref": "Litter/Brush"},
        "spawnCornerStart": {"ref": "Litter/Start"}, "spawnCornerEnd": {"ref": "Litter/End"},
-       "pieceSample": [{"prefab": "prefabs/pieces/)" + prefab + R"(.json"}]}],
+       "pieceSample": [{"prefab": "prefabs/pieces/)" +
+             prefab + R"(.json"}]}],
      "children": [{"name": "Brush", "components": [{"type": "SpawnBrush"}]},
                   {"name": "Start", "transform": {"position": [0, 0, 0]}},
                   {"name": "End", "transform": {"position": [20, 0, 20]}}]})";

@@ -11,8 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
-#include "engine/ui/UiModule.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/UiModule.h"
 #include "game/Game.h"
 #include "game/core/EventManager.h"
 #include "game/pieces/Piece.h"
@@ -22,7 +22,7 @@
 namespace {
 
 const std::filesystem::path kAssets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-constexpr int kSide = 142;       // 142 x 142 = 20,164 pieces
+constexpr int kSide = 142;        // 142 x 142 = 20,164 pieces
 constexpr float kSpacing = 0.1f;  // over a 14 x 14 rectangle centred on the character (more pieces, more room)
 
 const char* kLevel = R"({"objects": [
@@ -111,9 +111,8 @@ void BM_FrameWhilePulling(benchmark::State& state) {
   for (auto _ : state) world.engine.Frame(1.0f / 60);
   state.counters["pulled"] = static_cast<double>(world.player->TryingCount());
   state.counters["pieces"] = side * side;
-  state.counters["perPiece"] =
-      benchmark::Counter(static_cast<double>(side * side), benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+  state.counters["perPiece"] = benchmark::Counter(
+      static_cast<double>(side * side), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWhilePulling)->Arg(32)->Arg(kSide)->Arg(224)->Unit(benchmark::kMicrosecond);
 

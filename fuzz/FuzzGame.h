@@ -16,7 +16,9 @@ namespace fuzz {
 std::filesystem::path AssetsDir();
 // A fresh engine set up like a headless run (the sample components too).
 std::unique_ptr<eng::Engine> MakeEngine();
-inline std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string Text(const uint8_t* data, size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
 
 }  // namespace fuzz
 

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libglm-dev nlohmann-json3-dev libstb-dev libgles-dev libegl-dev
-  fonts-dejavu-core fonts-noto-cjk emscripten chromium xvfb xauth imagemagick sox clang-14 libclang-rt-14-dev)
+  fonts-dejavu-core fonts-noto-cjk emscripten chromium xvfb xauth imagemagick sox clang-14 libclang-rt-14-dev clang-format-14)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

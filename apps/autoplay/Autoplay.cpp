@@ -29,12 +29,12 @@ namespace {
 
 using eng::Vec3;
 
-constexpr float kThumbReach = 100;     // pixels of drag: past the joystick's dead zone, inside its ring
-constexpr float kArrived = 0.9f;       // close enough to a point to stop steering
-constexpr float kSamePickup = 0.5f;    // a pulled piece creeps; this near, it is the same one
-constexpr double kStuckAfter = 2.0;    // seconds on one leg without getting anywhere
-constexpr double kDetour = 0.8;        // seconds of stepping aside
-constexpr double kPressPause = 0.6;    // a person's pause before tapping a panel's button
+constexpr float kThumbReach = 100;   // pixels of drag: past the joystick's dead zone, inside its ring
+constexpr float kArrived = 0.9f;     // close enough to a point to stop steering
+constexpr float kSamePickup = 0.5f;  // a pulled piece creeps; this near, it is the same one
+constexpr double kStuckAfter = 2.0;  // seconds on one leg without getting anywhere
+constexpr double kDetour = 0.8;      // seconds of stepping aside
+constexpr double kPressPause = 0.6;  // a person's pause before tapping a panel's button
 constexpr double kContinuePause = 2.5;
 
 // A button a person could tap now, in the level or on the panels that outlive it.
@@ -133,8 +133,7 @@ bool HeavyPiecesAhead(const View& v) {
   const float power = v.player->ToolPower();
   for (const game::Spawner* s : v.spawners)
     for (const game::Piece* piece : s->Pieces())
-      if (piece && piece->Mode() == game::GameplayMode::Vacume && piece->Level() > power &&
-          !v.reserved.Has(*s, *piece))
+      if (piece && piece->Mode() == game::GameplayMode::Vacume && piece->Level() > power && !v.reserved.Has(*s, *piece))
         return true;
   return false;
 }
@@ -507,7 +506,8 @@ void Autoplay::Steer(eng::Engine& engine, eng::InputFrame& input, const Goal& go
   const eng::Vec2 thumb{anchor_.x + dir.x * kThumbReach, anchor_.y - dir.y * kThumbReach};
   if (!held_) {
     // The thumb goes down once; the drag stays relative to where it landed.
-    anchor_ = {anchorX * static_cast<float>(engine.screen().width), anchorY * static_cast<float>(engine.screen().height)};
+    anchor_ = {anchorX * static_cast<float>(engine.screen().width),
+               anchorY * static_cast<float>(engine.screen().height)};
     input.pointer.down = true;
     input.pointer.held = true;
     input.pointer.position = anchor_;

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "apps/autoplay/LevelSkills.h"
 #include "apps/autoplay/MachineGoals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
-#include "apps/autoplay/LevelSkills.h"
 
 namespace tidy {
 

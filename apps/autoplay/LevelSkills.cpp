@@ -55,7 +55,7 @@ bool WantsPiece(const PlayerSystem::Player& player, const game::Piece& piece) {
 }
 
 namespace {
-constexpr float kPatch = 3.5f;  // the patch: sides this near the first tile on both axes
+constexpr float kPatch = 3.5f;           // the patch: sides this near the first tile on both axes
 constexpr eng::Vec3 kLookout{0, 0, -4};  // where to stand for a button to show well on screen
 // The part of the screen clear of the HUD's counters and panels, as fractions.
 constexpr float kClearTop = 0.33f, kClearBottom = 0.78f, kClearSide = 0.08f;
@@ -142,7 +142,7 @@ const game::Piece* PiecePlan::Next(eng::Scene& scene, const PlayerSystem::Player
 
 namespace {
 constexpr int kSeedsToPlant = 8;  // enough to be worth the walk to the bed
-constexpr float kPushRunUp = 5;  // past the push's reach, so the walk up does not shove it aside
+constexpr float kPushRunUp = 5;   // past the push's reach, so the walk up does not shove it aside
 
 // The box of a collecting zone of this kind, if the level has one.
 bool ZoneBounds(eng::Scene& scene, GameplayMode mode, eng::Bounds& bounds) {
@@ -165,8 +165,10 @@ bool GardenPlan::Next(eng::Scene& scene, const PlayerSystem::Player& player, dou
     float best = std::numeric_limits<float>::max();
     for (const game::Spawner* spawner : scene.FindObjectsOfType<game::Spawner>())
       for (const game::Piece* spot : spawner->Pieces())
-        if (spot && spot->Mode() == GameplayMode::Plant && spot->CanCollect() && Inside(bed, spot->transform().position()))
-          if (const float d = eng::Distance(spot->transform().position(), at); d < best) best = d, to = spot->transform().position();
+        if (spot && spot->Mode() == GameplayMode::Plant && spot->CanCollect() &&
+            Inside(bed, spot->transform().position()))
+          if (const float d = eng::Distance(spot->transform().position(), at); d < best)
+            best = d, to = spot->transform().position();
     if (best < std::numeric_limits<float>::max()) return true;
   }
   if (!ZoneBounds(scene, GameplayMode::Push, yard)) return false;

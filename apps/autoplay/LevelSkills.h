@@ -11,7 +11,7 @@
 namespace eng {
 class Engine;
 class Scene;
-}
+}  // namespace eng
 namespace game {
 class Piece;
 }

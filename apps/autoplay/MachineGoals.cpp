@@ -119,7 +119,8 @@ bool Planner::AtIdleMachine(eng::Engine& engine, eng::Scene& scene, const game::
     const bool wantsCapacity = full || (visiting && stoodFull_);
     const game::ParameterMode mode =
         wantsCapacity ? game::ParameterMode::MachineCapacity : game::ParameterMode::MachineSpeed;
-    const bool affordable = currency.Golds() - PadReserve(scene, reachable) >= kSpareFactor * PriceOf(engine, Settings(), mode);
+    const bool affordable =
+        currency.Golds() - PadReserve(scene, reachable) >= kSpareFactor * PriceOf(engine, Settings(), mode);
     const bool handful =
         machine->Stock() >= std::max(1.0f, kWorthAVisit * static_cast<float>(machine->MachineCapacity()));
     if (!visiting && !handful && !affordable) continue;

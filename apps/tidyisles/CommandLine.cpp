@@ -8,10 +8,11 @@ namespace tidy {
 int RunCommandLine(const std::vector<std::string>& args, const std::filesystem::path& programDir, std::ostream& out,
                    std::ostream& err) {
   Options options;
-  if (const int status = RunWithStatus(err, [&] {
-        options = ParseOptions(args);
-        return kExitOk;
-      });
+  if (const int status = RunWithStatus(err,
+                                       [&] {
+                                         options = ParseOptions(args);
+                                         return kExitOk;
+                                       });
       status != kExitOk)
     return status;
   if (options.help) {

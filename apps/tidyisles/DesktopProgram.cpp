@@ -23,7 +23,8 @@ namespace {
 constexpr int64_t kDefaultScreenshotFrames = 60;
 
 bool Has(const std::vector<std::string>& args, const std::string& flag) {
-  return std::any_of(args.begin(), args.end(), [&](const std::string& a) { return a == flag || a.starts_with(flag + "="); });
+  return std::any_of(args.begin(), args.end(),
+                     [&](const std::string& a) { return a == flag || a.starts_with(flag + "="); });
 }
 
 // Takes "--screenshot FILE" (or "--screenshot=FILE") out of args.

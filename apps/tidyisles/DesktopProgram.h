@@ -12,7 +12,6 @@ namespace tidy {
 
 // True when the command line asks for the window rather than the headless runner.
 bool WantsWindow(const std::vector<std::string>& args);
-int RunDesktopProgram(const std::vector<std::string>& args, const std::filesystem::path& programDir,
-                      std::ostream& err);
+int RunDesktopProgram(const std::vector<std::string>& args, const std::filesystem::path& programDir, std::ostream& err);
 
 }  // namespace tidy

@@ -7,24 +7,24 @@
 
 #include "engine/audio/AudioSink.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Haptics.h"
 #include "engine/core/Input.h"
 #include "engine/core/PlatformInfo.h"
 #include "engine/core/ReportStore.h"
-#include "engine/core/Haptics.h"
 #include "engine/prefs/Prefs.h"
 
 namespace tidy {
 
 struct GameConfig {
-  std::filesystem::path assetsDir;  // the game's assets folder
-  std::filesystem::path sceneList;  // empty: <assetsDir>/scenes.json, when there is one
-  std::filesystem::path prefsFile;  // empty: an in-memory store
+  std::filesystem::path assetsDir;    // the game's assets folder
+  std::filesystem::path sceneList;    // empty: <assetsDir>/scenes.json, when there is one
+  std::filesystem::path prefsFile;    // empty: an in-memory store
   std::shared_ptr<eng::Prefs> prefs;  // a ready store (browser storage); wins over prefsFile
   // Empty: the platform's own output when it provided one, else a recorder (headless).
   std::shared_ptr<eng::HapticsOutput> haptics;
   // Where the mixed sound goes when the platform provided no audio; empty: nowhere.
   std::shared_ptr<eng::AudioSink> audioSink;
-  std::shared_ptr<eng::ReportStore> reports;    // empty: flags among the saved preferences
+  std::shared_ptr<eng::ReportStore> reports;  // empty: flags among the saved preferences
   uint64_t seed = 1;
   eng::Screen screen;
   eng::PlatformInfo platform;

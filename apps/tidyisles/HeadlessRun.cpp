@@ -87,7 +87,8 @@ int Run(const Options& o, const fs::path& programDir, std::ostream& out, std::os
   if (o.trace)
     trace.emplace(engine, out);
   else
-    engine.log().AddSink([&err](const eng::LogLine& l) { err << eng::LogLevelName(l.level) << ": " << l.text << "\n"; });
+    engine.log().AddSink(
+        [&err](const eng::LogLine& l) { err << eng::LogLevelName(l.level) << ": " << l.text << "\n"; });
 
   eng::RegisterSampleComponents(engine.registry());
   const eng::GameHooks game{

@@ -9,7 +9,6 @@ namespace tidy {
 
 // The trace (with --trace) goes to out; messages and, without --trace, log lines go to
 // err. Returns the exit status.
-int RunHeadless(const Options& options, const std::filesystem::path& programDir, std::ostream& out,
-                std::ostream& err);
+int RunHeadless(const Options& options, const std::filesystem::path& programDir, std::ostream& out, std::ostream& err);
 
 }  // namespace tidy

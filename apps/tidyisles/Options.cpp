@@ -33,7 +33,8 @@ double ParseSeconds(const std::string& name, const std::string& text) {
 
 void ParseScreen(const std::string& text, Options& o) {
   const size_t x = text.find('x');
-  if (x == std::string::npos) throw OptionsError("--screen wants WIDTHxHEIGHT in pixels, like 1080x1920, got \"" + text + "\"");
+  if (x == std::string::npos)
+    throw OptionsError("--screen wants WIDTHxHEIGHT in pixels, like 1080x1920, got \"" + text + "\"");
   try {
     o.screenWidth = ParseInt<int>("--screen", text.substr(0, x), 1, kMaxScreenSide);
     o.screenHeight = ParseInt<int>("--screen", text.substr(x + 1), 1, kMaxScreenSide);
@@ -67,7 +68,8 @@ const std::vector<Spec>& Specs() {
   static const std::vector<Spec> specs = {
       {"--headless", false, false, [](Options& o, const std::string&) { o.headless = true; }},
       {"--scene", true, false, [](Options& o, const std::string& v) { o.scene = ParsePath("--scene", v); }},
-      {"--level", true, false, [](Options& o, const std::string& v) { o.level = ParseInt<int>("--level", v, 0, 1 << 30); }},
+      {"--level", true, false,
+       [](Options& o, const std::string& v) { o.level = ParseInt<int>("--level", v, 0, 1 << 30); }},
       {"--scene-list", true, false,
        [](Options& o, const std::string& v) { o.sceneList = ParsePath("--scene-list", v); }},
       {"--assets", true, false, [](Options& o, const std::string& v) { o.assets = ParsePath("--assets", v); }},

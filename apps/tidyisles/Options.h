@@ -42,7 +42,7 @@ struct Options {
   int screenHeight = 1920;
   bool phone = false;
   std::optional<std::string> language;  // the device language the game is told
-  bool autoplay = false;  // a bot plays through the pointer and the buttons
+  bool autoplay = false;                // a bot plays through the pointer and the buttons
 
   // Headless only.
   float dt = 1.0f / 60.0f;

@@ -13,12 +13,14 @@ namespace fs = std::filesystem;
 fs::path ResolveAssets(const Options& o, const fs::path& programDir) {
   std::error_code ec;
   if (o.assets) {
-    if (!fs::is_directory(*o.assets, ec)) throw StartError{kExitUsage, "--assets " + o.assets->string() + " is not a folder"};
+    if (!fs::is_directory(*o.assets, ec))
+      throw StartError{kExitUsage, "--assets " + o.assets->string() + " is not a folder"};
     return *o.assets;
   }
   fs::path found = FindAssetsDir(programDir, fs::current_path(ec));
   if (found.empty())
-    throw StartError{kExitUsage, "can't find the game's assets folder near the program or the working folder; give --assets DIR"};
+    throw StartError{kExitUsage,
+                     "can't find the game's assets folder near the program or the working folder; give --assets DIR"};
   return found;
 }
 

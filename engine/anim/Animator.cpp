@@ -110,7 +110,8 @@ float Animator::GetFloat(std::string_view n) const {
   return i >= 0 ? values_[static_cast<size_t>(i)] : 0.0f;
 }
 void Animator::SetInteger(std::string_view n, int v) {
-  if (int i = Param(n, AnimParamType::Int, "SetInteger"); i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(v);
+  if (int i = Param(n, AnimParamType::Int, "SetInteger"); i >= 0)
+    values_[static_cast<size_t>(i)] = static_cast<float>(v);
 }
 int Animator::GetInteger(std::string_view n) const {
   int i = Param(n, AnimParamType::Int, "GetInteger");
@@ -139,9 +140,7 @@ const std::string& Animator::currentStateName() const {
   return bound_->states[static_cast<size_t>(state_)].name;
 }
 
-float Animator::StateLength(int state) const {
-  return bound_->states[static_cast<size_t>(state)].length;
-}
+float Animator::StateLength(int state) const { return bound_->states[static_cast<size_t>(state)].length; }
 
 float Animator::StateSpeed(const AnimState& s) const {
   float k = s.speed;
@@ -185,12 +184,24 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
     float v = values_[static_cast<size_t>(c.parameter)];
     bool ok = false;
     switch (c.mode) {
-      case ConditionMode::If: ok = v != 0; break;
-      case ConditionMode::IfNot: ok = v == 0; break;
-      case ConditionMode::Greater: ok = v > c.threshold; break;
-      case ConditionMode::Less: ok = v < c.threshold; break;
-      case ConditionMode::Equals: ok = v == c.threshold; break;
-      case ConditionMode::NotEqual: ok = v != c.threshold; break;
+      case ConditionMode::If:
+        ok = v != 0;
+        break;
+      case ConditionMode::IfNot:
+        ok = v == 0;
+        break;
+      case ConditionMode::Greater:
+        ok = v > c.threshold;
+        break;
+      case ConditionMode::Less:
+        ok = v < c.threshold;
+        break;
+      case ConditionMode::Equals:
+        ok = v == c.threshold;
+        break;
+      case ConditionMode::NotEqual:
+        ok = v != c.threshold;
+        break;
     }
     if (!ok) return false;
   }
@@ -352,8 +363,12 @@ void Animator::Bind() {
         else if (auto* l = o.GetComponent<TextLabel>())
           b.component = l;
         break;
-      case TrackProperty::Emission: b.component = o.GetComponent<MeshRenderer>(); break;
-      case TrackProperty::BlendShape: b.component = o.GetComponent<SkinnedMeshRenderer>(); break;
+      case TrackProperty::Emission:
+        b.component = o.GetComponent<MeshRenderer>();
+        break;
+      case TrackProperty::BlendShape:
+        b.component = o.GetComponent<SkinnedMeshRenderer>();
+        break;
       case TrackProperty::Field:
         for (auto& c : o.components())
           if (c->type() && c->type()->name == t.component) {
@@ -365,7 +380,8 @@ void Animator::Bind() {
           continue;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     const bool needsComponent = t.property == TrackProperty::Color || t.property == TrackProperty::Emission ||
                                 t.property == TrackProperty::BlendShape || t.property == TrackProperty::Field;
@@ -384,10 +400,14 @@ Vec4 Animator::Read(const Binding& b) const {
   if (!o) return Vec4(0);
   Component* c = b.component.get();
   switch (b.shape.property) {
-    case TrackProperty::Position: return Vec4(o->transform().localPosition(), 0);
-    case TrackProperty::Rotation: return PackRotation(o->transform().localRotation());
-    case TrackProperty::Scale: return Vec4(o->transform().localScale(), 0);
-    case TrackProperty::Active: return Vec4(o->activeSelf() ? 1.0f : 0.0f, 0, 0, 0);
+    case TrackProperty::Position:
+      return Vec4(o->transform().localPosition(), 0);
+    case TrackProperty::Rotation:
+      return PackRotation(o->transform().localRotation());
+    case TrackProperty::Scale:
+      return Vec4(o->transform().localScale(), 0);
+    case TrackProperty::Active:
+      return Vec4(o->activeSelf() ? 1.0f : 0.0f, 0, 0, 0);
     case TrackProperty::Color:
       if (auto* m = dynamic_cast<MeshRenderer*>(c)) return m->material().color.ToVec4();
       if (auto* s = dynamic_cast<SpriteRenderer*>(c)) return s->color.ToVec4();
@@ -409,10 +429,14 @@ inline void Animator::Write(size_t channel, Vec4 v) {
   if (!o) return;
   switch (c.property) {
     // The transform's channels, every frame of most animations, need no component.
-    case TrackProperty::Position: return o->transform().SetLocalPosition(Vec3(v));
-    case TrackProperty::Rotation: return o->transform().SetLocalRotation(UnpackRotation(v));
-    case TrackProperty::Scale: return o->transform().SetLocalScale(Vec3(v));
-    default: return WriteComponent(channel, *o, v);
+    case TrackProperty::Position:
+      return o->transform().SetLocalPosition(Vec3(v));
+    case TrackProperty::Rotation:
+      return o->transform().SetLocalRotation(UnpackRotation(v));
+    case TrackProperty::Scale:
+      return o->transform().SetLocalScale(Vec3(v));
+    default:
+      return WriteComponent(channel, *o, v);
   }
 }
 
@@ -422,7 +446,8 @@ void Animator::WriteComponent(size_t channel, GameObject& o, Vec4 v) {
   switch (b.shape.property) {
     case TrackProperty::Position:
     case TrackProperty::Rotation:
-    case TrackProperty::Scale: break;
+    case TrackProperty::Scale:
+      break;
     case TrackProperty::Active:
       if (o.activeSelf() != (v.x > 0.5f)) o.SetActive(v.x > 0.5f);
       break;
@@ -445,8 +470,8 @@ void Animator::WriteComponent(size_t channel, GameObject& o, Vec4 v) {
         FieldWriteContext ctx;
         b.field->load(self, ToJson(v, b.shape, like), ctx);
       } catch (const std::exception& e) {
-        Warn(WarnKey('=', b.shape.component + b.shape.field), "can't animate " + b.shape.component + "." + b.shape.field + ": " +
-                                                          e.what());
+        Warn(WarnKey('=', b.shape.component + b.shape.field),
+             "can't animate " + b.shape.component + "." + b.shape.field + ": " + e.what());
         channels_[channel].resolved = false;
       }
       break;

@@ -100,7 +100,7 @@ class Animator : public Component {
 
   // What every frame reads comes first, close to the fields above.
   std::shared_ptr<AnimatorController> bound_;  // the controller the state below belongs to
-  AnimationSystem* phase_ = nullptr;  // while it takes part in the animation phase
+  AnimationSystem* phase_ = nullptr;           // while it takes part in the animation phase
   uint32_t phaseSlot_ = 0;
   int state_ = -1;
   float time_ = 0;

@@ -82,9 +82,9 @@ struct PropertyInfo {
   bool boolean;
 };
 constexpr PropertyInfo kProperties[] = {
-    {"position", TrackProperty::Position, 3, false}, {"rotation", TrackProperty::Rotation, 3, false},
-    {"scale", TrackProperty::Scale, 3, false},       {"color", TrackProperty::Color, 4, false},
-    {"emission", TrackProperty::Emission, 4, false}, {"active", TrackProperty::Active, 1, true},
+    {"position", TrackProperty::Position, 3, false},    {"rotation", TrackProperty::Rotation, 3, false},
+    {"scale", TrackProperty::Scale, 3, false},          {"color", TrackProperty::Color, 4, false},
+    {"emission", TrackProperty::Emission, 4, false},    {"active", TrackProperty::Active, 1, true},
     {"blendShape", TrackProperty::BlendShape, 1, false}};
 
 std::string Str(const Json& j, const char* key, const Fail& fail, const std::string& where, bool required = true) {
@@ -122,7 +122,8 @@ int ParseValue(const Json& v, Vec4& out, const Fail& fail, const std::string& wh
   if (v.is_string()) {
     const std::string s = v.get<std::string>();
     unsigned r, g, b, a = 255;
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && std::sscanf(s.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3 &&
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+        std::sscanf(s.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3 &&
         (s.size() == 7 || std::sscanf(s.c_str() + 7, "%02x", &a) == 1)) {
       out = Vec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
       return 4;
@@ -248,9 +249,9 @@ void AnimatorController::Parse(const Json& j, AnimatorController& out, const Fai
   for (auto& s : out.states)
     if (!s.speedParameter.empty() && out.FindParameter(s.speedParameter) < 0)
       fail("state \"" + s.name + "\": no parameter \"" + s.speedParameter + "\"");
-  out.defaultState = j.contains("defaultState") ? StateIndex(out, Str(j, "defaultState", fail, "controller"), fail,
-                                                             "defaultState")
-                                                : 0;
+  out.defaultState = j.contains("defaultState")
+                         ? StateIndex(out, Str(j, "defaultState", fail, "controller"), fail, "defaultState")
+                         : 0;
   if (j.contains("transitions"))
     for (const Json& t : j["transitions"]) {
       AnimTransition tr;

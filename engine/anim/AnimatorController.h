@@ -79,9 +79,9 @@ struct AnimTrack {
   TrackProperty property = TrackProperty::Position;
   std::string component;  // Field tracks
   std::string field;
-  int index = 0;          // BlendShape tracks
-  int width = 3;          // value components: 1..4
-  bool boolean = false;   // Active and boolean fields: stepped 0/1
+  int index = 0;         // BlendShape tracks
+  int width = 3;         // value components: 1..4
+  bool boolean = false;  // Active and boolean fields: stepped 0/1
   Interpolation interpolation = Interpolation::Linear;
   std::vector<AnimKey> keys;  // sorted by time
 
@@ -104,8 +104,7 @@ struct AnimTrack {
   void Prepare();
   // Tracks bound to the same thing share a binding.
   bool SameTarget(const AnimTrack& o) const {
-    return path == o.path && property == o.property && component == o.component && field == o.field &&
-           index == o.index;
+    return path == o.path && property == o.property && component == o.component && field == o.field && index == o.index;
   }
 
  private:
@@ -130,7 +129,7 @@ struct AnimState {
   float length = 0;  // seconds; 0: the last key's time
   bool loop = false;
   float speed = 1;
-  std::string speedParameter;  // a float parameter that multiplies speed
+  std::string speedParameter;    // a float parameter that multiplies speed
   int speedParameterIndex = -1;  // found once, not by name every frame
 };
 

@@ -21,9 +21,9 @@ class Mixer {
  public:
   static constexpr int kSampleRate = 44100;
   static constexpr int kMaxEffectVoices = 24;
-  static constexpr float kCeiling = 0.89f;       // about -1 dB below full scale
-  static constexpr float kMasterGain = 0.8f;     // before the limiter
-  static constexpr float kDuckedMusic = 0.45f;   // music's share while effects play
+  static constexpr float kCeiling = 0.89f;      // about -1 dB below full scale
+  static constexpr float kMasterGain = 0.8f;    // before the limiter
+  static constexpr float kDuckedMusic = 0.45f;  // music's share while effects play
 
   enum class Bus { Effects, Music };
   struct VoiceSettings {

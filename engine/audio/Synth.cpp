@@ -11,10 +11,14 @@ constexpr float kTau = 6.28318530718f;
 
 float WaveAt(Wave wave, float phase) {  // phase in [0, 1)
   switch (wave) {
-    case Wave::Sine: return std::sin(kTau * phase);
-    case Wave::Triangle: return 4 * std::abs(phase - 0.5f) - 1;
-    case Wave::Square: return phase < 0.5f ? 0.8f : -0.8f;
-    case Wave::Saw: return 2 * phase - 1;
+    case Wave::Sine:
+      return std::sin(kTau * phase);
+    case Wave::Triangle:
+      return 4 * std::abs(phase - 0.5f) - 1;
+    case Wave::Square:
+      return phase < 0.5f ? 0.8f : -0.8f;
+    case Wave::Saw:
+      return 2 * phase - 1;
   }
   return 0;
 }
@@ -38,7 +42,8 @@ struct NoiseSource {
   float lowA, highA;
   float low = 0, high = 0;
   NoiseSource(uint32_t seed, float lowHz, float highHz, int rate)
-      : random{seed ? seed : 1}, lowA(lowHz > 0 ? Coefficient(lowHz, rate) : 0),
+      : random{seed ? seed : 1},
+        lowA(lowHz > 0 ? Coefficient(lowHz, rate) : 0),
         highA(highHz > 0 ? Coefficient(highHz, rate) : 1) {}
   float Next() {
     high += highA * (random.Next() - high);  // below highHz
@@ -81,8 +86,7 @@ void AddTone(SoundClip& clip, float start, Wave wave, float f0, float f1, float 
   }
 }
 
-void AddNoise(SoundClip& clip, float start, float gain, const Envelope& env, float lowHz, float highHz,
-              uint32_t seed) {
+void AddNoise(SoundClip& clip, float start, float gain, const Envelope& env, float lowHz, float highHz, uint32_t seed) {
   NoiseSource noise(seed, lowHz, highHz, clip.sampleRate);
   const float rate = float(clip.sampleRate);
   const size_t first = size_t(std::max(0.0f, start) * rate);

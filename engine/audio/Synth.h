@@ -30,8 +30,7 @@ SoundClip Silence(float seconds, int sampleRate = 44100);
 // at start seconds.
 void AddTone(SoundClip& clip, float start, Wave wave, float f0, float f1, float gain, const Envelope& env);
 // Noise between lowHz and highHz (one-pole filters; 0 leaves that side open).
-void AddNoise(SoundClip& clip, float start, float gain, const Envelope& env, float lowHz, float highHz,
-              uint32_t seed);
+void AddNoise(SoundClip& clip, float start, float gain, const Envelope& env, float lowHz, float highHz, uint32_t seed);
 // Noise over the whole clip at a steady level, for loops.
 void AddSteadyNoise(SoundClip& clip, float gain, float lowHz, float highHz, uint32_t seed);
 void LowPass(SoundClip& clip, float hz);

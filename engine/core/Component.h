@@ -61,7 +61,9 @@ class Component {
   const std::string& name() const { return object_->name(); }
   bool CompareTag(std::string_view tag) const { return object_->CompareTag(tag); }
   template <class T>
-  T* GetComponent() const { return object_->GetComponent<T>(); }
+  T* GetComponent() const {
+    return object_->GetComponent<T>();
+  }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -139,7 +141,8 @@ template <class E, class T, class... Args>
 void Component::Subscribe(E& event, void (T::*handler)(Args...)) {
   T* self = static_cast<T*>(this);
   event.Subscribe(self, handler);
-  subscriptions_.push_back({&event, HandlerKey(handler), [&event, self, handler] { event.Unsubscribe(self, handler); }});
+  subscriptions_.push_back(
+      {&event, HandlerKey(handler), [&event, self, handler] { event.Unsubscribe(self, handler); }});
 }
 
 template <class E, class T, class... Args>

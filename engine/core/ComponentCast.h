@@ -63,7 +63,8 @@ T* ComponentCast(C* component) {
   thread_local detail::CastTable table;
   const std::type_info* type = &typeid(*component);
   char* at = reinterpret_cast<char*>(component);
-  if (const detail::CastTable::Slot* s = table.Find(type)) return s->is ? reinterpret_cast<T*>(at + s->offset) : nullptr;
+  if (const detail::CastTable::Slot* s = table.Find(type))
+    return s->is ? reinterpret_cast<T*>(at + s->offset) : nullptr;
   T* cast = dynamic_cast<T*>(component);
   table.Add({type, cast ? reinterpret_cast<char*>(cast) - at : 0, cast != nullptr});
   return cast;

@@ -70,7 +70,7 @@ std::string TraceText(const T& v) {
     return s.append(")");
   } else if constexpr (std::is_pointer_v<T> && requires { TraceName(v); }) {
     return TraceName(v);
-  } else if constexpr (std::is_pointer_v<T> && requires(D* d) { d->name(); }) {
+  } else if constexpr (std::is_pointer_v<T> && requires(D * d) { d->name(); }) {
     return v ? v->name() : std::string("null");
   } else {
     return "?";

@@ -28,8 +28,10 @@ static auto Sample(const std::vector<Key>& keys, float t, Get get, decltype(get(
 }
 
 Color Gradient::Evaluate(float t) const {
-  Vec3 rgb = Sample(colors_, t, [](const GradientColorKey& k) { return Vec3(k.color.r, k.color.g, k.color.b); }, Vec3(1));
-  float a = Sample(alphas_, t, [](const GradientAlphaKey& k) { return k.alpha; }, 1.0f);
+  Vec3 rgb = Sample(
+      colors_, t, [](const GradientColorKey& k) { return Vec3(k.color.r, k.color.g, k.color.b); }, Vec3(1));
+  float a = Sample(
+      alphas_, t, [](const GradientAlphaKey& k) { return k.alpha; }, 1.0f);
   return {rgb.x, rgb.y, rgb.z, a};
 }
 

@@ -54,7 +54,8 @@ void* ObjectPool::NewSlot(std::size_t slot) {
 
 bool ObjectPool::Owns(const void* p) const {
   const char* at = static_cast<const char*>(p);
-  return std::any_of(slabs_.begin(), slabs_.end(), [&](const Slab& s) { return at >= s.begin && at < s.begin + s.bytes; });
+  return std::any_of(slabs_.begin(), slabs_.end(),
+                     [&](const Slab& s) { return at >= s.begin && at < s.begin + s.bytes; });
 }
 
 }  // namespace eng

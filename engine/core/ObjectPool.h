@@ -67,7 +67,7 @@ class ObjectPool {
   void* NewSlot(std::size_t slot);
 
   std::array<FreeSlot*, kLargest / kGrain> free_{};  // per class, last freed first
-  char* next_ = nullptr;  // the unused rest of the newest slab
+  char* next_ = nullptr;                             // the unused rest of the newest slab
   char* end_ = nullptr;
   std::size_t slabBytes_ = 0;  // of the newest slab
   std::vector<Slab> slabs_;

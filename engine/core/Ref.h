@@ -32,8 +32,7 @@ class Ref {
   // the lifetime of the component that implements it.
   Ref(T* target, const std::shared_ptr<char>& alive) : ptr_(target), alive_(alive) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
   T* get() const { return ptr_ && !alive_.expired() ? ptr_ : nullptr; }
   T* operator->() const { return get(); }

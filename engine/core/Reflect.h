@@ -135,7 +135,9 @@ class FieldCheck {
 };
 
 template <class T>
-concept HasFieldCheck = requires(const T& v, FieldCheck& check) { v.CheckFields(check); };
+concept HasFieldCheck = requires(const T& v, FieldCheck& check) {
+  v.CheckFields(check);
+};
 
 // Maps originals to copies while a template is copied.
 struct RemapContext {
@@ -243,7 +245,9 @@ class FieldList {
   (list)(#member, &std::remove_reference_t<decltype(list)>::Owner::member __VA_OPT__(, ) __VA_ARGS__)
 
 template <class T>
-concept HasFields = requires(FieldList<T>& f) { T::Fields(f); };
+concept HasFields = requires(FieldList<T>& f) {
+  T::Fields(f);
+};
 
 template <class T>
 std::vector<FieldInfo> FieldsOf() {
@@ -254,14 +258,16 @@ std::vector<FieldInfo> FieldsOf() {
 
 // Enumerations may be written by name in files: declare the names next to the enum.
 //   TIDY_ENUM_NAMES(GameplayMode, "Vacume", "Plant", "Push", "Dirt")
-#define TIDY_ENUM_NAMES(Enum, ...)                                        \
-  inline std::span<const char* const> EnumNamesOf(Enum) {                \
-    static constexpr const char* names[] = {__VA_ARGS__};                \
-    return names;                                                         \
+#define TIDY_ENUM_NAMES(Enum, ...)                        \
+  inline std::span<const char* const> EnumNamesOf(Enum) { \
+    static constexpr const char* names[] = {__VA_ARGS__}; \
+    return names;                                         \
   }
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNamesOf(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+  EnumNamesOf(e);
+};
 
 template <class E>
 const char* EnumName(E e) {
@@ -301,10 +307,11 @@ struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v
     if constexpr (std::is_integral_v<N>) {
       if (!j.is_number_integer()) c.Fail("expected a whole number, got " + j.dump());
       // Out of the field's range is an error, not a silent wrap or cut.
-      bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<N>::max())
-                                         : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<N>::min()) &&
-                                               (j.get<int64_t>() < 0 || static_cast<uint64_t>(j.get<int64_t>()) <=
-                                                                             static_cast<uint64_t>(std::numeric_limits<N>::max()));
+      bool fits = j.is_number_unsigned()
+                      ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<N>::max())
+                      : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<N>::min()) &&
+                            (j.get<int64_t>() < 0 || static_cast<uint64_t>(j.get<int64_t>()) <=
+                                                         static_cast<uint64_t>(std::numeric_limits<N>::max()));
       if (!fits) c.Fail("number out of range: " + j.dump());
     }
     v = j.get<N>();
@@ -617,7 +624,9 @@ class MethodList {
 };
 
 template <class T>
-concept HasMethods = requires(MethodList<T>& m) { T::Methods(m); };
+concept HasMethods = requires(MethodList<T>& m) {
+  T::Methods(m);
+};
 
 // ---- Component types -----------------------------------------------------------------
 

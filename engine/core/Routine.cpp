@@ -110,8 +110,9 @@ void RoutineScheduler::ResumeFrameAndSecondWaits(int64_t frame, double now) {
 
 void RoutineScheduler::ResumeEndOfFrameWaits(int64_t frame, double now) {
   uint64_t pass = pass_ + 1;
-  ResumeWhere([&](const Entry& e, const RoutinePromise& p) { return p.wait == WaitKind::EndOfFrame && e.suspendPass < pass; },
-              frame, now);
+  ResumeWhere(
+      [&](const Entry& e, const RoutinePromise& p) { return p.wait == WaitKind::EndOfFrame && e.suspendPass < pass; },
+      frame, now);
 }
 
 void RoutineScheduler::ReapDead() {

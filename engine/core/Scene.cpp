@@ -262,7 +262,8 @@ void Scene::RemoveNow(GameObject* object) {
     o->destroyed_ = true;
     for (auto& c : o->components_) {
       DisableComponent(*c);
-      if (c->startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
+      if (c->startQueued_)
+        std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
       std::replace(pendingComponents_.begin(), pendingComponents_.end(), c.get(), static_cast<Component*>(nullptr));
       if (c->awoken_) c->OnDestroy();
     }
@@ -332,8 +333,8 @@ void Scene::MoveSubtree(GameObject* root, Scene& dest) {
   CollectSubtree(*root, subtree);
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
-      bool registered = c->updateSlot_[0] >= 0 || c->updateSlot_[1] >= 0 || c->updateSlot_[2] >= 0 ||
-                        c->updateSlot_[3] >= 0;
+      bool registered =
+          c->updateSlot_[0] >= 0 || c->updateSlot_[1] >= 0 || c->updateSlot_[2] >= 0 || c->updateSlot_[3] >= 0;
       Unregister(*c);
       if (registered) dest.Register(*c);
       if (c->startQueued_) {

@@ -77,9 +77,7 @@ Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localR
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
-void Transform::SetRotation(Quat q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Transform::SetRotation(Quat q) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
   SetPosition(p);
   SetRotation(q);

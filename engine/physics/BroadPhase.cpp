@@ -107,4 +107,3 @@ void BroadPhase::Remove(uint32_t id) {
 }
 
 }  // namespace eng
-

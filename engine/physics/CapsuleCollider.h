@@ -17,9 +17,7 @@ class CapsuleCollider : public Collider {
     f("center", &CapsuleCollider::center)("radius", &CapsuleCollider::radius)("height", &CapsuleCollider::height)(
         "direction", &CapsuleCollider::direction);
   }
-  LocalShape localShape() const override {
-    return {ColliderType::Capsule, center, Vec3(radius, height, 0), direction};
-  }
+  LocalShape localShape() const override { return {ColliderType::Capsule, center, Vec3(radius, height, 0), direction}; }
 
  protected:
   void ClampFields() override;

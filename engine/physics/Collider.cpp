@@ -39,8 +39,8 @@ Shape Collider::worldShape() const {
 
 float Collider::ClampSize(float value, const char* field) {
   if (value > 0) return value;
-  log().Warning(TypeName() + " on " + name() + ": " + field + " " + std::to_string(value) +
-                " is not positive; using " + std::to_string(kMinSize));
+  log().Warning(TypeName() + " on " + name() + ": " + field + " " + std::to_string(value) + " is not positive; using " +
+                std::to_string(kMinSize));
   return kMinSize;
 }
 

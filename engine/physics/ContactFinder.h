@@ -13,10 +13,10 @@
 namespace eng {
 
 struct ContactPoint {
-  Vec3 point;         // world point between the two surfaces
-  Vec3 normal;        // unit, pointing from b towards a: the way to push a
-  float separation;   // negative when the shapes overlap
-  uint8_t feature;    // which corner or end produced it, stable from step to step
+  Vec3 point;        // world point between the two surfaces
+  Vec3 normal;       // unit, pointing from b towards a: the way to push a
+  float separation;  // negative when the shapes overlap
+  uint8_t feature;   // which corner or end produced it, stable from step to step
 };
 
 constexpr int kMaxContactsPerPair = 16;

@@ -47,9 +47,9 @@ struct SolverContact {
 struct SolverSettings {
   int velocityIterations = 4;
   int positionIterations = 3;
-  float slop = 0.005f;              // overlap left alone, so resting contacts stay put
-  float pushFactor = 0.2f;          // share of the overlap removed per step
-  float maxPushSpeed = 3.0f;        // units per second, so deep overlaps part gently
+  float slop = 0.005f;        // overlap left alone, so resting contacts stay put
+  float pushFactor = 0.2f;    // share of the overlap removed per step
+  float maxPushSpeed = 3.0f;  // units per second, so deep overlaps part gently
 };
 
 void SolveContacts(std::vector<SolverBody>& bodies, std::vector<SolverContact>& contacts, float dt,

@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactFinder.h"
@@ -332,7 +332,12 @@ SolverBody PhysicsWorld::DynamicEntry(Rigidbody& body, float dt) {
   glm::mat3 r = glm::mat3_cast(body.orientation_);
   s.centerOfMass = body.pose_ + r * body.localCenterOfMass_;
   s.inverseMass = 1.0f / body.massUsed_;
-  s.inverseInertia = LockAxes(r * glm::mat3(glm::vec3(body.inverseInertia_.x, 0, 0), glm::vec3(0, body.inverseInertia_.y, 0), glm::vec3(0, 0, body.inverseInertia_.z)) * glm::transpose(r), body);
+  s.inverseInertia =
+      LockAxes(r *
+                   glm::mat3(glm::vec3(body.inverseInertia_.x, 0, 0), glm::vec3(0, body.inverseInertia_.y, 0),
+                             glm::vec3(0, 0, body.inverseInertia_.z)) *
+                   glm::transpose(r),
+               body);
   Vec3 accel = body.force_ * s.inverseMass + (body.useGravity ? gravity : Vec3(0));
   s.velocity = body.velocity_ + accel * dt + body.impulse_ * s.inverseMass;
   s.angularVelocity = body.angularVelocity_ + s.inverseInertia * (body.torque_ * dt + body.angularImpulse_);

@@ -92,7 +92,7 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   struct Proxy {
-    Collider* collider = nullptr;  // null while the slot is free
+    Collider* collider = nullptr;          // null while the slot is free
     const Transform* transform = nullptr;  // the collider's, kept here to save a hop
     Shape shape;
     uint32_t uid = 0;

@@ -29,7 +29,7 @@ class Rigidbody : public Component {
  public:
   float mass = 1;
   bool useGravity = true;
-  float drag = 0;            // linear damping per second
+  float drag = 0;  // linear damping per second
   float angularDrag = 0.05f;
   // Rotation locks about the world axes; freezeRotation locks all three (the character
   // never tips over).
@@ -96,7 +96,7 @@ class Rigidbody : public Component {
   // What the world keeps for the step.
   PhysicsWorld* world_ = nullptr;
   std::vector<Collider*> colliders_;
-  Vec3 pose_{0};            // the object's world position as last written or read
+  Vec3 pose_{0};  // the object's world position as last written or read
   Quat orientation_{1, 0, 0, 0};
   Vec3 localCenterOfMass_{0};
   Vec3 inverseInertia_{1};  // about the centre of mass, in the body's axes

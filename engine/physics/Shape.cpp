@@ -52,8 +52,7 @@ bool RaycastBox(const Shape& box, Vec3 origin, Vec3 direction, float maxDistance
   return true;
 }
 
-bool RaycastRound(const Shape& round, Vec3 origin, Vec3 direction, float maxDistance, float& distance,
-                  Vec3& normal) {
+bool RaycastRound(const Shape& round, Vec3 origin, Vec3 direction, float maxDistance, float& distance, Vec3& normal) {
   Vec3 a = round.segmentA(), b = round.segmentB();
   float r = round.radius;
   Vec3 near = ClosestOnSegment(a, b, origin);

@@ -16,10 +16,10 @@ enum class ShapeKind : uint8_t { Box, Round };
 struct Shape {
   ShapeKind kind = ShapeKind::Round;
   Vec3 center{0};
-  glm::mat3 axes{1};     // box: its local x, y, z axes in world space (columns)
-  Vec3 halfExtents{0};   // box
-  Vec3 halfSegment{0};   // round: from the centre to one end of the core segment
-  float radius = 0;      // round
+  glm::mat3 axes{1};    // box: its local x, y, z axes in world space (columns)
+  Vec3 halfExtents{0};  // box
+  Vec3 halfSegment{0};  // round: from the centre to one end of the core segment
+  float radius = 0;     // round
 
   static Shape Box(Vec3 center, const glm::mat3& axes, Vec3 halfExtents);
   static Shape Sphere(Vec3 center, float radius);

@@ -19,8 +19,8 @@ void TriggerTracker::Finish(std::vector<TriggerPair>& entered, std::vector<Trigg
   current_.erase(std::unique(current_.begin(), current_.end(),
                              [](const TriggerPair& a, const TriggerPair& b) { return a.key() == b.key(); }),
                  current_.end());
-  std::set_difference(current_.begin(), current_.end(), previous_.begin(), previous_.end(),
-                      std::back_inserter(entered), byKey);
+  std::set_difference(current_.begin(), current_.end(), previous_.begin(), previous_.end(), std::back_inserter(entered),
+                      byKey);
   std::set_difference(previous_.begin(), previous_.end(), current_.begin(), current_.end(), std::back_inserter(left),
                       byKey);
   std::swap(current_, previous_);

@@ -60,7 +60,8 @@ void BuildPieceField(Scene& scene, int count) {
   const int side = std::max(1, int(std::ceil(std::sqrt(double(count)))));
   const float spacing = 0.6f, half = side * spacing * 0.5f;
   AddCameraAndSun(scene, Vec3(0, half * 2.6f + 4, -half * 1.6f - 4), Vec3(0, 0, 0));
-  AddBox(scene, "Ground", Vec3(0, -0.1f, 0), Vec3(side * spacing + 2, 0.2f, side * spacing + 2), Color(0.45f, 0.75f, 0.35f, 1));
+  AddBox(scene, "Ground", Vec3(0, -0.1f, 0), Vec3(side * spacing + 2, 0.2f, side * spacing + 2),
+         Color(0.45f, 0.75f, 0.35f, 1));
   for (int i = 0; i < count; ++i) {
     const int kind = i % 3;
     const Vec3 at(-half + (i % side) * spacing, 0.2f, -half + (i / side) * spacing);

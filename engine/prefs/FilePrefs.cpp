@@ -34,10 +34,10 @@ ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& er
     return ReadResult::kRefused;
   }
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode)    ? "it is a folder, not a file"
+    error = S_ISDIR(info.st_mode)                            ? "it is a folder, not a file"
             : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "it is a device, not a file"
-            : S_ISFIFO(info.st_mode) ? "it is a pipe, not a file"
-                                     : "it is not a regular file";
+            : S_ISFIFO(info.st_mode)                         ? "it is a pipe, not a file"
+                                                             : "it is not a regular file";
     ::close(fd);
     return ReadResult::kRefused;
   }
@@ -63,7 +63,8 @@ ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& er
 // Whether path still names the file that was read (not one put in its place since).
 bool SameFile(const fs::path& path, const struct stat& read) {
   struct stat now {};
-  return ::stat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == read.st_dev && now.st_ino == read.st_ino;
+  return ::stat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == read.st_dev &&
+         now.st_ino == read.st_ino;
 }
 
 bool WriteAll(int fd, const std::string& data) {

@@ -59,13 +59,13 @@ static std::string Fault(const std::string& key, const Json& value) {
     return "a key of " + std::to_string(key.size()) + " bytes (1 to " + std::to_string(Prefs::kMaxKeyBytes) +
            " allowed)";
   // Signed and unsigned both compare safely as int64_t once known to be below it.
-  const bool whole = value.is_number_integer() &&
-                     (!value.is_number_unsigned() || value.get<uint64_t>() <= uint64_t(Prefs::kMaxValue));
+  const bool whole =
+      value.is_number_integer() && (!value.is_number_unsigned() || value.get<uint64_t>() <= uint64_t(Prefs::kMaxValue));
   const bool fits = whole && value.get<int64_t>() >= Prefs::kMinValue && value.get<int64_t>() <= Prefs::kMaxValue;
   if (fits) return {};
   auto shown = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
-  return shown(Json(key)) + " is " + shown(value) +
-         ", not a whole number from " + std::to_string(Prefs::kMinValue) + " to " + std::to_string(Prefs::kMaxValue);
+  return shown(Json(key)) + " is " + shown(value) + ", not a whole number from " + std::to_string(Prefs::kMinValue) +
+         " to " + std::to_string(Prefs::kMaxValue);
 }
 
 bool ParsePrefs(std::string_view text, PrefsValues& out, std::string* error, std::vector<std::string>* dropped) {

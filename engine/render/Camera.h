@@ -40,8 +40,8 @@ class Camera : public Component {
   Vec2 screenSize() const;  // pixels
   float aspect() const;
   float verticalFieldOfView() const;  // degrees, after minAspect
-  Mat4 viewMatrix() const;        // world to GL eye space (looking down -z)
-  Mat4 projectionMatrix() const;  // GL clip space, depth -1..1
+  Mat4 viewMatrix() const;            // world to GL eye space (looking down -z)
+  Mat4 projectionMatrix() const;      // GL clip space, depth -1..1
   Mat4 viewProjection() const { return projectionMatrix() * viewMatrix(); }
 
   Vec3 WorldToScreenPoint(Vec3 world) const;

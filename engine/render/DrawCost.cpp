@@ -69,7 +69,8 @@ struct Counter {
   void Mesh(const MeshData& mesh, const Mat4& model, bool cullBack) {
     const Mat4 m = viewProj * model;
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-      Triangle(m * Vec4(mesh.vertices[mesh.indices[i]].position, 1), m * Vec4(mesh.vertices[mesh.indices[i + 1]].position, 1),
+      Triangle(m * Vec4(mesh.vertices[mesh.indices[i]].position, 1),
+               m * Vec4(mesh.vertices[mesh.indices[i + 1]].position, 1),
                m * Vec4(mesh.vertices[mesh.indices[i + 2]].position, 1), cullBack);
   }
 

@@ -63,9 +63,9 @@ struct InstanceBuffer {
 enum class DrawPass : uint8_t { Opaque, Shadow, Transparent };
 // How the fragment is coloured.
 enum class DrawShading : uint8_t {
-  Lit,     // directional light + sky/ground ambient, texture x colour + emission
-  Unlit,   // texture x colour + emission
-  Text,    // distance-field glyphs (the atlas's red channel); emission.x is the weight
+  Lit,    // directional light + sky/ground ambient, texture x colour + emission
+  Unlit,  // texture x colour + emission
+  Text,   // distance-field glyphs (the atlas's red channel); emission.x is the weight
 };
 
 // A texture and how it is shaded: one of a batch's slots.
@@ -89,7 +89,7 @@ struct DrawBatch {
   // Into `retained`'s slots, else into DrawList::instances.
   const InstanceBuffer* retained = nullptr;
   uint32_t firstInstance = 0;
-  uint32_t instanceCount = 0;  // slots the draw call spans
+  uint32_t instanceCount = 0;   // slots the draw call spans
   uint32_t drawnInstances = 0;  // of a retained span, the live ones (the rest are empty)
 
   TextureHandle texture() const { return slots[0].texture; }

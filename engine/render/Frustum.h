@@ -31,7 +31,8 @@ struct Frustum {
   // A mesh's bounding sphere under a model matrix: centre and radius.
   static Vec4 BoundingSphere(const MeshData& mesh, const Mat4& model) {
     const Vec3 centre = Vec3(model * Vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
-    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float scale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     return Vec4(centre, glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f * scale);
   }
   bool BoxVisible(Vec3 min, Vec3 max) const {

@@ -8,7 +8,7 @@ namespace eng {
 namespace {
 constexpr uint32_t kFirstBlockSlots = 16;
 constexpr uint32_t kNoBlock = UINT32_MAX;
-}
+}  // namespace
 
 int64_t InstanceBuckets::ChunkOf(Vec3 p) {
   // The chunk size is a power of two, so multiplying by its inverse is exact.

@@ -11,7 +11,8 @@ bool BreaksAnywhere(char32_t c) {
 }
 // Closing marks and small kana never start a line; opening marks never end one.
 bool NoBreakBefore(char32_t c) {
-  static constexpr std::u32string_view kMarks = U"、。，．！？：；）」』】〉》ー・々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
+  static constexpr std::u32string_view kMarks =
+      U"、。，．！？：；）」』】〉》ー・々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
   return kMarks.find(c) != std::u32string_view::npos;
 }
 bool NoBreakAfter(char32_t c) {

@@ -46,8 +46,8 @@ class Material {
   static void Fields(FieldList<Material>& f) {
     f("color", &Material::color)("emission", &Material::emission)("shading", &Material::shading)(
         "texture", &Material::texture)("textureScale", &Material::textureScale)(
-        "textureOffset", &Material::textureOffset)("transparent", &Material::transparent)(
-        "extraColors", &Material::extraColors_);
+        "textureOffset", &Material::textureOffset)("transparent", &Material::transparent)("extraColors",
+                                                                                          &Material::extraColors_);
   }
 
   // The Set... calls tell the listener (the renderer's drawn copy must change); plain

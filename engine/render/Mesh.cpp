@@ -40,8 +40,7 @@ MeshId MeshLibrary::Find(const MeshSpec& spec) {
   std::string key = spec.Key();
   if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
   MeshData data;
-  if (!BuildProceduralMesh(spec, data) && log_)
-    log_->Error("Unknown mesh shape \"" + spec.shape + "\"; drawing a box");
+  if (!BuildProceduralMesh(spec, data) && log_) log_->Error("Unknown mesh shape \"" + spec.shape + "\"; drawing a box");
   data.ComputeBounds();
   MeshId id = static_cast<MeshId>(meshes_.size());
   meshes_.push_back(std::move(data));

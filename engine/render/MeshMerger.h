@@ -66,8 +66,8 @@ class MeshMerger {
   struct Member {
     MeshRenderer* renderer;  // null: a hole, its vertices kept for the next of its mesh
     MeshId mesh;
-    uint32_t slot;       // in the table
-    uint32_t vertices;   // of its mesh
+    uint32_t slot;      // in the table
+    uint32_t vertices;  // of its mesh
     Vec4 meshSphere;
   };
   struct Group {

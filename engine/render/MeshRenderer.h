@@ -69,7 +69,7 @@ class MeshRenderer : public Component, private TransformWatcher {
   InstanceBuckets::Place place_;
   int mergedGroup_ = -1, mergedSlot_ = -1;  // in the mesh merger, while merged
   static constexpr uint64_t kUncounted = ~0ull;
-  uint64_t batchKey_ = kUncounted;          // counted among the opaque sharers of this key
+  uint64_t batchKey_ = kUncounted;  // counted among the opaque sharers of this key
   std::string resolvedTextureName_;
   TextureHandle resolvedTexture_ = 0;
 };

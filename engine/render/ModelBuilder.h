@@ -17,14 +17,38 @@ namespace eng {
 // A MeshSpec with chainable setters.
 struct Shape : MeshSpec {
   explicit Shape(std::string name) { shape = std::move(name); }
-  Shape& Size(Vec3 s) { size = s; return *this; }
-  Shape& Radius(float r) { radius = r; return *this; }
-  Shape& Inner(float r) { innerRadius = r; return *this; }
-  Shape& Height(float h) { height = h; return *this; }
-  Shape& Bevel(float b) { bevel = b; return *this; }
-  Shape& Segments(int s) { segments = s; return *this; }
-  Shape& Rings(int r) { rings = r; return *this; }
-  Shape& Flat(bool f = true) { flat = f; return *this; }
+  Shape& Size(Vec3 s) {
+    size = s;
+    return *this;
+  }
+  Shape& Radius(float r) {
+    radius = r;
+    return *this;
+  }
+  Shape& Inner(float r) {
+    innerRadius = r;
+    return *this;
+  }
+  Shape& Height(float h) {
+    height = h;
+    return *this;
+  }
+  Shape& Bevel(float b) {
+    bevel = b;
+    return *this;
+  }
+  Shape& Segments(int s) {
+    segments = s;
+    return *this;
+  }
+  Shape& Rings(int r) {
+    rings = r;
+    return *this;
+  }
+  Shape& Flat(bool f = true) {
+    flat = f;
+    return *this;
+  }
 };
 
 struct ModelPart {

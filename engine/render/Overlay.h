@@ -13,8 +13,8 @@
 // Coordinates are screen pixels, origin top-left, y down (as the pointer's). UVs map
 // uvMin to the top-left corner and uvMax to the bottom-right; texture rows start at the
 // top. Texture 0 is plain white. The GL backend draws up to kOverlayTexturesPerDraw
-// different textures in one call, so a whole interface is usually one draw. `text` marks a distance-field glyph of an R8 atlas:
-// the red channel is the distance, 0.5 at the edge; `textWeight` > 0 thickens it.
+// different textures in one call, so a whole interface is usually one draw. `text` marks a distance-field glyph of an
+// R8 atlas: the red channel is the distance, 0.5 at the edge; `textWeight` > 0 thickens it.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Curve.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
@@ -62,7 +62,7 @@ class ParticleSystem : public Component {
   int maxParticles = 200;
   EmitShape shape = EmitShape::Cone;
   float radius = 0.2f;
-  float angle = 25;  // cone half-angle, degrees
+  float angle = 25;            // cone half-angle, degrees
   Gradient colorOverLifetime;  // multiplies startColor; empty for none
   Curve sizeOverLifetime;      // multiplies startSize; empty for none
   std::string sprite = "softCircle";
@@ -83,8 +83,8 @@ class ParticleSystem : public Component {
 
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true);
-  void Clear();            // removes living particles
-  void Emit(int count);    // right now, playing or not
+  void Clear();          // removes living particles
+  void Emit(int count);  // right now, playing or not
   bool isPlaying() const { return emitting_ || !particles_.empty(); }
   bool isEmitting() const { return emitting_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }

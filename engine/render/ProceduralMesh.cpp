@@ -234,7 +234,7 @@ void Arrow(Builder& b, Vec3 size, float height) {
   // Clockwise seen from above, starting at the back left.
   std::vector<Vec2> rect = {{-shaft, back}, {-shaft, neck}, {shaft, neck}, {shaft, back}};
   std::vector<Vec2> head = {{-w, neck}, {0, tip}, {w, neck}};
-  std::vector<Vec2> outline = {{-shaft, back}, {-shaft, neck}, {-w, neck}, {0, tip},
+  std::vector<Vec2> outline = {{-shaft, back}, {-shaft, neck}, {-w, neck},   {0, tip},
                                {w, neck},      {shaft, neck},  {shaft, back}};
   Prism(b, {rect, head}, outline, height, {size.x, len});
 }

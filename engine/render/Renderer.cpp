@@ -1,13 +1,12 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
-#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
-
-#include "engine/render/Frustum.h"
+#include <utility>
 
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineBreak.h"
 #include "engine/render/MeshRenderer.h"
@@ -210,8 +209,8 @@ void Renderer::Refresh(MeshRenderer& r) {
   const MeshData& mesh = meshes_.Get(proto.mesh);
   const Vec4 meshSphere((mesh.boundsMin + mesh.boundsMax) * 0.5f, glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f);
   if (Mergeable(r)) {
-    const MeshMerger::Shape shape{proto.mesh, static_cast<uint32_t>(mesh.vertices.size()), meshSphere,
-                                  proto.shading(), proto.doubleSided};
+    const MeshMerger::Shape shape{proto.mesh, static_cast<uint32_t>(mesh.vertices.size()), meshSphere, proto.shading(),
+                                  proto.doubleSided};
     if (merger_.Put(r, shape, instance)) {
       opaque_.Remove(r.place_);
       return;
@@ -338,7 +337,8 @@ void Renderer::AddTransparentMeshes() {
     InstanceData instance = MeshInstance(*r);
     if (!Visible(r->ResolveMesh(meshes_), instance.model)) continue;
     scratch_.push_back(instance);
-    DrawShading shading = std::as_const(*r).material().shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
+    DrawShading shading =
+        std::as_const(*r).material().shading == Shading::Unlit ? DrawShading::Unlit : DrawShading::Lit;
     PushTransparent(0, r->transform().position(), r->ResolveMesh(meshes_), r->ResolveTexture(textures_), shading,
                     first);
   }
@@ -423,7 +423,8 @@ LabelLines LinesOf(const TextLabel& label, const Font& font, const std::u32strin
     for (auto [from, to] : out.lines) widest = std::max(widest, width(all.substr(from, to - from)));
     const float k = scale * out.fit;
     const bool fitsAcross = label.wrapWidth <= 0 || widest * k <= label.wrapWidth;
-    const bool fitsDown = label.fitHeight <= 0 || static_cast<float>(out.lines.size()) * font.lineHeight * k <= label.fitHeight;
+    const bool fitsDown =
+        label.fitHeight <= 0 || static_cast<float>(out.lines.size()) * font.lineHeight * k <= label.fitHeight;
     if ((fitsAcross && fitsDown) || out.fit <= 0.5f) break;
     out.fit = std::max(0.5f, out.fit * (fitsAcross ? 0.94f : std::min(0.97f, label.wrapWidth / (widest * k))));
   }
@@ -464,7 +465,7 @@ void Renderer::LayOutGlyphs(const TextLabel& label, const Font& font, std::vecto
   const Vec4 weight(label.bold ? 0.08f : 0.0f, 0, 0, 0);
   for (auto [from, to] : laid.lines) {
     const float lineWidth = RunWidth(font, all.substr(from, to - from));
-    float pen = label.alignment == TextAlignment::Left ? 0
+    float pen = label.alignment == TextAlignment::Left    ? 0
                 : label.alignment == TextAlignment::Right ? -lineWidth
                                                           : -lineWidth / 2;
     for (size_t i = from; i < to; ++i) {

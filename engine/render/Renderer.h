@@ -35,8 +35,8 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/InstanceBuckets.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Overlay.h"
 #include "engine/render/MeshMerger.h"
+#include "engine/render/Overlay.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -50,14 +50,14 @@ class Camera;
 class Light;
 
 struct RenderStats {
-  int drawCalls = 0;         // 3D batches + overlay batches
-  int instances = 0;         // 3D instances drawn
-  int64_t triangles = 0;     // 3D triangles (instances x mesh triangles)
+  int drawCalls = 0;      // 3D batches + overlay batches
+  int instances = 0;      // 3D instances drawn
+  int64_t triangles = 0;  // 3D triangles (instances x mesh triangles)
   int sceneDrawCalls = 0;
   int overlayDrawCalls = 0;
   int overlayQuads = 0;
-  int culled = 0;            // mesh renderers, sprites and shadows outside the view
-  int uploadedSlots = 0;     // retained instance slots the last build rewrote
+  int culled = 0;         // mesh renderers, sprites and shadows outside the view
+  int uploadedSlots = 0;  // retained instance slots the last build rewrote
 };
 
 // Live components of one kind, in no particular order; removal is O(1).
@@ -150,7 +150,7 @@ class Renderer : public EngineSystem {
 
  private:
   struct Transparent {
-    int order;    // sorting order first (higher later), then far to near
+    int order;  // sorting order first (higher later), then far to near
     float depth;
     MeshId mesh;
     TextureHandle texture;
@@ -192,8 +192,8 @@ class Renderer : public EngineSystem {
   int culled_ = 0;
 
   InstanceBuckets opaque_;
-  std::vector<MeshRenderer*> changed_;        // since the last build
-  bool changedMoreThanMoves_ = false;         // some of them changed more than placement
+  std::vector<MeshRenderer*> changed_;  // since the last build
+  bool changedMoreThanMoves_ = false;   // some of them changed more than placement
   std::vector<MeshRenderer*> transparentMeshes_;
   std::vector<MeshRenderer*> untold_;  // morphing meshes, refreshed every build
   // A mesh shared by more opaque renderers than this is instanced, not merged.
@@ -201,7 +201,7 @@ class Renderer : public EngineSystem {
   std::unordered_map<uint64_t, uint32_t> sharers_;  // opaque renderers per batch key
   MeshMerger merger_;
   int uploadedSlots_ = 0;
-  std::vector<InstanceData> scratch_;   // transparent instances before sorting
+  std::vector<InstanceData> scratch_;  // transparent instances before sorting
   std::vector<Transparent> transparent_;
 
   LiveList<MeshRenderer> meshRenderers_;

@@ -7,8 +7,8 @@ namespace eng {
 
 float SceneScaler::Update(double frameMs, double targetMs, int width, int height, double devicePixelRatio) {
   const double pixels = std::max(1.0, double(width) * double(height));
-  cap_ = float(std::min({1.0, double(maxPixelRatio) / std::max(devicePixelRatio, 1e-3),
-                         std::sqrt(double(pixelBudget) / pixels)}));
+  cap_ = float(std::min(
+      {1.0, double(maxPixelRatio) / std::max(devicePixelRatio, 1e-3), std::sqrt(double(pixelBudget) / pixels)}));
   // A short average, so one hitch (a scene load, a tab switch) moves nothing.
   average_ = average_ < 0 ? frameMs : average_ * 0.8 + frameMs * 0.2;
   if (average_ > targetMs * 1.25) {

@@ -25,7 +25,8 @@ class SpriteRenderer : public Component {
 
   static void Fields(FieldList<SpriteRenderer>& f) {
     f("sprite", &SpriteRenderer::sprite)("color", &SpriteRenderer::color)("size", &SpriteRenderer::size)(
-        "sortingOrder", &SpriteRenderer::sortingOrder)("flipX", &SpriteRenderer::flipX)("flipY", &SpriteRenderer::flipY);
+        "sortingOrder", &SpriteRenderer::sortingOrder)("flipX", &SpriteRenderer::flipX)("flipY",
+                                                                                        &SpriteRenderer::flipY);
   }
 
   void OnEnable() override;

@@ -11,8 +11,8 @@ namespace eng {
 static size_t BytesPerPixel(TextureFormat f) { return f == TextureFormat::RGBA8 ? 4 : 1; }
 
 TextureHandle TextureStore::Create(int width, int height, TextureFormat format, std::vector<uint8_t> pixels) {
-  const size_t want = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) *
-                      BytesPerPixel(format);
+  const size_t want =
+      static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * BytesPerPixel(format);
   if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || (!pixels.empty() && pixels.size() != want)) {
     if (log_)
       log_->Error("Can't create a " + std::to_string(width) + " x " + std::to_string(height) + " texture from " +
@@ -109,7 +109,7 @@ float StarDistance(float x, float y) {
   float a = std::atan2(x, y);
   float r = std::sqrt(x * x + y * y);
   float sector = 6.2831853f / 5;
-  float k = std::fmod(a + 100 * sector, sector) / sector;  // 0..1 within a point
+  float k = std::fmod(a + 100 * sector, sector) / sector;          // 0..1 within a point
   float edge = 0.42f + (0.95f - 0.42f) * std::fabs(k - 0.5f) * 2;  // outer at the points
   return r - edge;
 }

@@ -31,9 +31,7 @@ struct LoadingGuard {
 }  // namespace
 
 AssetLibrary::AssetLibrary(Engine& engine, fs::path assetsDir)
-    : engine_(engine),
-      dir_(std::move(assetsDir)),
-      templates_(std::make_unique<Scene>(engine, "Templates", -1, false)) {
+    : engine_(engine), dir_(std::move(assetsDir)), templates_(std::make_unique<Scene>(engine, "Templates", -1, false)) {
   if (!engine.Get<StringTable>())
     engine.Provide(std::make_shared<StringTable>(StringTable::FromFile(dir_ / kStringTablePath)));
 }

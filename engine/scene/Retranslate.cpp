@@ -1,9 +1,9 @@
 #include "engine/scene/Retranslate.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Engine.h"
 
 namespace eng {
 

@@ -1,4 +1,5 @@
 #include "engine/scene/SceneDump.h"
+
 #include "engine/core/Reflect.h"
 
 namespace eng {

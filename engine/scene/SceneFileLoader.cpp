@@ -9,9 +9,9 @@ namespace {
 
 // Beyond these a file is a mistake or an attack, not a level: a clear error instead
 // of a crash, a hang or gigabytes of memory.
-constexpr size_t kMaxObjects = 1'000'000;   // objects one file builds, prefab copies included
-constexpr int kMaxObjectDepth = 64;         // levels of children, prefab copies included
-constexpr float kMaxCoordinate = 1e6f;      // a transform's position, either way
+constexpr size_t kMaxObjects = 1'000'000;  // objects one file builds, prefab copies included
+constexpr int kMaxObjectDepth = 64;        // levels of children, prefab copies included
+constexpr float kMaxCoordinate = 1e6f;     // a transform's position, either way
 constexpr float kMaxScale = 1e4f;
 
 // How far a subtree reaches: levels from its top down (1 for a leaf) and objects in

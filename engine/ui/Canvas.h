@@ -15,9 +15,9 @@ namespace eng {
 
 // How the reference layout maps onto one screen.
 struct CanvasMetrics {
-  float scale = 1;          // screen pixels per canvas unit
-  Vec2 size{1080, 1920};    // the whole screen, in canvas units
-  UiRect safe;              // the safe area, in canvas coordinates
+  float scale = 1;        // screen pixels per canvas unit
+  Vec2 size{1080, 1920};  // the whole screen, in canvas units
+  UiRect safe;            // the safe area, in canvas coordinates
   Vec2 screenPixels{1080, 1920};
 
   Vec2 PixelToCanvas(Vec2 pixel) const { return {pixel.x / scale, (screenPixels.y - pixel.y) / scale}; }

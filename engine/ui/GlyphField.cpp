@@ -28,7 +28,9 @@ class Flattener {
         Close();
         startX_ = x_ = p.x, startY_ = y_ = p.y;
         break;
-      case OutlineStep::Line: LineTo(p.x, p.y); break;
+      case OutlineStep::Line:
+        LineTo(p.x, p.y);
+        break;
       case OutlineStep::Quad: {
         const float bend = Length(x_ - 2 * p.cx + p.x, y_ - 2 * p.cy + p.y) / 4;
         const int n = Pieces(bend);

@@ -28,7 +28,7 @@ float Polygon(Vec2 p, const std::vector<Vec2>& v) {
     Vec2 e = v[j] - v[i], w = p - v[i];
     Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -88,26 +88,49 @@ std::vector<Icon> Icons() {
   icons.push_back({"circle", {{[](Vec2 p) { return Circle(p, {0, 0}, 0.97f); }, kWhite}}});
   icons.push_back({"ring", {{[](Vec2 p) { return Stroke(Circle(p, {0, 0}, 0.9f), 0.1f); }, kWhite}}});
   icons.push_back({"coin",
-                   {{[](Vec2 p) { return Circle(p, {0, 0}, 0.95f); }, {0.78f, 0.5f, 0.08f, 1}},
-                    {[](Vec2 p) { return Circle(p, {0, 0}, 0.78f); }, {1.0f, 0.8f, 0.2f, 1}},
-                    {[](Vec2 p) { return Stroke(Circle(p, {0, 0}, 0.62f), 0.06f); }, {0.88f, 0.62f, 0.12f, 1}},
-                    {[](Vec2 p) { return RoundBox(p, {0, 0}, {0.12f, 0.36f}, 0.1f); }, {0.88f, 0.62f, 0.12f, 1}},
-                    {[](Vec2 p) { return Capsule(p, {-0.45f, 0.2f}, {-0.25f, 0.5f}, 0.06f); }, {1, 0.95f, 0.7f, 1}}}});
+                   {{[](Vec2 p) {
+                       return Circle(p, {0, 0}, 0.95f);
+                     },
+                     {0.78f, 0.5f, 0.08f, 1}},
+                    {[](Vec2 p) {
+                       return Circle(p, {0, 0}, 0.78f);
+                     },
+                     {1.0f, 0.8f, 0.2f, 1}},
+                    {[](Vec2 p) {
+                       return Stroke(Circle(p, {0, 0}, 0.62f), 0.06f);
+                     },
+                     {0.88f, 0.62f, 0.12f, 1}},
+                    {[](Vec2 p) {
+                       return RoundBox(p, {0, 0}, {0.12f, 0.36f}, 0.1f);
+                     },
+                     {0.88f, 0.62f, 0.12f, 1}},
+                    {[](Vec2 p) {
+                       return Capsule(p, {-0.45f, 0.2f}, {-0.25f, 0.5f}, 0.06f);
+                     },
+                     {1, 0.95f, 0.7f, 1}}}});
   auto bag = [](Vec2 p) {
     float body = Union(RoundBox(p, {0, -0.38f}, {0.68f, 0.52f}, 0.4f),
                        Polygon(p, {{-0.5f, -0.1f}, {-0.14f, 0.5f}, {0.14f, 0.5f}, {0.5f, -0.1f}}));
-    float ears = Union(Capsule(p, {-0.04f, 0.52f}, {-0.34f, 0.82f}, 0.11f),
-                       Capsule(p, {0.04f, 0.52f}, {0.34f, 0.82f}, 0.11f));
+    float ears =
+        Union(Capsule(p, {-0.04f, 0.52f}, {-0.34f, 0.82f}, 0.11f), Capsule(p, {0.04f, 0.52f}, {0.34f, 0.82f}, 0.11f));
     return Union(body, ears);
   };
-  icons.push_back(
-      {"trash",
-       {{[bag](Vec2 p) { return bag(p) - 0.06f; }, kOutline},
-        {bag, {0.4f, 0.5f, 0.58f, 1}},
-        {[](Vec2 p) { return Capsule(p, {-0.17f, 0.47f}, {0.17f, 0.47f}, 0.07f); }, {0.55f, 0.82f, 0.35f, 1}},
-        {[](Vec2 p) { return Capsule(p, {-0.42f, -0.55f}, {-0.3f, -0.12f}, 0.06f); }, {0.62f, 0.7f, 0.76f, 1}}}});
+  icons.push_back({"trash",
+                   {{[bag](Vec2 p) { return bag(p) - 0.06f; }, kOutline},
+                    {bag, {0.4f, 0.5f, 0.58f, 1}},
+                    {[](Vec2 p) {
+                       return Capsule(p, {-0.17f, 0.47f}, {0.17f, 0.47f}, 0.07f);
+                     },
+                     {0.55f, 0.82f, 0.35f, 1}},
+                    {[](Vec2 p) {
+                       return Capsule(p, {-0.42f, -0.55f}, {-0.3f, -0.12f}, 0.06f);
+                     },
+                     {0.62f, 0.7f, 0.76f, 1}}}});
   icons.push_back({"brick",
-                   {{[](Vec2 p) { return RoundBox(p, {0, 0}, {0.92f, 0.55f}, 0.1f); }, {0.74f, 0.3f, 0.17f, 1}},
+                   {{[](Vec2 p) {
+                       return RoundBox(p, {0, 0}, {0.92f, 0.55f}, 0.1f);
+                     },
+                     {0.74f, 0.3f, 0.17f, 1}},
                     {[](Vec2 p) {
                        float h = Capsule(p, {-0.92f, 0}, {0.92f, 0}, 0.035f);
                        float v1 = Capsule(p, {0, 0}, {0, 0.55f}, 0.035f);
@@ -119,26 +142,31 @@ std::vector<Icon> Icons() {
   icons.push_back({"star",
                    {{[](Vec2 p) { return Polygon(p, StarPoints(1.0f, 0.45f)); }, {0.9f, 0.55f, 0.05f, 1}},
                     {[](Vec2 p) { return Polygon(p, StarPoints(0.8f, 0.36f)); }, {1.0f, 0.84f, 0.2f, 1}}}});
-  icons.push_back(
-      {"lock",
-       {{[](Vec2 p) { return std::max(Stroke(Circle(p, {0, 0.2f}, 0.4f), 0.14f), 0.15f - p.y); },
-         {0.68f, 0.7f, 0.74f, 1}},
-        {[](Vec2 p) { return RoundBox(p, {0, -0.35f}, {0.66f, 0.52f}, 0.14f); }, {0.96f, 0.72f, 0.18f, 1}},
-        {[](Vec2 p) {
-           return Union(Circle(p, {0, -0.25f}, 0.13f), Polygon(p, {{-0.07f, -0.3f}, {-0.12f, -0.6f}, {0.12f, -0.6f}, {0.07f, -0.3f}}));
-         },
-         {0.35f, 0.25f, 0.1f, 1}}}});
+  icons.push_back({"lock",
+                   {{[](Vec2 p) {
+                       return std::max(Stroke(Circle(p, {0, 0.2f}, 0.4f), 0.14f), 0.15f - p.y);
+                     },
+                     {0.68f, 0.7f, 0.74f, 1}},
+                    {[](Vec2 p) {
+                       return RoundBox(p, {0, -0.35f}, {0.66f, 0.52f}, 0.14f);
+                     },
+                     {0.96f, 0.72f, 0.18f, 1}},
+                    {[](Vec2 p) {
+                       return Union(Circle(p, {0, -0.25f}, 0.13f),
+                                    Polygon(p, {{-0.07f, -0.3f}, {-0.12f, -0.6f}, {0.12f, -0.6f}, {0.07f, -0.3f}}));
+                     },
+                     {0.35f, 0.25f, 0.1f, 1}}}});
   icons.push_back({"arrow",
                    {{[](Vec2 p) {
-                      return Union(Polygon(p, {{0, 0.95f}, {-0.75f, 0.1f}, {0.75f, 0.1f}}),
-                                   RoundBox(p, {0, -0.4f}, {0.26f, 0.56f}, 0.06f));
-                    },
+                       return Union(Polygon(p, {{0, 0.95f}, {-0.75f, 0.1f}, {0.75f, 0.1f}}),
+                                    RoundBox(p, {0, -0.4f}, {0.26f, 0.56f}, 0.06f));
+                     },
                      kWhite}}});
   auto hand = [](Vec2 p) {
     float palm = RoundBox(p, {0.08f, -0.42f}, {0.42f, 0.4f}, 0.2f);
     float index = Capsule(p, {-0.2f, -0.25f}, {-0.2f, 0.72f}, 0.14f);
-    float knuckles = Union(Capsule(p, {0.06f, -0.15f}, {0.06f, 0.02f}, 0.13f),
-                           Capsule(p, {0.3f, -0.18f}, {0.3f, -0.04f}, 0.12f));
+    float knuckles =
+        Union(Capsule(p, {0.06f, -0.15f}, {0.06f, 0.02f}, 0.13f), Capsule(p, {0.3f, -0.18f}, {0.3f, -0.04f}, 0.12f));
     float thumb = Capsule(p, {-0.38f, -0.42f}, {-0.66f, -0.12f}, 0.12f);
     return Union(Union(palm, index), Union(knuckles, thumb));
   };
@@ -146,19 +174,19 @@ std::vector<Icon> Icons() {
   icons.push_back({"vibration_on", {{[](Vec2 p) { return Union(Phone(p), Waves(p)); }, kWhite}}});
   icons.push_back({"vibration_off",
                    {{[](Vec2 p) {
-                     float slash = Capsule(p, {-0.75f, -0.75f}, {0.75f, 0.75f}, 0.07f);
-                     float gap = Capsule(p, {-0.75f, -0.75f}, {0.75f, 0.75f}, 0.16f);
-                     return Union(Subtract(Phone(p), gap), slash);
-                   },
+                       float slash = Capsule(p, {-0.75f, -0.75f}, {0.75f, 0.75f}, 0.07f);
+                       float gap = Capsule(p, {-0.75f, -0.75f}, {0.75f, 0.75f}, 0.16f);
+                       return Union(Subtract(Phone(p), gap), slash);
+                     },
                      kWhite}}});
   icons.push_back({"gear", {{Gear, kWhite}}});
   icons.push_back({"home",
                    {{[](Vec2 p) {
-                      float roof = Polygon(p, {{0, 0.9f}, {-0.9f, 0.05f}, {0.9f, 0.05f}});
-                      float walls = RoundBox(p, {0, -0.38f}, {0.58f, 0.48f}, 0.06f);
-                      float door = RoundBox(p, {0, -0.58f}, {0.17f, 0.3f}, 0.05f);
-                      return Subtract(Union(roof, walls), door);
-                    },
+                       float roof = Polygon(p, {{0, 0.9f}, {-0.9f, 0.05f}, {0.9f, 0.05f}});
+                       float walls = RoundBox(p, {0, -0.38f}, {0.58f, 0.48f}, 0.06f);
+                       float door = RoundBox(p, {0, -0.58f}, {0.17f, 0.3f}, 0.05f);
+                       return Subtract(Union(roof, walls), door);
+                     },
                      kWhite}}});
   return icons;
 }
@@ -200,8 +228,9 @@ IconAtlas::IconAtlas() {
     // Half a texel in, so filtering never reaches the next cell.
     s.uv = {Vec2((cx + 0.5f) / width_, (cy + 0.5f) / height_),
             Vec2((cx + kCell - 0.5f) / width_, (cy + kCell - 0.5f) / height_)};
-    if (s.name == "white") s.uv = {Vec2(cx + kCell * 0.5f - 1, cy + kCell * 0.5f - 1) / Vec2(width_, height_),
-                                   Vec2(cx + kCell * 0.5f + 1, cy + kCell * 0.5f + 1) / Vec2(width_, height_)};
+    if (s.name == "white")
+      s.uv = {Vec2(cx + kCell * 0.5f - 1, cy + kCell * 0.5f - 1) / Vec2(width_, height_),
+              Vec2(cx + kCell * 0.5f + 1, cy + kCell * 0.5f + 1) / Vec2(width_, height_)};
     s.borderUv = Vec2(icons[i].border) / Vec2(width_, height_);
     sprites_.push_back(std::move(s));
   }

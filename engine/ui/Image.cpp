@@ -70,8 +70,8 @@ std::vector<ImagePiece> ImagePieces(const Image& image, const UiRect& rectIn, co
     return {{rect, sprite.uv, UiFill::Radial, amount}};
   }
   bool sliced = sprite.borderUv.x > 0 || sprite.borderUv.y > 0;
-  std::vector<ImagePiece> pieces = sliced ? NineSlice(rect, sprite, image.cornerRadius)
-                                          : std::vector<ImagePiece>{{rect, sprite.uv}};
+  std::vector<ImagePiece> pieces =
+      sliced ? NineSlice(rect, sprite, image.cornerRadius) : std::vector<ImagePiece>{{rect, sprite.uv}};
   if (image.fillMethod == FillMethod::None || amount >= 1) return pieces;
   int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
   return LinearFill(pieces, rect, axis, image.fillOrigin == 1, amount);

@@ -23,14 +23,13 @@ class Image : public Graphic {
   float fillAmount = 1;  // 0..1
   // Where a linear fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
   int fillOrigin = 0;
-  float cornerRadius = 24;    // nine-sliced icons ("rounded"): corner size in canvas units
+  float cornerRadius = 24;      // nine-sliced icons ("rounded"): corner size in canvas units
   bool preserveAspect = false;  // icons keep their square shape, centred in the rectangle
 
   static void Fields(FieldList<Image>& f) {
     f("color", &Image::color)("raycastTarget", &Image::raycastTarget)("sprite", &Image::sprite)(
         "fillMethod", &Image::fillMethod)("fillAmount", &Image::fillAmount)("fillOrigin", &Image::fillOrigin)(
-        "cornerRadius", &Image::cornerRadius)(
-        "preserveAspect", &Image::preserveAspect);
+        "cornerRadius", &Image::cornerRadius)("preserveAspect", &Image::preserveAspect);
   }
 
   void SetSprite(std::string name) { sprite = std::move(name); }

@@ -37,10 +37,10 @@ class Text : public Graphic {
   void SetFontStyle(FontStyle style) { fontStyle = style; }
   // Strikes the label through (an unaffordable price) or not, keeping it bold if it is.
   void SetStrikethrough(bool struck);
-  bool Strikethrough() const { return fontStyle == FontStyle::Strikethrough || fontStyle == FontStyle::BoldStrikethrough; }
-  TextSettings settings() const {
-    return {fontSize, fontStyle, alignment, wrap, lineSpacing, bestFit, minFontSize};
+  bool Strikethrough() const {
+    return fontStyle == FontStyle::Strikethrough || fontStyle == FontStyle::BoldStrikethrough;
   }
+  TextSettings settings() const { return {fontSize, fontStyle, alignment, wrap, lineSpacing, bestFit, minFontSize}; }
   // The settings with the size grown by scale (larger text): a text that would then
   // overflow its box shrinks back, but never below the size it was made for.
   TextSettings settings(float scale) const;

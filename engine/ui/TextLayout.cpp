@@ -31,13 +31,14 @@ float Width(const FontFace& face, std::u32string_view line, float scale) {
 
 // Wrapping at spaces and between Japanese and Chinese letters (LineBreak).
 void WrapLines(const FontFace& face, const Line& paragraph, float maxWidth, float scale, bool wrap,
-                   std::vector<Line>& lines) {
+               std::vector<Line>& lines) {
   if (!wrap) {
     lines.push_back(paragraph);
     return;
   }
   const auto width = [&](std::u32string_view run) { return Width(face, run, scale); };
-  for (auto [begin, end] : WrapParagraph(paragraph, maxWidth, width)) lines.push_back(paragraph.substr(begin, end - begin));
+  for (auto [begin, end] : WrapParagraph(paragraph, maxWidth, width))
+    lines.push_back(paragraph.substr(begin, end - begin));
 }
 
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right

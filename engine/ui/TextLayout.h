@@ -27,7 +27,7 @@ struct TextSettings {
   TextAnchor alignment = TextAnchor::Center;
   bool wrap = true;
   float lineSpacing = 1;
-  bool bestFit = false;    // shrink (down to minFontSize) until the text fits its box
+  bool bestFit = false;  // shrink (down to minFontSize) until the text fits its box
   float minFontSize = 12;
   bool operator==(const TextSettings&) const = default;
 };

@@ -17,8 +17,11 @@ const std::vector<FieldInfo>& BindingFields() {
 }  // namespace
 
 void FieldCodec<UiBinding>::Load(const Json& j, UiBinding& v, LoadContext& c) {
-  if (!j.is_object()) c.Fail("expected a binding like {\"target\": {\"ref\": \"HUD\"}, \"component\": ..., "
-                             "\"operation\": ...}, got " + j.dump());
+  if (!j.is_object())
+    c.Fail(
+        "expected a binding like {\"target\": {\"ref\": \"HUD\"}, \"component\": ..., "
+        "\"operation\": ...}, got " +
+        j.dump());
   LoadFields(BindingFields(), &v, j, c, c.where.field);
   UiBinding* binding = &v;
   LoadContext* ctx = &c;

@@ -19,7 +19,7 @@ class Log;
 struct UiPainter {
   const FontAtlas* font = nullptr;  // labels are skipped without one
   const IconAtlas* icons = nullptr;
-  Log* log = nullptr;                       // unknown sprite names are reported once
+  Log* log = nullptr;  // unknown sprite names are reported once
   std::unordered_set<std::string>* reported = nullptr;
   float textScale = 1;  // larger text grows every label by this
 

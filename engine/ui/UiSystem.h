@@ -35,8 +35,8 @@ struct UiPointer {
   bool down = false;  // went down this frame
   bool up = false;    // went up this frame
   bool held = false;
-  Vec2 pixel{0};      // screen pixels, y down
-  Vec2 position{0};   // canvas units, y up
+  Vec2 pixel{0};     // screen pixels, y down
+  Vec2 position{0};  // canvas units, y up
 };
 
 class UiSystem : public EngineSystem {

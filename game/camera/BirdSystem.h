@@ -11,9 +11,9 @@ namespace game {
 class BirdSystem : public eng::Component {
  public:
   // Level data.
-  float speed = 0.5f;        // legs per second
-  float rotateSpeed = 0.5f;  // turning rate
-  float moveSpeed = 5;       // rate of the chase
+  float speed = 0.5f;                            // legs per second
+  float rotateSpeed = 0.5f;                      // turning rate
+  float moveSpeed = 5;                           // rate of the chase
   std::vector<eng::Ref<eng::Transform>> points;  // the loop, at least two
   eng::Ref<eng::Transform> bird;
   eng::Ref<eng::Transform> target;  // the guide point

@@ -124,7 +124,8 @@ void CameraFollow::Follow() {
   }
   if (success) speedLerper = eng::Lerp(speedLerper, 0.0f, dt * kStopRate);
   closeUp = eng::MoveTowards(closeUp, zoom && closeUpStation ? 1.0f : 0.0f, dt * kCloseUpRate);
-  if (player) transform().SetPosition(eng::Lerp(transform().position(), FramedPoint(player->position()), dt * speedLerper));
+  if (player)
+    transform().SetPosition(eng::Lerp(transform().position(), FramedPoint(player->position()), dt * speedLerper));
   if (zoom)
     ZoomTowards(camZoomInPos, zoomInSpeed);
   else

@@ -26,7 +26,7 @@
 namespace eng {
 class Animator;
 class Camera;
-}
+}  // namespace eng
 
 namespace PlayerSystem {
 class BoatSystem;
@@ -38,22 +38,22 @@ class Station;
 
 class CameraFollow : public eng::Component {
  public:
-  static constexpr float kIntroRate = 0.01f;    // follow-rate ramp progress per second
-  static constexpr float kStopRate = 3;         // how fast the rig comes to rest once won
-  static constexpr float kStartHeight = 15;     // where the rig starts, above the player
-  static constexpr float kStartDistance = 15;   // and behind it
-  static constexpr float kShore = 1.2f;         // the islands' sand reaches this far past the ground
-  static constexpr float kLowestRow = 0.8f;     // of the screen, lowest the player is framed at
-  static constexpr float kCloseUpRate = 3;      // how fast the framing moves to a station and back
-  static constexpr float kCalmShowShare = 0.5f; // of the show's approach rate, with reduce motion
+  static constexpr float kIntroRate = 0.01f;     // follow-rate ramp progress per second
+  static constexpr float kStopRate = 3;          // how fast the rig comes to rest once won
+  static constexpr float kStartHeight = 15;      // where the rig starts, above the player
+  static constexpr float kStartDistance = 15;    // and behind it
+  static constexpr float kShore = 1.2f;          // the islands' sand reaches this far past the ground
+  static constexpr float kLowestRow = 0.8f;      // of the screen, lowest the player is framed at
+  static constexpr float kCloseUpRate = 3;       // how fast the framing moves to a station and back
+  static constexpr float kCalmShowShare = 0.5f;  // of the show's approach rate, with reduce motion
 
   // Level data.
-  float speed = 15;          // full follow rate, per second
-  float gateShowDist = 3;    // the gate explodes once the rig is this near the show point
-  float gateShowSpeed = 2;   // approach rate to the show point, per second
-  float gateShowDelay = 2;   // seconds at the gate after the explosion
-  float gateShowYPos = 2;    // show point height above the gate
-  float gateShowZPos = 2;    // show point distance from the gate towards -z
+  float speed = 15;         // full follow rate, per second
+  float gateShowDist = 3;   // the gate explodes once the rig is this near the show point
+  float gateShowSpeed = 2;  // approach rate to the show point, per second
+  float gateShowDelay = 2;  // seconds at the gate after the explosion
+  float gateShowYPos = 2;   // show point height above the gate
+  float gateShowZPos = 2;   // show point distance from the gate towards -z
   eng::Ref<eng::Transform> camTrans;
   eng::Ref<eng::Animator> camShaker;
   float zoomInSpeed = 2;
@@ -71,12 +71,12 @@ class CameraFollow : public eng::Component {
   float speedLerper = 0;
   float introTimer = 0;
   float gateTimer = 0;
-  eng::Ref<GateSystem> activeGate;  // named by the current show's announcement; may be none
-  eng::Ref<Station> closeUpStation;  // the station the player stands in
-  float closeUp = 0;                 // 0 frames the player, 1 the station
-  bool hasShore = false;             // the island's ground was found
-  float nearShore = 0;               // world z of the ground's near (-z) edge
-  float groundHeight = 0;            // its top
+  eng::Ref<GateSystem> activeGate;               // named by the current show's announcement; may be none
+  eng::Ref<Station> closeUpStation;              // the station the player stands in
+  float closeUp = 0;                             // 0 frames the player, 1 the station
+  bool hasShore = false;                         // the island's ground was found
+  float nearShore = 0;                           // world z of the ground's near (-z) edge
+  float groundHeight = 0;                        // its top
   std::vector<eng::Ref<GateSystem>> shownGates;  // each gate is shown once, however often announced
 
   static void Fields(eng::FieldList<CameraFollow>& f);

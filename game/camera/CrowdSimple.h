@@ -16,10 +16,10 @@ class CrowdSimple : public eng::Component {
   static constexpr float kArrived = 0.5f;
 
   // Level data.
-  float randomRange = 1;                   // members' spread around the target
-  float rotationSpeed = 10;                // members' turning rate
-  eng::Vec2 crowdSpeed{1, 2};              // target speed range, units per second
-  eng::Vec2 entitySpeed{1, 2};             // member speed range
+  float randomRange = 1;                    // members' spread around the target
+  float rotationSpeed = 10;                 // members' turning rate
+  eng::Vec2 crowdSpeed{1, 2};               // target speed range, units per second
+  eng::Vec2 entitySpeed{1, 2};              // member speed range
   eng::Vec2 entityScaleRandom{0.5f, 1.2f};  // member scale range
   eng::Ref<eng::Transform> startPos;
   eng::Ref<eng::Transform> endPos;

@@ -22,17 +22,17 @@ class RollSystem : public eng::Component {
 
   // Level data.
   eng::Ref<eng::SkinnedMeshRenderer> skinnedMeshRenderer;  // blend shape 0 follows the progress
-  eng::Ref<eng::MeshRenderer> mat;                           // whose texture tiling and offset follow curves
-  float blend = 0;                                           // progress, 0 to 100
-  eng::Curve tile;            // texture tiling over progress
-  eng::Curve offset;          // texture offset over progress
-  eng::Curve pivotPos;        // local height of pivot over progress
-  eng::Curve pivotPosB;       // local height of pivotB over progress
-  eng::Curve rootYPosition;   // world height of the object over progress
-  eng::Ref<eng::Transform> pivot;   // the rolling core
+  eng::Ref<eng::MeshRenderer> mat;                         // whose texture tiling and offset follow curves
+  float blend = 0;                                         // progress, 0 to 100
+  eng::Curve tile;                                         // texture tiling over progress
+  eng::Curve offset;                                       // texture offset over progress
+  eng::Curve pivotPos;                                     // local height of pivot over progress
+  eng::Curve pivotPosB;                                    // local height of pivotB over progress
+  eng::Curve rootYPosition;                                // world height of the object over progress
+  eng::Ref<eng::Transform> pivot;                          // the rolling core
   eng::Ref<eng::Transform> pivotB;
-  float rotateSpeed = -300;  // spin of the core, degrees per second
-  float blendSpeed = 10;     // progress per second
+  float rotateSpeed = -300;    // spin of the core, degrees per second
+  float blendSpeed = 10;       // progress per second
   eng::Vec2 posTester{2, -2};  // world x at progress 0 and at 100
 
   static void Fields(eng::FieldList<RollSystem>& f);

@@ -9,9 +9,7 @@ class Rotator : public eng::Component {
  public:
   eng::Vec3 direction{0};  // degrees per second about the object's own x, y and z axes
 
-  static void Fields(eng::FieldList<Rotator>& f) {
-    TIDY_FIELD(f, direction);
-  }
+  static void Fields(eng::FieldList<Rotator>& f) { TIDY_FIELD(f, direction); }
 
   void Update() override;
 };

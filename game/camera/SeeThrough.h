@@ -20,10 +20,10 @@ namespace game {
 class SeeThrough : public eng::Component {
  public:
   // Level data.
-  eng::Vec3 center{0, 1, 0};    // the box that hides, in the object's own space
+  eng::Vec3 center{0, 1, 0};  // the box that hides, in the object's own space
   eng::Vec3 halfSize{1, 1, 1};
-  float fadedAlpha = 0.3f;      // while in front of the character (0 hides it)
-  float fadeSpeed = 4;          // alpha per second
+  float fadedAlpha = 0.3f;  // while in front of the character (0 hides it)
+  float fadeSpeed = 4;      // alpha per second
 
   // State.
   float fade = 1;  // 1 drawn as authored, down to fadedAlpha

@@ -13,9 +13,7 @@ class SefDestruction : public eng::Component {
 
   eng::Vec2 life{3, 4};  // lifetime range, seconds
 
-  static void Fields(eng::FieldList<SefDestruction>& f) {
-    TIDY_FIELD(f, life);
-  }
+  static void Fields(eng::FieldList<SefDestruction>& f) { TIDY_FIELD(f, life); }
 
   void OnEnable() override;
 

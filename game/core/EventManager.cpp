@@ -16,9 +16,7 @@ void EventManager::Haptic(ImpactType type) { Vibration::Request(type); }
 
 void EventManager::OnSuccess() { Success.Raise(); }
 
-void EventManager::OnUnloadTrash() {
-  UnloadTrash.Raise();
-}
+void EventManager::OnUnloadTrash() { UnloadTrash.Raise(); }
 
 void EventManager::OnGetBrick() { GetBrick.Raise(); }
 
@@ -26,17 +24,13 @@ void EventManager::OnGate(bool enter, game::GateSystem* gateSystem) { GateSystem
 
 void EventManager::OnCountainerFull(bool full) { CountainerFull.Raise(full); }
 
-void EventManager::OnItemCollected(game::CollectedMode mode) {
-  ItemCollected.Raise(mode);
-}
+void EventManager::OnItemCollected(game::CollectedMode mode) { ItemCollected.Raise(mode); }
 
 void EventManager::OnStationPosition(eng::Vec3 position, bool enter, game::Station* station) {
   OnStation.Raise(position, enter, station);
 }
 
-void EventManager::OnUseBrick(eng::Vec3 dropPosition) {
-  UseBrick.Raise(dropPosition);
-}
+void EventManager::OnUseBrick(eng::Vec3 dropPosition) { UseBrick.Raise(dropPosition); }
 
 void EventManager::OnPickTool(game::ToolKind toolKind, eng::GameObject* obj, bool picked) {
   PickTool.Raise(toolKind, obj, picked);
@@ -48,13 +42,9 @@ void EventManager::OnEnterBoat(PlayerSystem::BoatSystem* boatPoint) {
   Haptic(ImpactType::Medium);
 }
 
-void EventManager::OnUnload(game::GameplayMode mode, int amount) {
-  CurrencyChanged.Raise(mode, amount);
-}
+void EventManager::OnUnload(game::GameplayMode mode, int amount) { CurrencyChanged.Raise(mode, amount); }
 
-void EventManager::OnCollectSeeds(int amount) {
-  CurrencyChanged.Raise(game::GameplayMode::Vacume, amount);
-}
+void EventManager::OnCollectSeeds(int amount) { CurrencyChanged.Raise(game::GameplayMode::Vacume, amount); }
 
 void EventManager::OnPutPlant(int amount) {
   if (CurrencyChanged.HandlerCount() == 0) return;

@@ -17,9 +17,7 @@ class Initialize : public eng::Component {
   // Initialised in this order.
   std::vector<eng::Ref<Managers::SDKManager>> managers;
 
-  static void Fields(eng::FieldList<Initialize>& f) {
-    TIDY_FIELD(f, managers);
-  }
+  static void Fields(eng::FieldList<Initialize>& f) { TIDY_FIELD(f, managers); }
 
   void Start() override;
   // The scene start-up loads for a saved level counter.

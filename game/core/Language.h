@@ -16,7 +16,7 @@ namespace game {
 // language's own name is the text "language.<code>".
 // New languages go at the end, so saved choices keep their language.
 inline constexpr std::array<std::string_view, 12> kLanguages{"en", "es", "pt-BR", "fr", "de", "it",
-                                                             "tr", "ru", "id", "ja", "ko", "zh-CN"};
+                                                             "tr", "ru", "id",    "ja", "ko", "zh-CN"};
 
 inline constexpr std::string_view kLanguageKey = "Language";
 

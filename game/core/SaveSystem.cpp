@@ -69,7 +69,9 @@ bool SaveSystem::Replaying() const { return Get(kReplaying) == 1; }
 void SaveSystem::SetRandomLevel(int scene) { Set(kRandomLevel, scene); }
 int SaveSystem::RandomLevel() const { return Get(kRandomLevel); }
 
-std::string SaveSystem::AllGamesPlayedKey(int total) { return "AllGamesOf_" + std::to_string(total) + "_Levels_Played"; }
+std::string SaveSystem::AllGamesPlayedKey(int total) {
+  return "AllGamesOf_" + std::to_string(total) + "_Levels_Played";
+}
 void SaveSystem::SetAllGamesPlayed(int total) { Set(AllGamesPlayedKey(total), 1); }
 bool SaveSystem::GetAllGamesPlayed(int total) const { return Get(AllGamesPlayedKey(total)) == 1; }
 
@@ -100,11 +102,16 @@ int SaveSystem::MachineSpeed() const { return Get(kMachineSpeed); }
 
 float SaveSystem::GetParameterLevel(game::ParameterMode mode) const {
   switch (mode) {
-    case game::ParameterMode::Capacity: return static_cast<float>(GetCapacityLevel());
-    case game::ParameterMode::ToolPower: return static_cast<float>(GetToolPower());
-    case game::ParameterMode::ToolRange: return static_cast<float>(GetToolRange());
-    case game::ParameterMode::MachineCapacity: return static_cast<float>(MachineCapacity());
-    case game::ParameterMode::MachineSpeed: return static_cast<float>(MachineSpeed());
+    case game::ParameterMode::Capacity:
+      return static_cast<float>(GetCapacityLevel());
+    case game::ParameterMode::ToolPower:
+      return static_cast<float>(GetToolPower());
+    case game::ParameterMode::ToolRange:
+      return static_cast<float>(GetToolRange());
+    case game::ParameterMode::MachineCapacity:
+      return static_cast<float>(MachineCapacity());
+    case game::ParameterMode::MachineSpeed:
+      return static_cast<float>(MachineSpeed());
   }
   return 0;
 }
@@ -143,7 +150,9 @@ void SaveSystem::SaveIslandFigures(std::string_view island, int seconds, int gol
   Set(IslandKey(kIslandFigures, island, "Seconds"), seconds);
   Set(IslandKey(kIslandFigures, island, "Gold"), gold);
 }
-int SaveSystem::IslandSeconds(std::string_view island) const { return Get(IslandKey(kIslandFigures, island, "Seconds")); }
+int SaveSystem::IslandSeconds(std::string_view island) const {
+  return Get(IslandKey(kIslandFigures, island, "Seconds"));
+}
 int SaveSystem::IslandGold(std::string_view island) const { return Get(IslandKey(kIslandFigures, island, "Gold")); }
 
 // The whole-scene "Gate_" record of an opened gate stays: it is not the island's.
@@ -182,18 +191,24 @@ bool SaveSystem::VibrationEnabled() const { return Haptics() != game::HapticsStr
 
 void SaveSystem::SetHaptics(game::HapticsStrength strength) {
   switch (strength) {
-    case game::HapticsStrength::Off: return Set(Vibration, disabled);
-    case game::HapticsStrength::Light: return Set(Vibration, light);
-    case game::HapticsStrength::Full: return Set(Vibration, enabled);
+    case game::HapticsStrength::Off:
+      return Set(Vibration, disabled);
+    case game::HapticsStrength::Light:
+      return Set(Vibration, light);
+    case game::HapticsStrength::Full:
+      return Set(Vibration, enabled);
   }
 }
 
 // An unknown stored value reads as full, like a save without the key.
 game::HapticsStrength SaveSystem::Haptics() const {
   switch (Get(Vibration)) {
-    case disabled: return game::HapticsStrength::Off;
-    case light: return game::HapticsStrength::Light;
-    default: return game::HapticsStrength::Full;
+    case disabled:
+      return game::HapticsStrength::Off;
+    case light:
+      return game::HapticsStrength::Light;
+    default:
+      return game::HapticsStrength::Full;
   }
 }
 

@@ -21,11 +21,16 @@ void VibrationManager::Init() {
 
 std::optional<VibrationManager::Pulse> VibrationManager::PulseOf(ImpactType impactType) {
   switch (impactType) {
-    case ImpactType::Rigid: return Pulse{15, 0.9f};
-    case ImpactType::Soft: return Pulse{20, 0.35f};
-    case ImpactType::Light: return Pulse{10, 0.25f};
-    case ImpactType::Medium: return Pulse{25, 0.6f};
-    case ImpactType::Heavy: return Pulse{40, 1.0f};
+    case ImpactType::Rigid:
+      return Pulse{15, 0.9f};
+    case ImpactType::Soft:
+      return Pulse{20, 0.35f};
+    case ImpactType::Light:
+      return Pulse{10, 0.25f};
+    case ImpactType::Medium:
+      return Pulse{25, 0.6f};
+    case ImpactType::Heavy:
+      return Pulse{40, 1.0f};
   }
   return std::nullopt;
 }

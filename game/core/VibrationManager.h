@@ -21,9 +21,7 @@ class VibrationManager : public SDKManager {
 
   static inline eng::Ref<VibrationManager> instance;
 
-  static void Fields(eng::FieldList<VibrationManager>& f) {
-    BaseFields(f);
-  }
+  static void Fields(eng::FieldList<VibrationManager>& f) { BaseFields(f); }
 
   void Init() override;
   // Light haptics play each pulse at this share of its strength and length.

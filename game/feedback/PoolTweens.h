@@ -22,11 +22,11 @@ namespace game {
 
 class PoolTweens : public eng::Component {
  public:
-  float collectSpeed = 5;      // flight fractions per second
-  float collectSpeedSlow = 1;  // the first leg slows down to this
-  int amount = 20;             // tokens, and number labels, in the pool
-  float randomPosStart = 0;    // scatter of the start point in x and y
-  float randomPos = 2;         // scatter of the turning point in x and y
+  float collectSpeed = 5;                  // flight fractions per second
+  float collectSpeedSlow = 1;              // the first leg slows down to this
+  int amount = 20;                         // tokens, and number labels, in the pool
+  float randomPosStart = 0;                // scatter of the start point in x and y
+  float randomPos = 2;                     // scatter of the turning point in x and y
   eng::Vec3 rescale{0.02f, 0.01f, 0.02f};  // local scale of a FakeCollect token
   eng::Ref<eng::GameObject> tweenSample;
   eng::Ref<eng::TextLabel> tweenTextSample;

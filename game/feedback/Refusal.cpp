@@ -83,7 +83,8 @@ eng::Routine Refusal::Shake() {
   shaking = true;
   const float amplitude = gameObject().GetComponent<eng::RectTransform>() ? kShakeCanvas : kShakeWorld;
   for (float t = 0; t < kShakeSeconds; t += time().unscaledDeltaTime) {
-    const float swing = std::sin(t / kShakeSeconds * 6 * std::numbers::pi_v<float>) * (1 - t / kShakeSeconds) * amplitude;
+    const float swing =
+        std::sin(t / kShakeSeconds * 6 * std::numbers::pi_v<float>) * (1 - t / kShakeSeconds) * amplitude;
     Place(rest + eng::Vec3(swing, 0, 0));
     co_await eng::NextFrame();
   }

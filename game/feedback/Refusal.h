@@ -1,7 +1,7 @@
 // What a refused press feels like: the pressed button shakes, the refused sound plays,
 // one pulse, and its price flashes red and says what is missing ("25 more", white on a
-// red tag, on one line) for a moment before the price comes back with its own look. Added to the button's object at the first refusal; works for screen
-// buttons (it shakes the RectTransform) and for buttons in the world (the transform).
+// red tag, on one line) for a moment before the price comes back with its own look. Added to the button's object at the
+// first refusal; works for screen buttons (it shakes the RectTransform) and for buttons in the world (the transform).
 //
 //   game::Refusal::On(button->gameObject()).Refuse(priceText.get(), price - golds);
 #pragma once
@@ -23,7 +23,7 @@ class Refusal : public eng::Component {
  public:
   static constexpr float kShakeSeconds = 0.35f;
   static constexpr float kMissingSeconds = 1.2f;
-  static constexpr float kShakeCanvas = 18;   // canvas units, for screen buttons
+  static constexpr float kShakeCanvas = 18;    // canvas units, for screen buttons
   static constexpr float kShakeWorld = 0.15f;  // world units, for buttons in the level
   // The flash: white on this red reads 5.6:1; a world label, on no tag, turns this red.
   static constexpr eng::Color kRefusedTag{0.776f, 0.157f, 0.157f, 1};

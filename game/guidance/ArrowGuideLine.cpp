@@ -191,16 +191,26 @@ void ArrowGuideLine::FollowBuildPhase() {
   const int trashes = currencyManager ? currencyManager->Trashes() : 0;
   const int waiting = brickMachine ? brickMachine->BricksCount() : 0;
   switch (BuildPhaseGoal(bricks, waiting, trashes, StarGateWantsTrash())) {
-    case BuildGoal::Zone: FindDecorative(); break;
-    case BuildGoal::CollectBricks: Point(Goal::BrickPickup, brickStationRecieve); break;
-    case BuildGoal::BringTrashes: Point(Goal::BrickDrop, brickStationUnload); break;
-    case BuildGoal::NearestTrash: FindTrashes(); break;
+    case BuildGoal::Zone:
+      FindDecorative();
+      break;
+    case BuildGoal::CollectBricks:
+      Point(Goal::BrickPickup, brickStationRecieve);
+      break;
+    case BuildGoal::BringTrashes:
+      Point(Goal::BrickDrop, brickStationUnload);
+      break;
+    case BuildGoal::NearestTrash:
+      FindTrashes();
+      break;
   }
 }
 
 void ArrowGuideLine::FollowState() {
   switch (state) {
-    case State::ShowBoat: Point(Goal::Boat, BoatPosition()); break;
+    case State::ShowBoat:
+      Point(Goal::Boat, BoatPosition());
+      break;
     case State::ShowGround:
       if (countainerIsFull) ChangeState(State::ShowStation, kRequestDelay);
       if (FollowLastPieces()) break;
@@ -217,7 +227,8 @@ void ArrowGuideLine::FollowState() {
       Point(Goal::Station, stationPosition);
       if (success) ChangeState(State::ShowBoat, kRequestDelay);
       break;
-    case State::Intro: break;
+    case State::Intro:
+      break;
   }
 }
 
@@ -318,7 +329,8 @@ bool ArrowGuideLine::ToWayGate() {
 }
 
 bool ArrowGuideLine::StarGateWantsTrash() const {
-  const bool closed = std::any_of(gates.begin(), gates.end(), [](const auto& g) { return g && g->StarMode() && !g->Exploded(); });
+  const bool closed =
+      std::any_of(gates.begin(), gates.end(), [](const auto& g) { return g && g->StarMode() && !g->Exploded(); });
   return closed && NearestTrash();
 }
 

@@ -51,8 +51,8 @@ BuildGoal BuildPhaseGoal(int bricks, int waitingBricks, int trashes, bool gateWa
 // What the guide points at.
 enum class Goal {
   None,
-  Litter,       // the nearest piece the island needs
-  Station,      // the selling station
+  Litter,   // the nearest piece the island needs
+  Station,  // the selling station
   Boat,
   Zone,         // a landmark that still takes bricks
   BrickPickup,  // the bricks waiting at the brick machine
@@ -68,8 +68,8 @@ TIDY_ENUM_NAMES(Goal, "None", "Litter", "Station", "Boat", "Zone", "BrickPickup"
 
 class ArrowGuideLine : public eng::Component {
  public:
-  static constexpr float kCloseRange = 2;     // nearer than this the arrow hides
-  static constexpr float kMarkerJump = 35;    // farther than this the marker jumps
+  static constexpr float kCloseRange = 2;   // nearer than this the arrow hides
+  static constexpr float kMarkerJump = 35;  // farther than this the marker jumps
   static constexpr float kRequestDelay = 0.2f;
   static constexpr float kToolDelay = 0.5f;
   // The last pieces of an island: this many, or this share of those laid, whichever is more.
@@ -83,9 +83,9 @@ class ArrowGuideLine : public eng::Component {
   eng::Ref<eng::GameObject> arrow;
   eng::Ref<eng::GameObject> marker;
   eng::Ref<eng::GameObject> dot;
-  float height = 0.5f;     // the arrow's line runs this high above the player and the goal
-  float radius = 1;        // farthest the arrow gets from the head point
-  float dotradius = 1;     // farthest the dot gets from the marker
+  float height = 0.5f;  // the arrow's line runs this high above the player and the goal
+  float radius = 1;     // farthest the arrow gets from the head point
+  float dotradius = 1;  // farthest the dot gets from the marker
 
   // State.
   bool decorateMode = false;  // build phase
@@ -106,9 +106,9 @@ class ArrowGuideLine : public eng::Component {
   eng::Ref<game::BrickMachine> brickMachine;
   std::vector<eng::Ref<eng::GameObject>> trahses;
   std::vector<eng::Ref<CreateSystem::CreateZone>> zones;
-  std::vector<eng::Ref<game::LockStation>> pads;          // stations for sale
-  std::vector<eng::Ref<game::IdleMachine>> machines;      // bought or not
-  std::vector<eng::Ref<game::IdleMachine>> calling;       // full once and not emptied since
+  std::vector<eng::Ref<game::LockStation>> pads;      // stations for sale
+  std::vector<eng::Ref<game::IdleMachine>> machines;  // bought or not
+  std::vector<eng::Ref<game::IdleMachine>> calling;   // full once and not emptied since
   std::vector<eng::Ref<game::GateSystem>> gates;
   std::vector<eng::Ref<PlayerSystem::CollectingZone>> beds;  // where seeds are planted
   bool gameOver = false;

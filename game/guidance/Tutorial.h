@@ -10,17 +10,17 @@ namespace TutorialSystem {
 
 // When a hint is shown. The numbers are level data: never reorder them.
 enum class StartMode {
-  StartLevel = 0,        // the level starts
-  CountainerFull = 1,    // the container-full event reports the container full
-  PickingTool = 2,       // a tool event arrives
-  Explode = 3,           // a gate-explosion event arrives
-  ToUnlockUpgrade = 4,   // the level starts and no upgrade has been bought yet
-  ToUnlockIdle = 5,      // no rule shows it; the scene may call ShowAgain
-  FirstSale = 6,         // the gold first covers an upgrade at the station while none has been bought yet
-  Upgraded = 7,          // the player leaves an upgrade station once an upgrade has been bought
+  StartLevel = 0,       // the level starts
+  CountainerFull = 1,   // the container-full event reports the container full
+  PickingTool = 2,      // a tool event arrives
+  Explode = 3,          // a gate-explosion event arrives
+  ToUnlockUpgrade = 4,  // the level starts and no upgrade has been bought yet
+  ToUnlockIdle = 5,     // no rule shows it; the scene may call ShowAgain
+  FirstSale = 6,        // the gold first covers an upgrade at the station while none has been bought yet
+  Upgraded = 7,         // the player leaves an upgrade station once an upgrade has been bought
 };
-TIDY_ENUM_NAMES(StartMode, "StartLevel", "CountainerFull", "PickingTool", "Explode", "ToUnlockUpgrade",
-                "ToUnlockIdle", "FirstSale", "Upgraded")
+TIDY_ENUM_NAMES(StartMode, "StartLevel", "CountainerFull", "PickingTool", "Explode", "ToUnlockUpgrade", "ToUnlockIdle",
+                "FirstSale", "Upgraded")
 
 // When a hint is hidden.
 enum class EndMode {
@@ -37,8 +37,7 @@ enum class EndMode {
   PickingSweeper = 10,     // a tool event names the sweeper
 };
 TIDY_ENUM_NAMES(EndMode, "PickingTool", "ReachToSellStation", "OnCollect", "OnPort", "UnlockUpgrade", "UnlockIdle",
-                "CleanATrash", "CountainerEmptied", "BoughtUpgrade", "GateOpened",
-                "PickingSweeper")
+                "CleanATrash", "CountainerEmptied", "BoughtUpgrade", "GateOpened", "PickingSweeper")
 
 bool IsKnown(StartMode mode);
 bool IsKnown(EndMode mode);
@@ -50,9 +49,9 @@ class Tutorial : public eng::Component {
   TutorialSystem::EndMode endMode = TutorialSystem::EndMode::OnCollect;
 
   // State.
-  bool showed = false;  // shown once; later shows are ignored
-  bool hided = false;   // hidden once; later hides and shows are ignored
-  bool aside = false;   // kept out of sight for a while
+  bool showed = false;      // shown once; later shows are ignored
+  bool hided = false;       // hidden once; later hides and shows are ignored
+  bool aside = false;       // kept out of sight for a while
   bool waitsAside = false;  // visible but for that
 
   static void Fields(eng::FieldList<Tutorial>& f);

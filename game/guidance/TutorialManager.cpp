@@ -21,9 +21,7 @@ namespace TutorialSystem {
 using game::StationMode;
 using Quillfern::Managers::EventManager;
 
-void TutorialManager::Fields(eng::FieldList<TutorialManager>& f) {
-  TIDY_FIELD(f, tutorials);
-}
+void TutorialManager::Fields(eng::FieldList<TutorialManager>& f) { TIDY_FIELD(f, tutorials); }
 
 void TutorialManager::Start() {
   GatherHints();

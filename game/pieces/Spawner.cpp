@@ -41,7 +41,9 @@ void Spawner::OnDestroy() {
 
 bool Spawner::ReadyToLayOut() {
   if (!spawnCornerStart || !spawnCornerEnd || !brush) {
-    ErrorData(!spawnCornerStart ? "spawnCornerStart" : !spawnCornerEnd ? "spawnCornerEnd" : "brush",
+    ErrorData(!spawnCornerStart ? "spawnCornerStart"
+              : !spawnCornerEnd ? "spawnCornerEnd"
+                                : "brush",
               "is not set; a spawner needs both corners and a brush to lay out pieces");
     return false;
   }
@@ -61,8 +63,7 @@ bool Spawner::PlayerIsInside(Vec3 point, float range) const {
   if (!spawnCornerStart || !spawnCornerEnd) return false;  // reported when laying out
   Vec3 start = spawnCornerStart->position();
   Vec3 end = spawnCornerEnd->position();
-  return point.x > start.x - range && point.x < end.x + range && point.z > start.z - range &&
-         point.z < end.z + range;
+  return point.x > start.x - range && point.x < end.x + range && point.z > start.z - range && point.z < end.z + range;
 }
 
 // ---- the list and its grid ----------------------------------------------------------
@@ -206,8 +207,7 @@ Piece* Spawner::PickSample() {
 }
 
 void Spawner::ReportTotal(int total) {
-  if (auto* currency = gameObject().scene().FindObjectOfType<CurrencyManager>())
-    currency->SetTotal(total);
+  if (auto* currency = gameObject().scene().FindObjectOfType<CurrencyManager>()) currency->SetTotal(total);
   infobar = "Total: " + std::to_string(total) +
             " calculated total: " + std::to_string(static_cast<int>(pieces.size()) * (level + 1));
 }

@@ -83,7 +83,7 @@ class Spawner : public eng::Component {
 
   std::vector<Piece*> pieces;
   bool creating = false;
-  PieceGrid grid;  // the same pieces as the list, by where they lie
+  PieceGrid grid;              // the same pieces as the list, by where they lie
   std::vector<Piece*> nearby;  // a query's scratch
   bool gridShaped = false;
 };

@@ -21,10 +21,10 @@ namespace PlayerSystem {
 
 class BoatSystem : public eng::Component {
  public:
-  eng::Ref<eng::Transform> boatPoint;       // the character's place; the tool model is attached here too
-  eng::Ref<eng::Transform> toolPoint;       // where the tool model flies to
-  eng::Ref<eng::Transform> countainerPoint;  // where the container flies to and stays
-  eng::Ref<eng::Animator> boatAnim;         // its object is the boat that sails
+  eng::Ref<eng::Transform> boatPoint;                   // the character's place; the tool model is attached here too
+  eng::Ref<eng::Transform> toolPoint;                   // where the tool model flies to
+  eng::Ref<eng::Transform> countainerPoint;             // where the container flies to and stays
+  eng::Ref<eng::Animator> boatAnim;                     // its object is the boat that sails
   std::vector<eng::Ref<eng::ParticleSystem>> foamWave;  // played when the boat sets off
   eng::Ref<eng::ParticleSystem> ripple;                 // played when the character lands
 

@@ -14,9 +14,7 @@ class CollectingZone : public eng::Component {
  public:
   game::GameplayMode mode = game::GameplayMode::Plant;  // what the character collects inside
 
-  static void Fields(eng::FieldList<CollectingZone>& f) {
-    TIDY_FIELD(f, mode);
-  }
+  static void Fields(eng::FieldList<CollectingZone>& f) { TIDY_FIELD(f, mode); }
 
   void Start() override;
   void OnTriggerEnter(eng::Collider& other) override;

@@ -13,7 +13,7 @@ namespace PlayerSystem {
 using eng::Color;
 
 namespace {
-constexpr float kFlashShare = 0.4f;    // how far the flash colour leans to the gradient
+constexpr float kFlashShare = 0.4f;  // how far the flash colour leans to the gradient
 constexpr float kFlashSeconds = 0.1f;
 constexpr Color kShrinkFlash{0, 1, 0, 1};
 }  // namespace

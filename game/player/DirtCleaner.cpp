@@ -22,7 +22,7 @@ void DirtCleaner::Fields(eng::FieldList<DirtCleaner>& f) {
   TIDY_FIELD(f, brushEnd);
   TIDY_FIELD(f, brushRoot);
   TIDY_FIELD(f, brushAccuracy, eng::Range(kMinBrushPoints, 1000));  // objects made at start
-  TIDY_FIELD(f, clearRange, eng::Range(0.01, 50));  // none or below 0 sweeps nothing
+  TIDY_FIELD(f, clearRange, eng::Range(0.01, 50));                  // none or below 0 sweeps nothing
   TIDY_FIELD(f, sweepingEffect);
   TIDY_FIELD(f, sweeperRoot);
 }

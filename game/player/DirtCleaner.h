@@ -30,7 +30,7 @@ class DirtCleaner : public eng::Component {
  public:
   static constexpr int kMinBrushPoints = 2;
   static constexpr int kDefaultBrushPoints = 10;
-  static constexpr float kCleaningTime = 0.5f;    // "Cleaning" stays up this long after a sweep
+  static constexpr float kCleaningTime = 0.5f;   // "Cleaning" stays up this long after a sweep
   static constexpr float kRangeStretch = 0.15f;  // blade x scale per tool-range level
 
   // Level data.

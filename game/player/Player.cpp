@@ -30,8 +30,8 @@ using game::Spawner;
 using Quillfern::Managers::EventManager;
 
 namespace {
-constexpr float kPushRangeSpeed = 5;   // the push range swells and shrinks every 0.4 s
-constexpr float kFlightSpeed = 5;      // each leg of a collected piece takes 0.2 s
+constexpr float kPushRangeSpeed = 5;  // the push range swells and shrinks every 0.4 s
+constexpr float kFlightSpeed = 5;     // each leg of a collected piece takes 0.2 s
 constexpr Vec3 kSeedScale{0.25f, 0.25f, 0.25f};
 constexpr float kSeedAhead = 2;        // seed spots are measured this far ahead of the head
 constexpr float kGrowSink = 0.1f;      // a growing plant rises from this far below its spot
@@ -114,9 +114,7 @@ float Player::Range() const {
   return p ? p->AmountFloat(Quillfern::Utilities::SaveSystem(engine())) : 0.0f;
 }
 
-float Player::ToolPower() const {
-  return currencyManager ? static_cast<float>(currencyManager->ToolPower()) : 0.0f;
-}
+float Player::ToolPower() const { return currencyManager ? static_cast<float>(currencyManager->ToolPower()) : 0.0f; }
 
 Vec3 Player::SpawnPoint() const {
   const eng::Transform* head = reference.Head(withTool);
@@ -176,9 +174,7 @@ bool Player::CollectsNearby() const {
   return currentCurrencyMode == GameplayMode::Vacume || currentCurrencyMode == GameplayMode::Plant;
 }
 
-Vec3 Player::CollectPoint() const {
-  return currentCurrencyMode == GameplayMode::Plant ? PlantPoint() : VacumePoint();
-}
+Vec3 Player::CollectPoint() const { return currentCurrencyMode == GameplayMode::Plant ? PlantPoint() : VacumePoint(); }
 
 // One query per spawner near the character, wide enough for the squash and the
 // vacuum both; each pass then tests the exact distance.
@@ -232,8 +228,7 @@ void Player::FindInteractPieces() {
 }
 
 void Player::InListOrder(std::vector<Piece*>& list) {
-  std::sort(list.begin(), list.end(),
-            [](Piece* a, Piece* b) { return a->GridSlot().order < b->GridSlot().order; });
+  std::sort(list.begin(), list.end(), [](Piece* a, Piece* b) { return a->GridSlot().order < b->GridSlot().order; });
   list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 

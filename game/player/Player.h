@@ -48,7 +48,7 @@ class Player : public eng::Component, public game::SuctionSource {
 
   REF reference;
   game::GameplayMode currentCurrencyMode = game::GameplayMode::Vacume;  // the only kind it takes
-  bool vacuming = false;  // tool in the hands, slower walk
+  bool vacuming = false;                                                // tool in the hands, slower walk
 
   static void Fields(eng::FieldList<Player>& f);
 
@@ -142,7 +142,7 @@ class Player : public eng::Component, public game::SuctionSource {
   eng::Ref<game::StationContact> playerCollider;
   bool onBoat = false;
   eng::RoutineHandle stoppingVacume;
-  bool oneTimeTurnOffVacume = false;  // a stop routine runs since the last pull
+  bool oneTimeTurnOffVacume = false;          // a stop routine runs since the last pull
   std::vector<eng::Ref<game::Piece>> pieces;  // the container's content, the newest last
   // Pieces being pulled without being taken yet: as of the last frame, and as the scan
   // of this frame finds them (the set mirrors that list for lookups).

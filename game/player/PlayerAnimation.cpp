@@ -10,9 +10,7 @@ namespace PlayerSystem {
 
 using Quillfern::Managers::EventManager;
 
-void PlayerAnimation::Fields(eng::FieldList<PlayerAnimation>& f) {
-  TIDY_FIELD(f, anim);
-}
+void PlayerAnimation::Fields(eng::FieldList<PlayerAnimation>& f) { TIDY_FIELD(f, anim); }
 
 void PlayerAnimation::Start() {
   gameManager = gameObject().scene().FindObjectOfType<Quillfern::Managers::GameManager>();

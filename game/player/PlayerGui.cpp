@@ -11,9 +11,7 @@ namespace PlayerSystem {
 
 using Quillfern::Managers::EventManager;
 
-void PlayerGui::Fields(eng::FieldList<PlayerGui>& f) {
-  TIDY_FIELD(f, counterText);
-}
+void PlayerGui::Fields(eng::FieldList<PlayerGui>& f) { TIDY_FIELD(f, counterText); }
 
 void PlayerGui::Start() {
   Subscribe(EventManager::OnBoat, &PlayerGui::OnEnterBoat);

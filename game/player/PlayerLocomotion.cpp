@@ -64,7 +64,7 @@ eng::Vec3 AlongBlocks(eng::PhysicsWorld& world, eng::Vec3 at, eng::Vec3 toward, 
     eng::Collider* collider;
     eng::Vec3 normal;
   };
-  auto facesAhead = [&](eng::Vec3 direction, Face (&out)[8]) {
+  auto facesAhead = [&](eng::Vec3 direction, Face(&out)[8]) {
     eng::Collider* near[8];
     const int count = world.OverlapSphere(knee + direction * (reach - PlayerLocomotion::kBodyRadius),
                                           PlayerLocomotion::kBodyRadius, near, false);
@@ -93,7 +93,8 @@ eng::Vec3 AlongBlocks(eng::PhysicsWorld& world, eng::Vec3 at, eng::Vec3 toward, 
   const eng::Vec3 side{-normal.z, 0, normal.x};
   eng::Vec3 along = toward - glm::dot(toward, normal) * normal;
   const bool headOn = -glm::dot(toward, normal) >= kHeadOn;
-  if (glm::length(along) < 1e-3f) along = glm::dot(side, knee - first->collider->worldShape().center) >= 0 ? side : -side;
+  if (glm::length(along) < 1e-3f)
+    along = glm::dot(side, knee - first->collider->worldShape().center) >= 0 ? side : -side;
   along = glm::normalize(along);
   // A corner: the slide would run into another face; the other way along this one, if open.
   auto blockedBesides = [&](eng::Vec3 direction) {
@@ -223,8 +224,8 @@ void PlayerLocomotion::Move() {
   eng::Vec3 toward = eng::Normalized(reference->TargetPoint()->position() - p);
   const float factor = player && player->Vacuming() ? reference->MovementSpeed() : reference->RunSpeed();
   if (auto* world = engine().Get<eng::PhysicsWorld>())
-    toward = AlongBlocks(*world, p, toward, kBodyRadius + time().deltaTime * factor * time().deltaTime + kBlockLook,
-                         slide);
+    toward =
+        AlongBlocks(*world, p, toward, kBodyRadius + time().deltaTime * factor * time().deltaTime + kBlockLook, slide);
   body.SetVelocity(toward * time().deltaTime * factor);
   reference->Pivot()->SetLocalScale(eng::Vec3(speed));
 }

@@ -12,7 +12,8 @@ void ToolSpawner::Start() {
   if (toolObj)
     toolObj->SetActive(true);
   else
-    ErrorData("tools", std::string("has no model for its tool ") + eng::EnumName(toolKind) + "; it flies in from the hands");
+    ErrorData("tools",
+              std::string("has no model for its tool ") + eng::EnumName(toolKind) + "; it flies in from the hands");
 }
 
 }  // namespace PlayerSystem

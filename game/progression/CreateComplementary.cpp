@@ -9,10 +9,10 @@ using eng::Ref;
 using eng::Vec3;
 
 namespace {
-constexpr float kDropHeight = 2;     // finishing objects fall from this far above
-constexpr float kTreeDepth = 7.1f;   // trees rise from this far below
-constexpr float kTreeTurns = 6000;   // degrees of yaw a tree starts off by
-constexpr float kPlantRoll = 4000;   // degrees about x a plant starts off by
+constexpr float kDropHeight = 2;    // finishing objects fall from this far above
+constexpr float kTreeDepth = 7.1f;  // trees rise from this far below
+constexpr float kTreeTurns = 6000;  // degrees of yaw a tree starts off by
+constexpr float kPlantRoll = 4000;  // degrees about x a plant starts off by
 
 void Show(eng::Transform& t, bool shown) { t.gameObject().SetActive(shown); }
 }  // namespace
@@ -51,9 +51,9 @@ eng::Routine CreateComplementary::CompleteRoutine() {
     std::vector<Ref<eng::Transform>>* list;
     eng::Routine (CreateComplementary::*routine)(Ref<eng::Transform>);
   };
-  for (const Step& step : {Step{&completingObjects, &CreateComplementary::MoveRoutine},
-                           Step{&trees, &CreateComplementary::TreeRoutine},
-                           Step{&plants, &CreateComplementary::BarkRoutine}}) {
+  for (const Step& step :
+       {Step{&completingObjects, &CreateComplementary::MoveRoutine}, Step{&trees, &CreateComplementary::TreeRoutine},
+        Step{&plants, &CreateComplementary::BarkRoutine}}) {
     while (!step.list->empty()) {
       Ref<eng::Transform> object = step.list->back();
       step.list->pop_back();

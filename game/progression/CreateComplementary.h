@@ -15,8 +15,8 @@ class CreateComplementary : public eng::Component {
   static constexpr float kStartDelay = 0.7f;
   static constexpr float kNextObject = 0.1f;
 
-  float speed = 5;      // a finishing object's drop
-  float growSpeed = 1;  // a tree's rise and a plant's growth
+  float speed = 5;                                            // a finishing object's drop
+  float growSpeed = 1;                                        // a tree's rise and a plant's growth
   eng::Curve interpolation = eng::Curve::Linear(0, 0, 1, 1);  // easing of every movement
   std::vector<eng::Ref<eng::Transform>> completingObjects;    // dropped in from above
   std::vector<eng::Ref<eng::Transform>> plants;               // unfolded and grown

@@ -20,7 +20,7 @@ class CreateManager : public eng::Component {
  public:
   std::vector<eng::Ref<CreateZone>> createZones;
   eng::Ref<CreateComplementary> complementary;  // the completion show
-  float height = 5;  // where the show is placed; the zones' art sinks this much (plus 0.1)
+  float height = 5;                             // where the show is placed; the zones' art sinks this much (plus 0.1)
   bool testFind = false;
   eng::Ref<game::CurrencyManager> currencyManager;
   int totalComplete = 0;

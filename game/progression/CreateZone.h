@@ -30,27 +30,27 @@ class CreateZone : public eng::Component {
   static constexpr float kRiseRate = 5;        // a rise lasts a fifth of a second
 
   static constexpr int kMaxNeed = 1000;  // bricks: far more than any island's trash makes
-  int need = 10;  // bricks the zone needs
-  eng::Ref<eng::TextLabel> needText;  // bricks still needed
+  int need = 10;                         // bricks the zone needs
+  eng::Ref<eng::TextLabel> needText;     // bricks still needed
   float range = 5;
-  eng::Ref<eng::Transform> mainArt;  // rises out of the ground
-  eng::Ref<eng::Transform> artHead;  // top of the art; its height is the zone's Height
-  std::vector<eng::Ref<eng::GameObject>> woodsA;  // two pieces: the pattern of every A layer
-  std::vector<eng::Ref<eng::GameObject>> woodsB;  // two pieces: the pattern of every B layer
-  eng::Ref<eng::ParticleSystem> explode;          // played as the scaffold comes down
+  eng::Ref<eng::Transform> mainArt;                  // rises out of the ground
+  eng::Ref<eng::Transform> artHead;                  // top of the art; its height is the zone's Height
+  std::vector<eng::Ref<eng::GameObject>> woodsA;     // two pieces: the pattern of every A layer
+  std::vector<eng::Ref<eng::GameObject>> woodsB;     // two pieces: the pattern of every B layer
+  eng::Ref<eng::ParticleSystem> explode;             // played as the scaffold comes down
   std::vector<eng::Ref<eng::GameObject>> uiObjects;  // hidden when complete
   eng::Ref<CreateManager> manager;
   int collected = 0;
   float startPos = 0;  // the art's height as laid out
   float downPos = 0;   // the art's sunk height
   int id = 0;
-  bool canCreate = true;    // still takes bricks
-  bool canCollect = false;  // the player stands in the zone
+  bool canCreate = true;         // still takes bricks
+  bool canCollect = false;       // the player stands in the zone
   float woodsHeight = 0.43f;     // one scaffold layer
   float woodsIndicator = 0.43f;  // height the scaffold has reached
   bool woodsAMode = true;        // the next layer is an A layer
   eng::Ref<game::CurrencyManager> currencyManager;
-  bool deleting = false;  // the scaffold is coming down
+  bool deleting = false;                            // the scaffold is coming down
   std::vector<eng::Ref<eng::GameObject>> allwoods;  // scaffold pieces laid, in landing order
 
   static void Fields(eng::FieldList<CreateZone>& f);

@@ -27,7 +27,9 @@ constexpr float kLabelRise = 3;                // units the label flies up
 constexpr float kLabelSpin = 1000;             // degrees per second about its up axis
 constexpr int kMinPush = 100, kMaxPush = 200;  // force on each debris piece, along forward
 
-std::string Percent(const eng::Engine& engine, int value) { return Phrase(engine, "number.percent", {{"percent", value}}); }
+std::string Percent(const eng::Engine& engine, int value) {
+  return Phrase(engine, "number.percent", {{"percent", value}});
+}
 }  // namespace
 
 void GateSystem::Fields(eng::FieldList<GateSystem>& f) {

@@ -72,7 +72,7 @@ class GateSystem : public eng::Component, public Quillfern::Managers::LevelGate 
   bool oneTimeStarGateOpened = false;  // a star gate announces its target once
   bool playerNear = false;             // closed, and the player within tipShowRange (checked each second)
   bool playerAtPanel = false;          // the player stands in the volume: the HUD's panel speaks for the gate
-  std::string saveName;  // the level's scene name
+  std::string saveName;                // the level's scene name
 
   static void Fields(eng::FieldList<GateSystem>& f);
 

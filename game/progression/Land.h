@@ -20,7 +20,7 @@ class Land : public eng::Component {
   static constexpr float kRiseDepth = 2;  // units below its place a tile starts
   static constexpr float kRiseSpeed = 3;  // a third of a second
 
-  float createDist = 0.5f;  // a side this near another tile's place touches it
+  float createDist = 0.5f;                       // a side this near another tile's place touches it
   std::vector<eng::Ref<eng::GameObject>> games;  // look variants; one is shown
   std::vector<eng::Ref<LandParts>> allparts;     // side parts
 

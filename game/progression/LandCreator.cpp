@@ -16,9 +16,7 @@ namespace LandSystem {
 
 using eng::Vec3;
 
-void LandCreator::Fields(eng::FieldList<LandCreator>& f) {
-  TIDY_FIELD(f, landSample);
-}
+void LandCreator::Fields(eng::FieldList<LandCreator>& f) { TIDY_FIELD(f, landSample); }
 
 // The signs' prices read in the language just chosen.
 void LandCreator::Methods(eng::MethodList<LandCreator>& m) { m("RefreshTexts", &LandCreator::ShowPrices); }

@@ -21,8 +21,7 @@ void MouseClick::Fields(eng::FieldList<MouseClick>& f) {
 
 void MouseClick::Start() {
   if (!target) WarnData("target", "is not set; taps go nowhere");
-  if (myRenderer && mat.size() < 2)
-    WarnData("mat", "needs 2 materials (normal, pointer on it); the look stays");
+  if (myRenderer && mat.size() < 2) WarnData("mat", "needs 2 materials (normal, pointer on it); the look stays");
   ShowOver(false);
 }
 

@@ -17,8 +17,8 @@ class Painter : public eng::Component {
 
   eng::Ref<eng::Text> fpsDisplay;
   eng::Ref<eng::Slider> slider;
-  float range = 0.3f;                  // kept for the bench's data; unused
-  eng::Ref<eng::GameObject> brush;     // kept for the bench's data; unused
+  float range = 0.3f;               // kept for the bench's data; unused
+  eng::Ref<eng::GameObject> brush;  // kept for the bench's data; unused
   eng::Ref<eng::GameObject> resetterObject;
   eng::Ref<eng::GameObject> ground;
   float delay = 0.2f;  // seconds between readout updates

@@ -47,7 +47,8 @@ bool TrashSpawner::CheckLevelData(std::vector<eng::GameObject*>& samples) {
     return false;
   }
   if (radius / space > kMaxSteps) {
-    ErrorData("space", std::to_string(space) + " is too fine for radius " + std::to_string(radius) + "; it lays nothing");
+    ErrorData("space",
+              std::to_string(space) + " is too fine for radius " + std::to_string(radius) + "; it lays nothing");
     return false;
   }
   for (auto& sample : sampleTrashes)

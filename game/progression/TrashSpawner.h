@@ -19,7 +19,7 @@ class TrashSpawner : public eng::Component {
   float radius = 2;  // of the disc
   float space = 1;   // grid spacing; above 0
   std::vector<eng::Ref<eng::GameObject>> sampleTrashes;
-  std::vector<eng::Vec3> points;  // the grid points inside the disc
+  std::vector<eng::Vec3> points;          // the grid points inside the disc
   eng::Ref<game::GateSystem> gateSystem;  // priced by the pieces laid; may be unset
 
   static void Fields(eng::FieldList<TrashSpawner>& f);

@@ -40,7 +40,7 @@ inline constexpr std::string_view Tap = "Tap";
 // The islands' moods, one for each island in order, each with its music loop
 // "Music" + mood: its own key, tempo, metre and instrument.
 inline constexpr std::array<std::string_view, 10> kMoods = {"Meadow", "Tropical", "Autumn", "Brickworks", "Clockwork",
-                                                            "Quarry",  "Marsh",    "Garden", "Dunes",      "Lantern"};
+                                                            "Quarry", "Marsh",    "Garden", "Dunes",      "Lantern"};
 std::string MusicOf(std::string_view mood);
 bool IsMood(std::string_view mood);
 

@@ -105,9 +105,7 @@ void GameSounds::Update() {
   FollowTaps();
 }
 
-float GameSounds::Load01() const {
-  return player ? player->TankLoad() : 0.0f;
-}
+float GameSounds::Load01() const { return player ? player->TankLoad() : 0.0f; }
 
 // The hum runs while the tool is out and rises with the load.
 void GameSounds::FollowSuction() {

@@ -105,7 +105,7 @@ class GameSounds : public eng::Component {
   eng::VoiceId music = 0;
   int popsThisFrame = 0;
   std::vector<bool> coinsFlying;
-  int cascade = 0;       // coins landed in the current cascade
+  int cascade = 0;         // coins landed in the current cascade
   float cascadeQuiet = 0;  // seconds since the last coin landed
   int64_t clicksSeen = 0;
   uint32_t jitter = 0x9e3779b9u;

@@ -117,8 +117,8 @@ Piece* AiMachine::FindClosestPiece() const {
   const eng::Transform* end = station->EndPoint();
   if (!start || !end) {
     if (!warnedNoRectangle)
-      WarnData("station", "station " + station->name() +
-                                  " has no working rectangle (its startPoint, endPoint); it takes nothing");
+      WarnData("station",
+               "station " + station->name() + " has no working rectangle (its startPoint, endPoint); it takes nothing");
     warnedNoRectangle = true;
     return nullptr;
   }

@@ -22,7 +22,7 @@ class BrickMachine : public eng::Component {
   static constexpr float kMakeStep = 0.8f;  // seconds per brick
   static constexpr float kFallRate = 5;     // a new brick's fall lasts a fifth of a second
 
-  float space = 0.5f;  // height step of the stacks
+  float space = 0.5f;                      // height step of the stacks
   eng::Ref<eng::TextLabel> creatingTexts;  // trash waiting to become bricks
   eng::Ref<eng::TextLabel> readyTexts;     // bricks ready
   int trashes = 0;
@@ -30,7 +30,7 @@ class BrickMachine : public eng::Component {
   eng::Ref<eng::Transform> brickCreatePos;            // where a new brick pops out
   eng::Curve brickCreateCurve;                        // extra height over the fall
   eng::Ref<eng::GameObject> brickSample;
-  int switcher = 0;  // stack of the next brick
+  int switcher = 0;                               // stack of the next brick
   std::vector<eng::Ref<eng::GameObject>> bricks;  // ready, oldest first
 
   static void Fields(eng::FieldList<BrickMachine>& f);

@@ -20,7 +20,10 @@ void Conveyor::Fields(eng::FieldList<Conveyor>& f) {
 
 void Conveyor::Start() {
   if (!spawner || !from || !to)
-    WarnData(!spawner ? "spawner" : !from ? "from" : "to", "is not set (a belt needs a spawner and both ends); the belt stands");
+    WarnData(!spawner ? "spawner"
+             : !from  ? "from"
+                      : "to",
+             "is not set (a belt needs a spawner and both ends); the belt stands");
 }
 
 void Conveyor::Update() {

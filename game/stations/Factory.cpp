@@ -1,10 +1,10 @@
 #include "game/stations/Factory.h"
 
-#include "game/core/Phrase.h"
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/render/TextLabel.h"
+#include "game/core/Phrase.h"
 
 namespace game {
 
@@ -28,8 +28,7 @@ void Factory::Start() {
     needToCreate = 1;
   }
   if (!product) WarnData("product", "no product template; it only counts");
-  if (points.empty())
-    WarnData("points", "no slots; products stay where they are made");
+  if (points.empty()) WarnData("points", "no slots; products stay where they are made");
   ShowInfo();
 }
 

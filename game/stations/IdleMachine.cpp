@@ -57,9 +57,8 @@ void IdleMachine::Start() {
     parameter_speed = settings->Parameter(ParameterMode::MachineSpeed);
   }
   if (!parameter_capacity || !parameter_speed)
-    WarnData("", "the settings lack the machine parameters; it keeps a capacity of " +
-                           std::to_string(machineCapacity) + " and makes a piece every " +
-                           std::to_string(static_cast<int>(kFallbackInterval)) + " s");
+    WarnData("", "the settings lack the machine parameters; it keeps a capacity of " + std::to_string(machineCapacity) +
+                     " and makes a piece every " + std::to_string(static_cast<int>(kFallbackInterval)) + " s");
   if (!head) WarnData("head", "no output point; pieces start at the machine");
   if (!pieceSam) WarnData("pieceSam", "no piece template; it makes nothing");
   machineCapacity = CapacityAmount();

@@ -29,11 +29,11 @@ class PlayerCollider : public eng::Component, public StationContact {
   game::StationMode mode = game::StationMode::Collecter;
   std::shared_ptr<Quillfern::Utilities::GameSettings> gameSetting;
   eng::Ref<game::TrashSystem> trashSystem;
-  int trashes = 0;  // tokens collected so far; only grows
+  int trashes = 0;                         // tokens collected so far; only grows
   eng::Ref<eng::Transform> trahsesTarget;  // where flying tokens aim, on the character
   bool inbrickStation = false;
   eng::Ref<game::BrickMachine> brickMachine;  // the first one met, kept for the level
-  eng::Curve collectToolCurve;  // extra height over a token's flight
+  eng::Curve collectToolCurve;                // extra height over a token's flight
 
   static void Fields(eng::FieldList<PlayerCollider>& f);
 

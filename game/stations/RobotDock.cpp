@@ -15,8 +15,7 @@ void RobotDock::Fields(eng::FieldList<RobotDock>& f) {
 
 void RobotDock::Start() {
   if (robots.empty()) WarnData("robots", "is empty; no robot comes out");
-  if (!station && level < 1)
-    WarnData("station", "neither a station nor a level (field level) is set; it does nothing");
+  if (!station && level < 1) WarnData("station", "neither a station nor a level (field level) is set; it does nothing");
   StartRoutine(Launch());
 }
 

@@ -87,7 +87,8 @@ void HudClearance::Show(bool shown) {
   if (covered_ == !shown) return;
   covered_ = !shown;
   for (eng::Component* c : gameObject().GetComponentsInChildren<eng::Component>(true))
-    if (dynamic_cast<eng::SpriteRenderer*>(c) || dynamic_cast<eng::TextLabel*>(c) || dynamic_cast<eng::MeshRenderer*>(c))
+    if (dynamic_cast<eng::SpriteRenderer*>(c) || dynamic_cast<eng::TextLabel*>(c) ||
+        dynamic_cast<eng::MeshRenderer*>(c))
       c->SetEnabled(shown);
 }
 

@@ -32,7 +32,8 @@ void HudSummary::Update() {
 std::string HudSummary::Line() const {
   eng::Scene& scene = gameObject().scene();
   std::string line;
-  if (const auto* ui = scene.FindObjectOfType<UiManager>()) Sentence(line, ui->levelText ? ui->levelText->text : std::string());
+  if (const auto* ui = scene.FindObjectOfType<UiManager>())
+    Sentence(line, ui->levelText ? ui->levelText->text : std::string());
   const auto* currency = scene.FindObjectOfType<CurrencyManager>();
   const eng::GameObject* playerObject = scene.FindWithTag("Player");
   const auto* player = playerObject ? playerObject->GetComponent<PlayerSystem::Player>() : nullptr;

@@ -31,7 +31,8 @@ std::vector<eng::Vec3> KeepOnScreen::Corners(eng::Vec3 world) const {
   const eng::Vec3 offset = world - transform().position();
   for (const HudClearance* card : gameObject().GetComponentsInChildren<HudClearance>())
     for (float x : {-card->halfSize.x, card->halfSize.x})
-      for (float y : {-card->halfSize.y, card->halfSize.y}) corners.push_back(card->transform().TransformPoint({x, y, 0}) + offset);
+      for (float y : {-card->halfSize.y, card->halfSize.y})
+        corners.push_back(card->transform().TransformPoint({x, y, 0}) + offset);
   const eng::Renderer* renderer = engine().Get<eng::Renderer>();
   if (!renderer) return corners;
   // Hidden texts too: the clearance hides a cut one, and it must still be brought in.

@@ -21,7 +21,8 @@ float ReadableSize::Growth(const eng::Camera& camera) const {
     const eng::Vec3 up = label->faceCamera ? camera.transform().up() : t.up();
     const float fit = renderer ? renderer->FitScale(*label) : 1;  // shrunk into its box
     const float cap = label->size * fit * capShare * t.lossyScale().y;
-    const eng::Vec3 low = camera.WorldToScreenPoint(t.position()), high = camera.WorldToScreenPoint(t.position() + up * cap);
+    const eng::Vec3 low = camera.WorldToScreenPoint(t.position()),
+                    high = camera.WorldToScreenPoint(t.position() + up * cap);
     if (low.z <= 0 || high.z <= 0) continue;
     const float pixels = glm::length(eng::Vec2(high - low));
     if (pixels > 1e-3f) growth = std::max(growth, least / pixels);

@@ -3,8 +3,8 @@
 // kLeastCapHeight pixels tall on the HUD's 1080 x 1920 reference screen (12 CSS pixels
 // on a phone of device pixel ratio 3), up to maxScale; farther off it eases down to a
 // smaller least size (kFarCapHeight), so signs across the island do not crowd the view
-// yet can still be read, and it is never drawn smaller than laid out. It multiplies whatever scale the sign has this frame, so a tip
-// that grows open or a label that flies off keeps its animation.
+// yet can still be read, and it is never drawn smaller than laid out. It multiplies whatever scale the sign has this
+// frame, so a tip that grows open or a label that flies off keeps its animation.
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"

@@ -1,10 +1,10 @@
 #include "engine/core/Reflect.h"
 #include "game/ui/BuyButton.h"
 #include "game/ui/HudClearance.h"
+#include "game/ui/HudSummary.h"
 #include "game/ui/KeepOnScreen.h"
 #include "game/ui/PlayerUpgradeUi.h"
 #include "game/ui/ReadableSize.h"
-#include "game/ui/HudSummary.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UiManager.h"
 

@@ -34,9 +34,12 @@ void ShowHaptics(const eng::Ref<eng::Image>& button, const eng::Ref<eng::Text>& 
 }
 game::HapticsStrength NextStrength(game::HapticsStrength s) {
   switch (s) {
-    case game::HapticsStrength::Off: return game::HapticsStrength::Light;
-    case game::HapticsStrength::Light: return game::HapticsStrength::Full;
-    case game::HapticsStrength::Full: return game::HapticsStrength::Off;
+    case game::HapticsStrength::Off:
+      return game::HapticsStrength::Light;
+    case game::HapticsStrength::Light:
+      return game::HapticsStrength::Full;
+    case game::HapticsStrength::Full:
+      return game::HapticsStrength::Off;
   }
   return game::HapticsStrength::Full;
 }
@@ -68,8 +71,8 @@ void SettingsPanel::Methods(eng::MethodList<SettingsPanel>& m) {
       "ToggleMusic", &SettingsPanel::ToggleMusic)("ToggleVibration", &SettingsPanel::ToggleVibration)(
       "ToggleReduceMotion", &SettingsPanel::ToggleReduceMotion)("ToggleLargerText", &SettingsPanel::ToggleLargerText)(
       "ToggleConsent", &SettingsPanel::ToggleConsent)("NextLanguage", &SettingsPanel::NextLanguage)(
-      "AskReset", &SettingsPanel::AskReset)(
-      "CancelReset", &SettingsPanel::CancelReset)("ConfirmReset", &SettingsPanel::ConfirmReset);
+      "AskReset", &SettingsPanel::AskReset)("CancelReset", &SettingsPanel::CancelReset)("ConfirmReset",
+                                                                                        &SettingsPanel::ConfirmReset);
 }
 
 void SettingsPanel::Start() {

@@ -107,7 +107,8 @@ void UiManager::Methods(eng::MethodList<UiManager>& m) {
   m("OnUnlockStation", &UiManager::OnUnlockStation)("OnClickPayGate", &UiManager::OnClickPayGate)(
       "OnClickHome", &UiManager::OnClickHome)("OnClickVibrationToggle", &UiManager::OnClickVibrationToggle)(
       "OnClickFakeMoney", &UiManager::OnClickFakeMoney)("ToNextLevel", &UiManager::ToNextLevel)(
-      "RetryLevel", &UiManager::RetryLevel)("RefreshTexts", &UiManager::RefreshTexts)("OnOverUi", &UiManager::OnOverUi)("CloseFinale", &UiManager::CloseFinale);
+      "RetryLevel", &UiManager::RetryLevel)("RefreshTexts", &UiManager::RefreshTexts)("OnOverUi", &UiManager::OnOverUi)(
+      "CloseFinale", &UiManager::CloseFinale);
 }
 
 Quillfern::Utilities::SaveSystem UiManager::Save() const { return Quillfern::Utilities::SaveSystem(engine()); }
@@ -430,7 +431,8 @@ void UiManager::FeedbackPlayer(void (PlayerSystem::Player::*feedback)()) {
 void UiManager::OnBuy(int price, BuyButton* buyButton, ParameterMode upgradeMode) {
   if (!currencyManager || currencyManager->Golds() < price) return GameSounds::Play(sounds::Refused);
   IdleMachine* machine = currentStation ? currentStation->idleMachine.get() : nullptr;
-  const bool machineUpgrade = upgradeMode == ParameterMode::MachineCapacity || upgradeMode == ParameterMode::MachineSpeed;
+  const bool machineUpgrade =
+      upgradeMode == ParameterMode::MachineCapacity || upgradeMode == ParameterMode::MachineSpeed;
   if (machineUpgrade && !machine) return GameSounds::Play(sounds::Refused);
   const auto* parameter = gamesetting ? gamesetting->Parameter(upgradeMode) : nullptr;
   if (parameter && parameter->AtMaxLevel(Save())) return GameSounds::Play(sounds::Refused);
@@ -508,12 +510,11 @@ void UiManager::ShowIslandResult() {
   SetLabel(successGold, Phrase(engine(), "success.earned", {{"gold", earned}}));
   SetLabel(successTime, Phrase(engine(), "success.time", {{"minutes", seconds / 60}, {"seconds", seconds % 60}}));
   const auto* build = gameObject().scene().FindObjectOfType<CreateSystem::CreateManager>();
-  Quillfern::Managers::LoadingManager::FinishLevel(
-      engine(), {.islands = 1,
-                 .litter = currency ? currency->Dirts() : 0,
-                 .gold = earned,
-                 .landmarks = build ? build->TotalComplete() : 0,
-                 .seconds = seconds});
+  Quillfern::Managers::LoadingManager::FinishLevel(engine(), {.islands = 1,
+                                                              .litter = currency ? currency->Dirts() : 0,
+                                                              .gold = earned,
+                                                              .landmarks = build ? build->TotalComplete() : 0,
+                                                              .seconds = seconds});
 }
 
 int UiManager::IslandSeconds() const { return secondsBefore + static_cast<int>(time().time - levelStartTime); }
@@ -709,7 +710,8 @@ const std::vector<eng::UiRect>& UiManager::CoverRects() {
   coverRects_.clear();
   const float area = static_cast<float>(engine().screen().width) * static_cast<float>(engine().screen().height);
   AddCovers(gameObject(), area, coverRects_);
-  for (const TutorialSystem::TutorialManager* hints : gameObject().scene().FindObjectsOfType<TutorialSystem::TutorialManager>())
+  for (const TutorialSystem::TutorialManager* hints :
+       gameObject().scene().FindObjectsOfType<TutorialSystem::TutorialManager>())
     AddCovers(hints->gameObject(), area, coverRects_);
   return coverRects_;
 }

@@ -49,7 +49,7 @@ class UiManager : public eng::Component,
   static constexpr eng::Color kGray{0.5f, 0.5f, 0.5f, 1};
   static constexpr eng::Color kDone{1, 0.824f, 0.290f, 1};  // #ffd24a, a finished count
   // A price out of reach, as on the upgrade cards, and a pay button ready or out of reach.
-  static constexpr eng::Color kShortPrice{0.702f, 0.149f, 0.118f, 1};  // #b3261e
+  static constexpr eng::Color kShortPrice{0.702f, 0.149f, 0.118f, 1};   // #b3261e
   static constexpr eng::Color kButtonReady{0.263f, 0.627f, 0.278f, 1};  // #43a047
   static constexpr eng::Color kButtonShort{0.420f, 0.392f, 0.439f, 1};  // #6b6470
 
@@ -237,7 +237,7 @@ class UiManager : public eng::Component,
   bool leavingLevel = false;
   double levelStartTime = 0;
   int secondsBefore = 0, goldBefore = 0;  // on this island before a restart
-  bool levelFinished = false;  // the island's figures were counted
+  bool levelFinished = false;             // the island's figures were counted
   int successStarCount = 0;
 };
 

@@ -1,10 +1,11 @@
 // The headless loop and its trace, on scenes made in code with the sample components.
+#include "engine/platform/headless/HeadlessLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "engine/core/Scene.h"
-#include "engine/platform/headless/HeadlessLoop.h"
 #include "engine/platform/headless/SampleEvents.h"
 #include "engine/platform/headless/SampleProbe.h"
 #include "engine/platform/headless/SampleScatter.h"

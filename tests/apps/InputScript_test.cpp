@@ -1,15 +1,14 @@
 // The input file player: entries land on the right frames; bad files say what and where.
-#include <gtest/gtest.h>
+#include "engine/platform/headless/InputScript.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <thread>
-
-#include "engine/platform/headless/InputScript.h"
 
 using namespace eng;
 
@@ -104,7 +103,8 @@ TEST(InputScript, BadFilesSayWhatAndWhere) {
       {R"([{"t": 1, "dwn": [1, 2]}])", "entry 1: unknown key \"dwn\""},
       {R"([{"t": 1, "down": [1]}])", "\"down\" must be a screen position [x, y], got [1]"},
       {R"([{"t": 1, "down": true}])", "\"down\" must be a screen position"},
-      {R"([{"t": 1, "down": [1, 2]}, {"t": 2, "up": false}])", "entry 2: \"up\" must be a screen position [x, y] or true"},
+      {R"([{"t": 1, "down": [1, 2]}, {"t": 2, "up": false}])",
+       "entry 2: \"up\" must be a screen position [x, y] or true"},
       {R"([{"t": 1, "press": ""}])", "\"press\" must name a button object"},
       {R"([{"t": 1, "move": [1, 2]}])", "entry 1: \"move\" at frame 60 while the pointer is up"},
       {R"([{"t": 1, "up": true}])", "\"up\" at frame 60 while the pointer is up"},

@@ -1,10 +1,11 @@
 // The command line: what good ones set, what bad ones say, and the exit statuses.
+#include "apps/tidyisles/Options.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "apps/tidyisles/CommandLine.h"
-#include "apps/tidyisles/Options.h"
 
 using tidy::Options;
 using tidy::ParseOptions;
@@ -123,8 +124,8 @@ TEST(Options, ExitStatusAndMessages) {
 
   std::ostringstream helpOut, helpErr;
   EXPECT_EQ(tidy::RunCommandLine({"--help"}, ".", helpOut, helpErr), tidy::kExitOk);
-  for (const char* option : {"--headless", "--scene FILE", "--level N", "--scene-list FILE", "--assets DIR",
-                             "--prefs FILE", "--seed N", "--seconds S", "--frames N", "--dt S", "--screen WxH",
-                             "--input FILE", "--trace", "--phone", "--help"})
+  for (const char* option :
+       {"--headless", "--scene FILE", "--level N", "--scene-list FILE", "--assets DIR", "--prefs FILE", "--seed N",
+        "--seconds S", "--frames N", "--dt S", "--screen WxH", "--input FILE", "--trace", "--phone", "--help"})
     EXPECT_NE(helpOut.str().find(option), std::string::npos) << option;
 }

@@ -45,8 +45,8 @@ std::vector<std::string> SampleRun(const std::string& seed) {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tidy-runner-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("tidy-runner-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -65,13 +65,11 @@ TEST_F(RunnerTest, SampleSceneRunsAndPrintsItsTrace) {
   Result r = RunTidy(SampleRun("1"));
   ASSERT_EQ(r.status, tidy::kExitOk) << r.err;
   EXPECT_EQ(r.err, "");
-  for (const char* line : {"[f=1 t=0.017] log info: Clock ticks 4 times\n",
-                           "[f=30 t=0.500] event SamplePointerDown(540, 1500)\n",
-                           "[f=31 t=0.517] event SampleTick(Clock, 1)\n",
-                           "[f=60 t=1.000] event SamplePointerUp(640, 1500)\n",
-                           "[f=90 t=1.500] event SampleButtonPressed(BuyButton)\n",
-                           "[f=121 t=2.017] event SampleTick(Clock, 4)\n",
-                           "[f=121 t=2.017] event SampleDone(Clock)\n"})
+  for (const char* line :
+       {"[f=1 t=0.017] log info: Clock ticks 4 times\n", "[f=30 t=0.500] event SamplePointerDown(540, 1500)\n",
+        "[f=31 t=0.517] event SampleTick(Clock, 1)\n", "[f=60 t=1.000] event SamplePointerUp(640, 1500)\n",
+        "[f=90 t=1.500] event SampleButtonPressed(BuyButton)\n", "[f=121 t=2.017] event SampleTick(Clock, 4)\n",
+        "[f=121 t=2.017] event SampleDone(Clock)\n"})
     EXPECT_TRUE(Contains(r.out, line)) << line << "\nin:\n" << r.out;
   EXPECT_TRUE(Contains(r.out, "event SampleSpawned(Litter 5, (")) << "copies of the prefab from the assets folder";
   EXPECT_TRUE(Contains(r.out, "event SampleRemoved(Litter 5)"));
@@ -149,8 +147,8 @@ TEST_F(RunnerTest, BrokenSceneFilesExitWithStatus2AndTheMessage) {
 TEST_F(RunnerTest, LevelsComeFromTheSceneList) {
   const std::string list = Write("list.json", R"({"scenes": [{"name": "Start", "path": "samples/sample.json"},
                                                             {"name": "One", "path": "samples/sample.json"}]})");
-  Result r = RunTidy({"--headless", "--assets", kAssets.string(), "--scene-list", list, "--level", "1", "--frames", "31",
-                  "--trace"});
+  Result r = RunTidy(
+      {"--headless", "--assets", kAssets.string(), "--scene-list", list, "--level", "1", "--frames", "31", "--trace"});
   EXPECT_EQ(r.status, tidy::kExitOk) << r.err;
   EXPECT_TRUE(Contains(r.out, "[f=31 t=0.517] event SampleTick(Clock, 1)")) << r.out;
 
@@ -182,9 +180,13 @@ TEST_F(RunnerTest, EveryModeStopsWithTheSameStatusForTheSameMistake) {
     bool windowed = true;  // an interactive desktop run takes the same options
   };
   const Case cases[] = {
-      {"a level beyond the list", {"--scene-list", list, "--level", "2"}, tidy::kExitUsage,
+      {"a level beyond the list",
+       {"--scene-list", list, "--level", "2"},
+       tidy::kExitUsage,
        "--level 2 is not in the scene list (it has scenes 0 to 1)"},
-      {"an assets folder that is not there", {"--assets", (dir_ / "none").string(), "--level", "0"}, tidy::kExitUsage,
+      {"an assets folder that is not there",
+       {"--assets", (dir_ / "none").string(), "--level", "0"},
+       tidy::kExitUsage,
        "is not a folder"},
       {"a bad option", {"--dt", "x"}, tidy::kExitUsage, "Usage: tidyisles"},
       {"a broken scene list", {"--scene-list", badList, "--level", "0"}, tidy::kExitSceneError, "bad.json"},
@@ -216,10 +218,12 @@ TEST_F(RunnerTest, ScenesLoadedDuringTheRun) {
       {"type": "SampleTicker", "interval": 0.1, "ticks": 1, "nextScene": "Next"}]}]})");
   Write("scenes/second.json", R"({"objects": [{"name": "Bell", "components": [
       {"type": "SampleTicker", "interval": 0.1, "ticks": 1}]}]})");
-  Write("scenes/broken.json", R"({"objects": [{"name": "Bell", "components": [{"type": "SampleTicker", "ticks": "one"}]}]})");
+  Write("scenes/broken.json",
+        R"({"objects": [{"name": "Bell", "components": [{"type": "SampleTicker", "ticks": "one"}]}]})");
   auto run = [&](const std::string& next) {
     Write("list.json", R"({"scenes": [{"name": "First", "path": "scenes/first.json"},
-                                      {"name": "Next", "path": "scenes/)" + next + R"("}]})");
+                                      {"name": "Next", "path": "scenes/)" +
+                           next + R"("}]})");
     return RunTidy({"--headless", "--assets", dir_.string(), "--scene-list", (dir_ / "list.json").string(), "--frames",
                     "30", "--trace"});
   };
@@ -295,7 +299,8 @@ TEST_F(RunnerTest, DumpPrintsAnObjectsPlaceAndFieldsAtTheEndOfAFrame) {
 }
 
 TEST_F(RunnerTest, BadInputAndAssetsOptionsAreRefusedBeforeRunning) {
-  Result input = RunTidy({"--headless", "--scene", kSample, "--input", Write("in.json", R"([{"t": 1, "up": true}])"), "--trace"});
+  Result input =
+      RunTidy({"--headless", "--scene", kSample, "--input", Write("in.json", R"([{"t": 1, "up": true}])"), "--trace"});
   EXPECT_EQ(input.status, tidy::kExitInputError);
   EXPECT_TRUE(Contains(input.err, "in.json: entry 1: \"up\" at frame 60 while the pointer is up")) << input.err;
   EXPECT_EQ(input.out, "") << "nothing ran";

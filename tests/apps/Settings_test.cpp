@@ -11,16 +11,16 @@
 #include "apps/tidyisles/GameSetup.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/ReportStore.h"
+#include "engine/core/SpokenSummary.h"
 #include "engine/prefs/FilePrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/scene/StringTable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShownButtons.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/ShownButtons.h"
-#include "engine/core/SpokenSummary.h"
 #include "game/core/EventManager.h"
 #include "game/core/Vibration.h"
 #include "game/guidance/Tutorial.h"
@@ -101,7 +101,8 @@ bool Overlap(const eng::UiRect& a, const eng::UiRect& b) {
 // On every island, on a plain and on a tall notched phone, the gear stays inside the
 // safe area and clear of the HUD's other controls and of every hint the island shows.
 TEST(Settings, TheGearIsInTheSafeAreaClearOfTheOtherControlsAndTheHints) {
-  const eng::Screen shapes[] = {{.width = 1080, .height = 1920}, {.width = 1080, .height = 2340, .safeTop = 110, .safeBottom = 60}};
+  const eng::Screen shapes[] = {{.width = 1080, .height = 1920},
+                                {.width = 1080, .height = 2340, .safeTop = 110, .safeBottom = 60}};
   for (int level = 1; level <= 10; ++level) {
     for (const eng::Screen& shape : shapes) {
       SCOPED_TRACE("level " + std::to_string(level) + " at " + std::to_string(shape.height));
@@ -110,12 +111,13 @@ TEST(Settings, TheGearIsInTheSafeAreaClearOfTheOtherControlsAndTheHints) {
       EXPECT_GE(gear.min.y, shape.safeTop);
       EXPECT_LE(gear.max.x, float(shape.width - shape.safeRight));
       std::vector<eng::GameObject*> others;
-      for (const char* path : {"Hud/Safe/Counters/Gold", "Hud/Safe/Counters/Trashes", "Hud/Safe/Counters/Bricks",
-                               "Hud/Safe/Info/Home", "Hud/Safe/Info/Vibration", "Hud/Safe/Info/TitleHolder",
-                               "Hud/Safe/Info/Present"})
+      for (const char* path :
+           {"Hud/Safe/Counters/Gold", "Hud/Safe/Counters/Trashes", "Hud/Safe/Counters/Bricks", "Hud/Safe/Info/Home",
+            "Hud/Safe/Info/Vibration", "Hud/Safe/Info/TitleHolder", "Hud/Safe/Info/Present"})
         others.push_back(game.Find(path));
       for (auto* hint : game.engine->activeScene().FindObjectsOfType<TutorialSystem::Tutorial>(true))
-        if (hint->GetComponent<eng::RectTransform>()) others.push_back(&hint->gameObject());  // not the marks in the world
+        if (hint->GetComponent<eng::RectTransform>())
+          others.push_back(&hint->gameObject());  // not the marks in the world
       for (eng::GameObject* other : others) {
         ASSERT_TRUE(other && other->GetComponent<eng::RectTransform>());
         EXPECT_FALSE(Overlap(gear, other->GetComponent<eng::RectTransform>()->pixelRect())) << other->name();
@@ -128,8 +130,10 @@ TEST(Settings, EachSwitchFlipsAndSavesItsOwnKey) {
   struct Case {
     const char* button;
     const char* key;
-  } cases[] = {{"SoundSwitch", "\"SoundEffects\": 1"}, {"MusicSwitch", "\"MusicLoop\": 1"},
-               {"ReduceMotionSwitch", "\"ReduceMotion\": 1"}, {"LargerTextSwitch", "\"LargerText\": 1"}};
+  } cases[] = {{"SoundSwitch", "\"SoundEffects\": 1"},
+               {"MusicSwitch", "\"MusicLoop\": 1"},
+               {"ReduceMotionSwitch", "\"ReduceMotion\": 1"},
+               {"LargerTextSwitch", "\"LargerText\": 1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     Game game(1);
@@ -364,7 +368,8 @@ TEST(Settings, AScreenReaderIsOfferedTheReachableButtonsAndASummary) {
   EXPECT_NE(summary.find("Level 1."), std::string::npos) << summary;
   EXPECT_NE(summary.find("Gold: "), std::string::npos) << summary;
   EXPECT_NE(summary.find("Tank: 0 of 20."), std::string::npos) << summary;
-  EXPECT_NE(summary.find("Drag anywhere to walk into the litter."), std::string::npos) << "the hint on show: " << summary;
+  EXPECT_NE(summary.find("Drag anywhere to walk into the litter."), std::string::npos)
+      << "the hint on show: " << summary;
 
   game.Press("Gear");
   std::vector<eng::ShownButton> panel = eng::ShownButtons(*game.engine);

@@ -153,8 +153,10 @@ TEST_F(SoundTest, SwitchedOffSoundsAndMusicAreNeverAskedFor) {
 TEST_F(SoundTest, NothingSoundsWhileTheAppIsAwayAndTheLevelGoesOnWhereItStopped) {
   const fs::path input = Write("away.json", R"([{"t": 20, "pause": true}, {"t": 50, "pause": false}])");
   const auto trace = PlayLevel1({"--input", input.string()});
-  const auto paused = std::find_if(trace.begin(), trace.end(), [](auto& l) { return Has(l, "ApplicationPause(true)"); });
-  const auto resumed = std::find_if(trace.begin(), trace.end(), [](auto& l) { return Has(l, "ApplicationPause(false)"); });
+  const auto paused =
+      std::find_if(trace.begin(), trace.end(), [](auto& l) { return Has(l, "ApplicationPause(true)"); });
+  const auto resumed =
+      std::find_if(trace.begin(), trace.end(), [](auto& l) { return Has(l, "ApplicationPause(false)"); });
   ASSERT_NE(paused, trace.end());
   ASSERT_NE(resumed, trace.end());
   EXPECT_EQ(resumed - paused, 1) << "nothing happens between the pause and the resume: " << *(paused + 1);

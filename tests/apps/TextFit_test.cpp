@@ -45,7 +45,6 @@ std::vector<Language> Languages() {
   return out;
 }
 
-
 std::string PathOf(const eng::GameObject& o) { return test_support::PathOf(o); }
 
 // What does not fit, by language, place and text (told once, with the first screen and
@@ -74,13 +73,15 @@ void CheckLabel(const eng::Text& text, const eng::FontAtlas& font, const std::st
   const eng::UiRect box = rect->canvasRect();
   const eng::TextLayout layout = eng::LayoutText(font, text.text, box, text.settings());
   const float scale = layout.fontSize / font.bakeSize();
-  const float widest = layout.lineWidths.empty() ? 0 : *std::max_element(layout.lineWidths.begin(), layout.lineWidths.end());
+  const float widest =
+      layout.lineWidths.empty() ? 0 : *std::max_element(layout.lineWidths.begin(), layout.lineWidths.end());
   const float height = (layout.lineWidths.size() - 1) * layout.lineHeight + (face.ascent - face.descent) * scale;
   constexpr float kSlack = 1;  // canvas units
   if (widest > box.size().x + kSlack || height > box.size().y + kSlack)
     out.Add(name, "is " + std::to_string(int(widest)) + " x " + std::to_string(int(height)) + " in a box of " +
-                std::to_string(int(box.size().x)) + " x " + std::to_string(int(box.size().y)) + " (" +
-                std::to_string(layout.lineWidths.size()) + " lines at size " + std::to_string(int(layout.fontSize)) + ")");
+                      std::to_string(int(box.size().x)) + " x " + std::to_string(int(box.size().y)) + " (" +
+                      std::to_string(layout.lineWidths.size()) + " lines at size " +
+                      std::to_string(int(layout.fontSize)) + ")");
 }
 
 void OpenEverything(eng::GameObject& object) {
@@ -96,7 +97,8 @@ void CheckSigns(eng::Engine& engine, const std::string& language, Findings& out)
   if (!renderer || !camera || !player) return;
   const eng::Vec3 at = player->transform().position();
   const eng::Vec3 right = camera->transform().right();
-  const float pixelsPerUnit = glm::length(eng::Vec2(camera->WorldToScreenPoint(at + right) - camera->WorldToScreenPoint(at)));
+  const float pixelsPerUnit =
+      glm::length(eng::Vec2(camera->WorldToScreenPoint(at + right) - camera->WorldToScreenPoint(at)));
   const float room = float(engine.screen().width) * 0.92f;
   for (const eng::TextLabel* label : engine.activeScene().FindObjectsOfType<eng::TextLabel>()) {
     if (label->text.empty() || !label->gameObject().activeInHierarchy()) continue;
@@ -111,12 +113,13 @@ void CheckSigns(eng::Engine& engine, const std::string& language, Findings& out)
     const float wide = (high - low) * pixelsPerUnit;
     if (wide > room)
       out.Add(language + " " + PathOf(label->gameObject()) + " \"" + label->text + "\"",
-              "sign is " + std::to_string(int(wide)) + " px wide on a " + std::to_string(engine.screen().width) + " px screen");
+              "sign is " + std::to_string(int(wide)) + " px wide on a " + std::to_string(engine.screen().width) +
+                  " px screen");
   }
 }
 
-void CheckScene(const Language& language, const eng::StringTable& table, const eng::FontAtlas& font,
-                eng::Screen screen, const std::string& scene, Findings& out) {
+void CheckScene(const Language& language, const eng::StringTable& table, const eng::FontAtlas& font, eng::Screen screen,
+                const std::string& scene, Findings& out) {
   tidy::GameConfig config;
   config.assetsDir = kAssets;
   config.platform.name = "headless";
@@ -128,7 +131,8 @@ void CheckScene(const Language& language, const eng::StringTable& table, const e
   for (int i = 0; i < 3; ++i) engine->Frame(1.0f / 60);
   out.where = std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " + scene;
   CheckSigns(*engine, language.code, out);
-  for (eng::Canvas* canvas : engine->activeScene().FindObjectsOfType<eng::Canvas>(true)) OpenEverything(canvas->gameObject());
+  for (eng::Canvas* canvas : engine->activeScene().FindObjectsOfType<eng::Canvas>(true))
+    OpenEverything(canvas->gameObject());
   engine->Frame(1.0f / 60);
   for (const eng::Text* text : engine->activeScene().FindObjectsOfType<eng::Text>(true))
     CheckLabel(*text, font, language.code, out);

@@ -142,8 +142,8 @@ TEST(WorldTouchTargets, EveryLandSideThePlayerSeesIsAtLeast44CssPxAndClearOfTheH
         const float radius = sphere->radius * click->transform().lossyScale().x;
         const eng::Vec3 edge = camera.WorldToScreenPoint(centre + camera.transform().right() * radius);
         const float r = glm::length(eng::Vec2(edge.x - at.x, edge.y - at.y));
-        const std::string where = click->gameObject().transform().parent()->gameObject().name() + " seen from z " +
-                                  std::to_string(stand.z);
+        const std::string where =
+            click->gameObject().transform().parent()->gameObject().name() + " seen from z " + std::to_string(stand.z);
         EXPECT_GE(2 * r, kLeast) << where;
         EXPECT_GE(at.y - r, game::HudClearance::BandBottom(*hud)) << where << ": under the HUD's band";
         EXPECT_FALSE(game::HudClearance::OnAButton(*hud, {at.x - r, at.y - r}, {at.x + r, at.y + r}))

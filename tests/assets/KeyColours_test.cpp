@@ -48,8 +48,7 @@ double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055)
 std::array<double, 3> Lab(eng::Color c, const Matrix& m) {
   const double in[3] = {Linear(c.r), Linear(c.g), Linear(c.b)};
   double rgb[3];
-  for (int i = 0; i < 3; ++i)
-    rgb[i] = std::clamp(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2], 0.0, 1.0);
+  for (int i = 0; i < 3; ++i) rgb[i] = std::clamp(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2], 0.0, 1.0);
   const double x = (0.4124 * rgb[0] + 0.3576 * rgb[1] + 0.1805 * rgb[2]) / 0.95047;
   const double y = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
   const double z = (0.0193 * rgb[0] + 0.1192 * rgb[1] + 0.9505 * rgb[2]) / 1.08883;

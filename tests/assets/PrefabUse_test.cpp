@@ -85,7 +85,8 @@ TEST(PrefabUse, FollowsInstancesAndTemplateFieldsThroughPrefabs) {
   Write(dir / "prefabs/C.json", R"({"name": "C"})");
   Write(dir / "prefabs/sub/D.json", R"({"name": "D"})");
 
-  EXPECT_EQ(UnusedPrefabs(dir, dir / "scenes.json"), (std::vector<std::string>{"prefabs/C.json", "prefabs/sub/D.json"}));
+  EXPECT_EQ(UnusedPrefabs(dir, dir / "scenes.json"),
+            (std::vector<std::string>{"prefabs/C.json", "prefabs/sub/D.json"}));
 }
 
 }  // namespace

@@ -90,9 +90,9 @@ TEST_P(LevelPlay, ReachesTheSuccessPanelWithinTenMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlay,
-                         ::testing::Values(Case{1, 1}, Case{1, 2}, Case{1, 3}, Case{1, 4}, Case{1, 5},
-                                           Case{2, 1}, Case{2, 2}, Case{2, 3}, Case{2, 4}, Case{2, 5},
-                                           Case{3, 1}, Case{3, 2}, Case{3, 3}, Case{3, 4}, Case{3, 5}),
+                         ::testing::Values(Case{1, 1}, Case{1, 2}, Case{1, 3}, Case{1, 4}, Case{1, 5}, Case{2, 1},
+                                           Case{2, 2}, Case{2, 3}, Case{2, 4}, Case{2, 5}, Case{3, 1}, Case{3, 2},
+                                           Case{3, 3}, Case{3, 4}, Case{3, 5}),
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
                          });
@@ -123,7 +123,9 @@ TEST_P(MachineLevelPlay, ReachesTheSuccessPanelWithTheMachinesHelping) {
     EXPECT_TRUE(scene.Find("RobotGarage")->activeSelf()) << "the garage was bought at its pad";
     EXPECT_TRUE(scene.Find("RobotWorkshop")->activeSelf()) << "and the robots' upgrade at its own";
     EXPECT_GE(save.GetParameterLevel(game::ParameterMode::MachineCapacity) +
-                  save.GetParameterLevel(game::ParameterMode::MachineSpeed), 1) << "a machine upgrade";
+                  save.GetParameterLevel(game::ParameterMode::MachineSpeed),
+              1)
+        << "a machine upgrade";
     std::cout << "robots earned " << robotGold << ", " << Describe(*engine) << "\n";
   }
   if (std::string(c.scene) == "Level6") {
@@ -288,8 +290,8 @@ TEST(Autoplay, PlaysOnThroughTouchesOfThePlayersOwn) {
 
 // The runner's --autoplay plugs the bot into the headless loop.
 TEST(Autoplay, RunsInTheHeadlessRunner) {
-  const tidy::Options options = tidy::ParseOptions(
-      {"--headless", "--level", "1", "--autoplay", "--seconds", "200", "--dt", "0.0333", "--trace"});
+  const tidy::Options options =
+      tidy::ParseOptions({"--headless", "--level", "1", "--autoplay", "--seconds", "200", "--dt", "0.0333", "--trace"});
   std::ostringstream out, err;
   ASSERT_EQ(tidy::RunHeadless(options, std::filesystem::current_path(), out, err), tidy::kExitOk) << err.str();
   EXPECT_NE(out.str().find("event Success()"), std::string::npos) << "no success in the trace";

@@ -57,8 +57,8 @@ TEST_P(DrawCalls, StayWithinBudgetOnEveryFrameOfAPlaythrough) {
   EXPECT_GT(worst.sceneDrawCalls, 0);
   EXPECT_LE(worst.drawCalls, kMostDrawCalls) << "frame " << worstFrame << ":\n" << worstBatches;
   std::cout << "[ " << GetParam() << " ] at most " << worst.drawCalls << " draw calls a frame (frame " << worstFrame
-            << ": " << worst.sceneDrawCalls << " scene, " << worst.overlayDrawCalls << " interface; "
-            << worst.instances << " instances)\n";
+            << ": " << worst.sceneDrawCalls << " scene, " << worst.overlayDrawCalls << " interface; " << worst.instances
+            << " instances)\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Islands, DrawCalls,

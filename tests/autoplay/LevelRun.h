@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "apps/autoplay/Autoplay.h"
-
 #include "apps/tidyisles/GameSetup.h"
 #include "game/core/EventManager.h"
 

@@ -145,8 +145,8 @@ TEST_P(IslandPlay, ReachesTheSuccessPanelWithinTenMinutesHavingLearntTheIslandsL
 
 INSTANTIATE_TEST_SUITE_P(Islands, IslandPlay,
                          ::testing::Values(Case{"Level7", 1}, Case{"Level7", 2}, Case{"Level7", 3}, Case{"Level7", 4},
-                                           Case{"Level7", 5}, Case{"Level8", 1}, Case{"Level8", 2},
-                                           Case{"Level8", 3}, Case{"Level8", 4}, Case{"Level8", 5}, Case{"Level9", 1}, Case{"Level9", 2},
+                                           Case{"Level7", 5}, Case{"Level8", 1}, Case{"Level8", 2}, Case{"Level8", 3},
+                                           Case{"Level8", 4}, Case{"Level8", 5}, Case{"Level9", 1}, Case{"Level9", 2},
                                            Case{"Level9", 3}, Case{"Level9", 4}, Case{"Level9", 5}),
                          [](const auto& info) {
                            return std::string(info.param.level) + "Seed" + std::to_string(info.param.seed);
@@ -189,7 +189,8 @@ TEST(LandTaps, AButtonTakesATapFromAnInputFile) {
   std::filesystem::remove(script);
   std::filesystem::remove(prefs);
   const std::string trace = out.str();
-  EXPECT_NE(trace.find("log info: On click " + side->gameObject().name()), std::string::npos) << "the tap on the button";
+  EXPECT_NE(trace.find("log info: On click " + side->gameObject().name()), std::string::npos)
+      << "the tap on the button";
   size_t clicks = 0;
   for (size_t at = trace.find("On click"); at != std::string::npos; at = trace.find("On click", at + 1)) ++clicks;
   EXPECT_EQ(clicks, 1u) << "the tap beside the buttons lays nothing";

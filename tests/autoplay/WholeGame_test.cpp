@@ -32,14 +32,14 @@ constexpr int kRandomLevels = 2;  // played after the last level of the list
 struct Visit {
   int scene;
   double arrived;
-  double finished = -1;  // game time of the success panel, if it came
-  size_t routines;       // running routines on the first frame there
-  std::string note;      // the level's figures when finished, for the tuning notes
-  int earned = 0;        // gold the level paid until its success panel, and its coins left lying
-  int payNow = -1;       // gold the target gate asks on arrival, nothing sold yet, if there is one
-  int needSells = 0;     // gold the whole need sells for
-  int goldAtStart = -1;  // gold the level started with, once loaded from the save
-  int goldAtFinish = -1; // gold held at the success panel
+  double finished = -1;   // game time of the success panel, if it came
+  size_t routines;        // running routines on the first frame there
+  std::string note;       // the level's figures when finished, for the tuning notes
+  int earned = 0;         // gold the level paid until its success panel, and its coins left lying
+  int payNow = -1;        // gold the target gate asks on arrival, nothing sold yet, if there is one
+  int needSells = 0;      // gold the whole need sells for
+  int goldAtStart = -1;   // gold the level started with, once loaded from the save
+  int goldAtFinish = -1;  // gold held at the success panel
 };
 
 // The gold the target gate asks on arrival, once the level's need is laid out, or -1.
@@ -84,8 +84,8 @@ int LyingCoins(eng::Engine& engine) {
 std::string Figures(eng::Engine& engine) {
   std::ostringstream out;
   if (auto* currency = engine.activeScene().FindObjectOfType<game::CurrencyManager>())
-    out << "need " << currency->Need() << ", gold " << currency->Golds() << ", tidied "
-        << currency->LevelPresent100() << "%";
+    out << "need " << currency->Need() << ", gold " << currency->Golds() << ", tidied " << currency->LevelPresent100()
+        << "%";
   if (auto* hud = engine.activeScene().FindObjectOfType<game::UiManager>()) out << ", stars " << hud->SuccessStars();
   const Quillfern::Utilities::SaveSystem save(engine);
   out << ", upgrades";
@@ -214,7 +214,9 @@ TEST_P(WholeGame, PlaysEveryLevelInOrderThenRandomOnesWithACleanLog) {
   for (auto mode : {game::ParameterMode::Capacity, game::ParameterMode::ToolPower, game::ParameterMode::ToolRange})
     EXPECT_GE(save.GetParameterLevel(mode), 1) << "upgrade " << static_cast<int>(mode) << " never bought";
   EXPECT_GE(save.GetParameterLevel(game::ParameterMode::MachineCapacity) +
-                save.GetParameterLevel(game::ParameterMode::MachineSpeed), 1) << "no machine upgrade";
+                save.GetParameterLevel(game::ParameterMode::MachineSpeed),
+            1)
+      << "no machine upgrade";
 
   // No warning, no error: a handler left subscribed by an unloaded level is one.
   for (const eng::LogLine& line : engine.log().Lines())

@@ -38,10 +38,8 @@ struct Screen {
   float devicePixelRatio;
   const char* name;
 };
-constexpr Screen kScreens[] = {{1080, 1920, 3, "9:16"},
-                               {1080, 2340, 3, "9:19.5"},
-                               {1536, 2048, 2, "3:4"},
-                               {1170, 2532, 3, "390x844"}};
+constexpr Screen kScreens[] = {
+    {1080, 1920, 3, "9:16"}, {1080, 2340, 3, "9:19.5"}, {1536, 2048, 2, "3:4"}, {1170, 2532, 3, "390x844"}};
 
 constexpr float kLeastCapHeight = 12;  // CSS pixels
 constexpr float kActDistance = 5;      // ground distance from the player to a text it acts on
@@ -114,8 +112,8 @@ TEST_P(WorldTexts, AreWholeUprightClearOfTheHudAndLargeEnoughNearby) {
         for (const auto& [hudPath, r] : hud)
           if (w.Overlaps(r)) {
             std::ostringstream rect;
-            rect << where.str() << " under the HUD's " << hudPath << " [" << r.min.x << ", " << r.min.y << "] to [" << r.max.x << ", "
-                 << r.max.y << "]";
+            rect << where.str() << " under the HUD's " << hudPath << " [" << r.min.x << ", " << r.min.y << "] to ["
+                 << r.max.x << ", " << r.max.y << "]";
             fault(w, "under the HUD", rect.str());
             break;
           }
@@ -131,8 +129,9 @@ TEST_P(WorldTexts, AreWholeUprightClearOfTheHudAndLargeEnoughNearby) {
       drawnSince = std::move(stillDrawn);
     }
     EXPECT_GT(checked, 0) << "no world text was seen";
-    for (const auto& [key, f] : faults) ADD_FAILURE() << GetParam() << " " << screen.name << ": " << key << " (" << f.count
-                                                      << " times), first " << f.first;
+    for (const auto& [key, f] : faults)
+      ADD_FAILURE() << GetParam() << " " << screen.name << ": " << key << " (" << f.count << " times), first "
+                    << f.first;
     std::cout << "[ " << GetParam() << " " << screen.name << " ] smallest nearby:";
     for (const auto& [path, least] : smallestNear) std::cout << " " << path << " " << least;
     std::cout << "\n";
@@ -213,14 +212,16 @@ TEST_P(WorldTexts, NoTwoSignsTouchInTheStartViewOrAtAStation) {
       for (int i = 0; i < seconds * 60; ++i) view.engine.Frame(1.0f / 60);
     };
     run(2);  // the opening fly-in lands on the player
-    for (const std::string& pair : Touching(BoardsOnScreen(view.engine, screen.devicePixelRatio), kBoardGap * screen.devicePixelRatio))
+    for (const std::string& pair :
+         Touching(BoardsOnScreen(view.engine, screen.devicePixelRatio), kBoardGap * screen.devicePixelRatio))
       ADD_FAILURE() << GetParam() << " " << screen.name << ", the start view: " << pair;
     for (game::Station* station : view.scene().FindObjectsOfType<game::Station>()) {
       if (!station->gameObject().activeInHierarchy()) continue;
       player.SetPosition(station->transform().position());
       Quillfern::Managers::EventManager::OnStationPosition(player.position(), true, station);
       run(3);
-      for (const std::string& pair : Touching(BoardsOnScreen(view.engine, screen.devicePixelRatio), kBoardGap * screen.devicePixelRatio))
+      for (const std::string& pair :
+           Touching(BoardsOnScreen(view.engine, screen.devicePixelRatio), kBoardGap * screen.devicePixelRatio))
         ADD_FAILURE() << GetParam() << " " << screen.name << ", at " << station->name() << ": " << pair;
       Quillfern::Managers::EventManager::OnStationPosition(player.position(), false, station);
       run(0.5f);

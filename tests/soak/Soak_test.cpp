@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 30;
 constexpr int kFramesBetweenStorms = 600;  // 20 s: the bot still gets somewhere in between
-constexpr double kSettleLimit = 60;       // seconds for the counters to count up
+constexpr double kSettleLimit = 60;        // seconds for the counters to count up
 
 double SoakMinutes() {
   const char* text = std::getenv("SOAK_MINUTES");
@@ -35,8 +35,7 @@ std::vector<std::string> ButtonsOnScreen(eng::Engine& engine) {
   std::vector<std::string> names;
   for (eng::Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
     for (eng::Button* b : scene->FindObjectsOfType<eng::Button>())
-      if (b->interactable && b->gameObject().activeInHierarchy() && b->name() != "ResetYes")
-        names.push_back(b->name());
+      if (b->interactable && b->gameObject().activeInHierarchy() && b->name() != "ResetYes") names.push_back(b->name());
   return names;
 }
 
@@ -165,8 +164,9 @@ TEST_P(Soak, PressStormsLeaveCountersSoundAndNothingOfUnloadedScenes) {
   EXPECT_EQ(engine->OrphanRoutineCount(), 0u);
   EXPECT_EQ(ErrorsAbout(engine->log(), "Leaked event handler"), 0);
   EXPECT_EQ(ErrorsAbout(engine->log(), "Leaked routines"), 0);
-  std::cout << "[ level " << level << " ] " << engine->time().time << " s of play, " << sceneLoads
-            << " scene loads, " << storms.count() << " storms, " << engine->log().Count(eng::LogLevel::Error) << " errors logged, gold " << goldAtEnd << "\n";
+  std::cout << "[ level " << level << " ] " << engine->time().time << " s of play, " << sceneLoads << " scene loads, "
+            << storms.count() << " storms, " << engine->log().Count(eng::LogLevel::Error) << " errors logged, gold "
+            << goldAtEnd << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Soak, ::testing::Range(1, 11),

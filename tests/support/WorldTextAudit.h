@@ -74,12 +74,13 @@ inline std::vector<WorldText> DrawnWorldTexts(eng::Engine& engine, float deviceP
         w.max = glm::max(w.max, eng::Vec2(s[c]));
       }
       const eng::Vec2 along = eng::Vec2(s[1] - s[0]), up = eng::Vec2(s[2] - s[0]);  // screen y runs down
-      if (glm::length(along) < 0.5f || glm::length(up) < 0.5f) continue;  // scaled to nothing: not seen
+      if (glm::length(along) < 0.5f || glm::length(up) < 0.5f) continue;            // scaled to nothing: not seen
       ++w.glyphs;
       if (along.x <= 0 || std::abs(along.y) > along.x * std::tan(glm::radians(30.0f))) w.upright = false;
       if (along.x * up.y - along.y * up.x > 0) w.mirrored = true;
       const eng::Vec3 middle(quad[3]), rise = glm::normalize(eng::Vec3(quad[1])) * capWorld;
-      const eng::Vec3 low = camera->WorldToScreenPoint(middle - rise * 0.5f), high = camera->WorldToScreenPoint(middle + rise * 0.5f);
+      const eng::Vec3 low = camera->WorldToScreenPoint(middle - rise * 0.5f),
+                      high = camera->WorldToScreenPoint(middle + rise * 0.5f);
       cap = std::min(cap, glm::length(eng::Vec2(high - low)) / devicePixelRatio);
     }
     w.capHeight = cap == 1e9f ? 0 : cap;

@@ -98,8 +98,8 @@ struct Outline {
 struct Font {
   std::vector<unsigned char> ttf;
   stbtt_fontinfo info{};
-  float scale = 0;  // bake pixels per font unit
-  int grid = 1;     // font units per stored unit
+  float scale = 0;                  // bake pixels per font unit
+  int grid = 1;                     // font units per stored unit
   std::vector<uint32_t> outlineOf;  // per character, the outline it shares (0: none yet)
 };
 
@@ -250,7 +250,8 @@ void PutFace(std::vector<uint8_t>& out, const Face& f) {
   Put<float>(out, f.lineGap);
   Put<uint32_t>(out, static_cast<uint32_t>(f.glyphs.size()));
   uint32_t codepoint = 0, outline = 0;
-  for (const BakedGlyph& g : f.glyphs) PutVarint(out, static_cast<int>(g.codepoint - std::exchange(codepoint, g.codepoint)));
+  for (const BakedGlyph& g : f.glyphs)
+    PutVarint(out, static_cast<int>(g.codepoint - std::exchange(codepoint, g.codepoint)));
   for (const BakedGlyph& g : f.glyphs) Put<uint8_t>(out, static_cast<uint8_t>(g.w));
   for (const BakedGlyph& g : f.glyphs) Put<uint8_t>(out, static_cast<uint8_t>(g.h));
   for (const BakedGlyph& g : f.glyphs) PutVarint(out, static_cast<int>(g.xOffset));

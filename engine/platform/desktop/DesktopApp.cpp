@@ -12,8 +12,8 @@
 #include "engine/platform/PrimaryPointer.h"
 #include "engine/platform/desktop/ErrorScreen.h"
 #include "engine/platform/desktop/RumbleHaptics.h"
-#include "engine/platform/desktop/SdlAudio.h"
 #include "engine/platform/desktop/Screenshot.h"
+#include "engine/platform/desktop/SdlAudio.h"
 #include "engine/platform/desktop/SdlEvents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -24,8 +24,10 @@ namespace {
 
 void LogToStderr(Log& log) {
   log.AddSink([](const LogLine& line) {
-    if (line.level == LogLevel::Info) std::fprintf(stderr, "%s\n", line.text.c_str());
-    else std::fprintf(stderr, "%s: %s\n", LogLevelName(line.level), line.text.c_str());
+    if (line.level == LogLevel::Info)
+      std::fprintf(stderr, "%s\n", line.text.c_str());
+    else
+      std::fprintf(stderr, "%s: %s\n", LogLevelName(line.level), line.text.c_str());
   });
 }
 

@@ -1,12 +1,11 @@
 #include "engine/platform/desktop/ErrorScreen.h"
 
 #include <GLES3/gl3.h>
+#include <stb/stb_easy_font.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <vector>
-
-#include <stb/stb_easy_font.h>
 
 #include "engine/render/gl/GlProgram.h"
 
@@ -119,7 +118,8 @@ void ErrorScreen::Draw(const std::string& message, int width, int height) {
   const int columns = int((width - 2 * margin) / (kGlyphWidth * scale));
   std::string text = "Something went wrong\n\n" + WrapText(message, columns);
   std::vector<FontVertex> quads(std::max<size_t>(text.size() * 64, 1024));
-  const int count = stb_easy_font_print(0, 0, text.data(), nullptr, quads.data(), int(quads.size() * sizeof(FontVertex)));
+  const int count =
+      stb_easy_font_print(0, 0, text.data(), nullptr, quads.data(), int(quads.size() * sizeof(FontVertex)));
   std::vector<FontVertex> triangles = Triangles(quads, count, scale, margin, margin + kLineHeight * scale);
 
   glUseProgram(program_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include "engine/core/FileBytes.h"
 #include "engine/core/JsonReader.h"
 
@@ -14,11 +15,16 @@ constexpr double kMaxCoordinate = 1e6;
 
 const char* KindName(InputStep::Kind kind) {
   switch (kind) {
-    case InputStep::Kind::Down: return "down";
-    case InputStep::Kind::Move: return "move";
-    case InputStep::Kind::Up: return "up";
-    case InputStep::Kind::Press: return "press";
-    case InputStep::Kind::Pause: return "pause";
+    case InputStep::Kind::Down:
+      return "down";
+    case InputStep::Kind::Move:
+      return "move";
+    case InputStep::Kind::Up:
+      return "up";
+    case InputStep::Kind::Press:
+      return "press";
+    case InputStep::Kind::Pause:
+      return "pause";
   }
   return "?";
 }
@@ -48,7 +54,8 @@ class EntryReader {
     if (hasTime == hasFrame) Fail("give either \"t\" (seconds) or \"frame\", not both and not neither");
     if (hasFrame) {
       const Json& f = j["frame"];
-      if (!f.is_number_integer() || f.get<int64_t>() < 1) Fail("\"frame\" must be a whole number from 1, got " + f.dump());
+      if (!f.is_number_integer() || f.get<int64_t>() < 1)
+        Fail("\"frame\" must be a whole number from 1, got " + f.dump());
       return f.get<int64_t>();
     }
     const Json& t = j["t"];
@@ -81,7 +88,8 @@ class EntryReader {
         step.button = value.get<std::string>();
       } else if (key == "pause") {
         step.kind = InputStep::Kind::Pause;
-        if (!value.is_boolean()) Fail("\"pause\" must be true (to the background) or false (back), got " + value.dump());
+        if (!value.is_boolean())
+          Fail("\"pause\" must be true (to the background) or false (back), got " + value.dump());
         step.pause = value.get<bool>();
       } else {
         Fail("unknown key \"" + key + "\" (expected t, frame, down, move, up, press or pause)");

@@ -1,4 +1,5 @@
 #include "engine/platform/headless/ObjectDump.h"
+
 #include "engine/core/Reflect.h"
 
 namespace eng {

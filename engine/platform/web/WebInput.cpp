@@ -23,9 +23,15 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
     if (!t.isChanged) continue;
     const Vec2 at = ToPixels(t.clientX, t.clientY);
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: pointer.Press(t.identifier, at); break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: pointer.Move(t.identifier, at); break;
-      default: pointer.Release(t.identifier, at); break;  // end and cancel
+      case EMSCRIPTEN_EVENT_TOUCHSTART:
+        pointer.Press(t.identifier, at);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        pointer.Move(t.identifier, at);
+        break;
+      default:
+        pointer.Release(t.identifier, at);
+        break;  // end and cancel
     }
   }
   return EM_TRUE;  // no scrolling, zooming or mouse events made up from touches
@@ -39,8 +45,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user) {
     return EM_FALSE;
   }
   if (event->button != 0) return EM_FALSE;
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) pointer.Press(PrimaryPointer::kMouse, at);
-  else pointer.Release(PrimaryPointer::kMouse, at);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+    pointer.Press(PrimaryPointer::kMouse, at);
+  else
+    pointer.Release(PrimaryPointer::kMouse, at);
   return EM_TRUE;
 }
 
@@ -63,8 +71,6 @@ WebInput::WebInput(PrimaryPointer& pointer) : pointer_(pointer) {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnBlur);
 }
 
-WebInput::~WebInput() {
-  emscripten_html5_remove_all_event_listeners();
-}
+WebInput::~WebInput() { emscripten_html5_remove_all_event_listeners(); }
 
 }  // namespace eng

@@ -36,7 +36,7 @@ class WebPrefs : public Prefs {
   Log& log_;
   std::string key_;
   bool memoryOnly_ = false;
-  bool unsaved_ = false;  // the last write was refused
+  bool unsaved_ = false;        // the last write was refused
   bool damagedUnkept_ = false;  // the stored text is damaged and not yet copied aside
   bool noticeShown_ = false;
 };

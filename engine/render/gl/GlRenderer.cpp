@@ -32,8 +32,8 @@ bool GlRenderer::LinkMesh(int build, std::string* error) {
   MeshProgram& m = mesh_[build];
   m = MeshProgram{};
   const bool oneSlot = build & kOneSlot;
-  m.id = gl::LinkProgram(glshaders::MeshVertex(oneSlot).c_str(),
-                         glshaders::MeshFragment(oneSlot, build & kFog).c_str(), error);
+  m.id = gl::LinkProgram(glshaders::MeshVertex(oneSlot).c_str(), glshaders::MeshFragment(oneSlot, build & kFog).c_str(),
+                         error);
   if (!m.id) return false;
   auto at = [&](const char* n) { return glGetUniformLocation(m.id, n); };
   m.viewProj = at("u_viewProj");
@@ -59,7 +59,8 @@ bool GlRenderer::Init(std::string* error) {
   // The fog builds wait for a scene with fog: no island has any.
   const bool meshes = LinkMesh(kGeneral, error) && LinkMesh(kOneSlot, error);
   overlayProgram_ = meshes ? gl::LinkProgram(glshaders::kOverlayVertex, glshaders::kOverlayFragment, error) : 0;
-  stretchProgram_ = overlayProgram_ ? gl::LinkProgram(glshaders::kStretchVertex, glshaders::kStretchFragment, error) : 0;
+  stretchProgram_ =
+      overlayProgram_ ? gl::LinkProgram(glshaders::kStretchVertex, glshaders::kStretchFragment, error) : 0;
   if (!stretchProgram_) {
     for (MeshProgram& m : mesh_)
       if (m.id) glDeleteProgram(m.id);
@@ -230,8 +231,8 @@ void GlRenderer::UploadRetained(const DrawList& list) {
 void GlRenderer::UploadRuns(const InstanceBuffer& buffer) {
   auto send = [&](uint32_t first, uint32_t count) {
     const size_t bytes = count * sizeof(InstanceData);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(InstanceData)), static_cast<GLsizeiptr>(bytes),
-                    &buffer.slots[first]);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(InstanceData)),
+                    static_cast<GLsizeiptr>(bytes), &buffer.slots[first]);
     uploadedBytes_ += bytes;
   };
   // Every slot of the span rewritten (all of a block moving): one span, found at once.
@@ -441,7 +442,8 @@ void GlRenderer::SetSlots(MeshProgram& m, TextureStore& store, const DrawBatch& 
     alpha[i] = t.alphaOnly ? 1.0f : 0.0f;
   }
   static_assert(static_cast<int>(DrawShading::Lit) == 0 && static_cast<int>(DrawShading::Unlit) == 1 &&
-                static_cast<int>(DrawShading::Text) == 2, "the mesh shader's u_modes");
+                    static_cast<int>(DrawShading::Text) == 2,
+                "the mesh shader's u_modes");
   if (!std::equal(modes, modes + kSlotsPerBatch, m.modesState)) {
     glUniform4fv(m.modes, 1, modes);
     std::copy(modes, modes + kSlotsPerBatch, m.modesState);
@@ -570,9 +572,21 @@ void GlRenderer::DrawOverlay(Renderer& renderer) {
       const Vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
       const float slot = static_cast<float>(b.SlotOf(q.texture));
       for (int i = 0; i < 4; ++i)
-        overlayVertices_.push_back({q.corners[i].x, q.corners[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b,
-                                    q.color.a, kLocal[i].x, kLocal[i].y, q.text ? 1.0f : 0.0f, q.textWeight,
-                                    static_cast<float>(q.fill), q.fillAmount, {q.clip.x, q.clip.y, q.clip.z, q.clip.w},
+        overlayVertices_.push_back({q.corners[i].x,
+                                    q.corners[i].y,
+                                    uv[i].x,
+                                    uv[i].y,
+                                    q.color.r,
+                                    q.color.g,
+                                    q.color.b,
+                                    q.color.a,
+                                    kLocal[i].x,
+                                    kLocal[i].y,
+                                    q.text ? 1.0f : 0.0f,
+                                    q.textWeight,
+                                    static_cast<float>(q.fill),
+                                    q.fillAmount,
+                                    {q.clip.x, q.clip.y, q.clip.z, q.clip.w},
                                     slot});
     }
   glBindVertexArray(overlayVao_);
@@ -593,7 +607,8 @@ void GlRenderer::DrawOverlay(Renderer& renderer) {
 
   glUseProgram(overlayProgram_);
   const Screen& screen = renderer.engine().screen();
-  glUniform2f(ou_.screen, static_cast<float>(std::max(screen.width, 1)), static_cast<float>(std::max(screen.height, 1)));
+  glUniform2f(ou_.screen, static_cast<float>(std::max(screen.width, 1)),
+              static_cast<float>(std::max(screen.height, 1)));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);

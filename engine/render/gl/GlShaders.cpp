@@ -5,10 +5,10 @@
 namespace eng::glshaders {
 
 // Coverage of a distance-field glyph (0.5 at the edge); weight > 0 thickens it.
-#define TIDY_GLSL_GLYPH_ALPHA                                      \
-  "\nfloat GlyphAlpha(float d, float weight) {\n"                  \
-  "  float w = max(fwidth(d) * 0.75, 0.001);\n"                    \
-  "  return smoothstep(0.5 - weight - w, 0.5 - weight + w, d);\n"  \
+#define TIDY_GLSL_GLYPH_ALPHA                                     \
+  "\nfloat GlyphAlpha(float d, float weight) {\n"                 \
+  "  float w = max(fwidth(d) * 0.75, 0.001);\n"                   \
+  "  return smoothstep(0.5 - weight - w, 0.5 - weight + w, d);\n" \
   "}\n"
 #define TIDY_GLSL_FRAGMENT_HEAD "#version 300 es\nprecision highp float;" TIDY_GLSL_GLYPH_ALPHA
 

@@ -1,11 +1,10 @@
 // The animation phase: animators step after every Update and the routines that resume,
 // before LateUpdate, so what a frame's game code asks of a pose shows that same frame,
 // wherever the asking component sits in the update order.
-#include "engine/anim/AnimationSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimModule.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/RenderModule.h"
 

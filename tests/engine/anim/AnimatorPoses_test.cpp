@@ -87,12 +87,8 @@ struct Digest {
   void Add(Vec3 v) {
     for (int i = 0; i < 3; ++i) Add(v[i]);
   }
-  void Add(Quat q) {
-    Add(q.x), Add(q.y), Add(q.z), Add(q.w);
-  }
-  void Add(Color c) {
-    Add(c.r), Add(c.g), Add(c.b), Add(c.a);
-  }
+  void Add(Quat q) { Add(q.x), Add(q.y), Add(q.z), Add(q.w); }
+  void Add(Color c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
 };
 
 struct Rig {
@@ -249,7 +245,7 @@ TEST_F(PosesTest, AJumpIntoAnotherLoopSamplesFromItsOwnLaps) {
     {"name": "Long", "loop": true, "length": 2, "tracks": [
       {"property": "position", "keys": [[0, [0, 0, 0]], [2, [2, 0, 0]]]}]}]})"),
                        1, {0, 0, 0})
-                   .animator;
+                    .animator;
   for (int i = 0; i < 4; ++i) a->Step(0.25f);  // into the second lap of Short
   a->Play("Long", 0.5f);
   a->Step(0);

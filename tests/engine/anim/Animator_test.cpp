@@ -225,8 +225,9 @@ TEST_F(AnimatorTest, ABrokenAnimationFileFailsTheLoadNamingTheFile) {
     AssetLibrary assets(engine, dir);
     Scene& scene = engine.NewScene("Level");
     scene.BeginBuilding();
-    const std::string level = std::string(R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": "anim/)") +
-                              c.file + R"("}]}]})";
+    const std::string level =
+        std::string(R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": "anim/)") + c.file +
+        R"("}]}]})";
     try {
       LoadSceneText(scene, level, "level.json", assets);
       ADD_FAILURE() << "loaded";
@@ -294,7 +295,8 @@ TEST(AnimatorController, BadFilesNameTheProblem) {
       {R"({"states": [{"name": "A", "tracks": [{"property": "scale", "keys": [[0, 1]]}]}]})", "expected 3"},
       {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B"}]})", "no state \"B\""},
       {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
-          "conditions": [{"parameter": "X"}]}]})", "no parameter \"X\""},
+          "conditions": [{"parameter": "X"}]}]})",
+       "no parameter \"X\""},
       {R"({"parameters": [{"name": "X", "type": "Colour"}], "states": [{"name": "A"}]})", "unknown type"},
   };
   for (const Case& c : cases) {

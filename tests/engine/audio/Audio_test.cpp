@@ -1,10 +1,11 @@
+#include "engine/audio/Audio.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/audio/Synth.h"
 #include "engine/audio/WavFile.h"
 #include "engine/platform/headless/AudioRecorder.h"

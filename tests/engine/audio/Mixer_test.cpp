@@ -1,10 +1,11 @@
+#include "engine/audio/Mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/audio/Mixer.h"
 #include "engine/audio/Synth.h"
 
 namespace eng {

@@ -47,8 +47,8 @@ TEST(ApplicationPause, ComponentsHearItBeforeTheSystemsAndAfterThemOnResume) {
   engine.SetApplicationPaused(true);
   engine.SetApplicationPaused(true);  // repeats are ignored
   engine.SetApplicationPaused(false);
-  EXPECT_EQ(order, (std::vector<std::string>{"component paused", "system paused", "system resumed",
-                                             "component resumed"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"component paused", "system paused", "system resumed", "component resumed"}));
   engine.ApplicationPause.Unsubscribe(listener, &PauseListener::OnPause);
 }
 

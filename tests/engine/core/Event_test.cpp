@@ -69,7 +69,8 @@ TEST(Event, HandlersOfRemovedObjectsAreSkippedAndReported) {
 
 TEST(Event, RaisesAreTracedWithTheirPayload) {
   std::vector<std::string> lines;
-  EventBase::SetTraceSink([&](const std::string& name, const std::string& payload) { lines.push_back(name + "(" + payload + ")"); });
+  EventBase::SetTraceSink(
+      [&](const std::string& name, const std::string& payload) { lines.push_back(name + "(" + payload + ")"); });
   Event<bool, int, float> e("Mixed");
   e.Raise(true, 3, 2.5f);
   EventBase::SetTraceSink(nullptr);

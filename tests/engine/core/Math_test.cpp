@@ -1,8 +1,9 @@
+#include "engine/core/Math.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Curve.h"
 #include "engine/core/Gradient.h"
-#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 
 using namespace eng;

@@ -2,6 +2,8 @@
 // alignment, come one after another whatever their sizes while nothing is freed (what
 // makes a frame's walk over objects and their components stream), and a freed slot
 // serves the next object of its size.
+#include "engine/core/ObjectPool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/ObjectPool.h"
 #include "engine/core/Reflect.h"
 
 using namespace eng;

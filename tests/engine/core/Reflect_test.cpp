@@ -1,9 +1,10 @@
 // Fields and operations declared through a base class: the registry keeps member
 // pointers converted to the listed type, so a second base's members land at its offset.
+#include "engine/core/Reflect.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Reflect.h"
 
 using namespace eng;
 
@@ -16,9 +17,7 @@ struct Tally {
 struct Gauge : Component, Tally {
   float level = 0;
   void Fill() { level = 1; }
-  static void Fields(FieldList<Gauge>& f) {
-    f("level", &Gauge::level)("count", &Tally::count)("label", &Tally::label);
-  }
+  static void Fields(FieldList<Gauge>& f) { f("level", &Gauge::level)("count", &Tally::count)("label", &Tally::label); }
   static void Methods(MethodList<Gauge>& m) { m("Fill", &Gauge::Fill)("Bump", &Tally::Bump); }
 };
 

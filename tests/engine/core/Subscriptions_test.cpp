@@ -50,8 +50,8 @@ TEST(Subscriptions, EndWhenTheComponentIsDisabledHoweverItStops) {
 TEST(Subscriptions, EachSubscribeCountsButSubscribeOnceKeepsOne) {
   Engine engine;
   Hud* hud = MakeHud(engine);
-  hud->Subscribe(scored, &Hud::OnScored);       // a second one: heard twice
-  hud->SubscribeOnce(scored, &Hud::OnScored);   // held already: no third
+  hud->Subscribe(scored, &Hud::OnScored);      // a second one: heard twice
+  hud->SubscribeOnce(scored, &Hud::OnScored);  // held already: no third
   hud->SubscribeOnce(ended, &Hud::OnEnded);
   scored.Raise(5);
   ended.Raise();

@@ -1,15 +1,15 @@
 // The grid: what a query or a ray visits as entries come, move, grow and go.
+#include "engine/physics/BroadPhase.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/physics/BroadPhase.h"
-
 namespace {
 
-using eng::BroadPhase;
 using eng::Bounds;
+using eng::BroadPhase;
 using eng::Vec3;
 
 std::vector<uint32_t> Found(BroadPhase& grid, const Bounds& area) {
@@ -26,7 +26,7 @@ TEST(BroadPhase, QueriesFollowInsertUpdateAndRemove) {
   grid.Insert(0, Around(Vec3(0), 0.5f));
   grid.Insert(1, Around(Vec3(10, 0, 0), 0.5f));
   grid.Insert(2, {Vec3(-500, -1, -500), Vec3(500, 0, 500)});  // the ground: too big for cells
-  grid.Insert(3, Around(Vec3(2.3f, 0, 0), 2.5f));              // spans several cells, found once
+  grid.Insert(3, Around(Vec3(2.3f, 0, 0), 2.5f));             // spans several cells, found once
   EXPECT_EQ(Found(grid, Around(Vec3(0), 0.1f)), (std::vector<uint32_t>{0, 2, 3}));
   EXPECT_EQ(Found(grid, Around(Vec3(10, 5, 0), 0.1f)), (std::vector<uint32_t>{}));
   // Growing inside the same cells, and moving far away.

@@ -137,8 +137,8 @@ TEST_F(Dynamics, DebrisThrownByAForceScattersAndSettles) {
   Ground();
   std::vector<Rigidbody*> debris;
   for (int i = 0; i < 12; ++i)
-    debris.push_back(BoxBody("Debris" + std::to_string(i), Vec3((i % 4) * 0.5f - 0.75f, 0.25f + (i / 4) * 0.5f, 0),
-                             Vec3(0.45f)));
+    debris.push_back(
+        BoxBody("Debris" + std::to_string(i), Vec3((i % 4) * 0.5f - 0.75f, 0.25f + (i / 4) * 0.5f, 0), Vec3(0.45f)));
   Step(5);
   for (Rigidbody* d : debris) d->AddForce(Vec3(0, 0, 1) * static_cast<float>(engine.random().Range(100, 200)));
   Step(400);

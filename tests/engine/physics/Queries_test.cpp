@@ -1,7 +1,7 @@
 // Sphere overlaps and ray casts.
-#include "tests/engine/physics/PhysicsFixture.h"
-
 #include <algorithm>
+
+#include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
 
@@ -41,11 +41,10 @@ TEST_F(Queries, OverlapSphereMeetsEveryShapeExactly) {
     float radius;
     size_t expected;
   } cases[] = {
-      {Vec3(1.5f, 0, 0), 0.1f, 1},    // at the rotated corner
+      {Vec3(1.5f, 0, 0), 0.1f, 1},     // at the rotated corner
       {Vec3(1.0f, 0, 1.0f), 0.1f, 0},  // beside the rotated face, inside the unrotated box
-      {Vec3(11.05f, 0, 0), 0.1f, 1},  // at the capsule's cap
-      {Vec3(11.15f, 0, 0), 0.1f, 0},
-      {Vec3(10, 0.65f, 0), 0.1f, 0},  // above its middle
+      {Vec3(11.05f, 0, 0), 0.1f, 1},   // at the capsule's cap
+      {Vec3(11.15f, 0, 0), 0.1f, 0},  {Vec3(10, 0.65f, 0), 0.1f, 0},  // above its middle
       {Vec3(10, 0.55f, 0), 0.1f, 1},
   };
   for (const Case& c : cases)

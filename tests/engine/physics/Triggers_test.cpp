@@ -13,8 +13,8 @@ TEST_F(Triggers, EnterAndExitReachBothObjectsInAStableOrder) {
   Rigidbody* player = Character(Vec3(0, 0, 0));
   Listen(&player->gameObject());
   Drive(player, Vec3(0, 0, 9), 45);  // through the volume and out
-  EXPECT_EQ(TakeCalls(), (Calls{"Station enter:Player", "Player enter:Station", "Station exit:Player",
-                                "Player exit:Station"}));
+  EXPECT_EQ(TakeCalls(),
+            (Calls{"Station enter:Player", "Player enter:Station", "Station exit:Player", "Player exit:Station"}));
 }
 
 TEST_F(Triggers, TwoTriggersAtOnceAndTriggerAgainstTriggerWithoutABody) {

@@ -1,6 +1,5 @@
 // The file backend: frame batching, corruption handling and atomic replacement.
 #include "engine/prefs/FilePrefs.h"
-#include "engine/core/Reflect.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +11,8 @@
 #include <functional>
 #include <random>
 #include <sstream>
+
+#include "engine/core/Reflect.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -179,8 +180,8 @@ TEST_F(FilePrefsTest, ABadKeyAloneIsLeftOutAndTheFileKeptAsideFirst) {
     EXPECT_FALSE(prefs.HasKey("")) << "the bad key is not";
     EXPECT_EQ(prefs.GetInt("Gold"), std::string(what) == "an empty key" ? 7 : 0);
     EXPECT_EQ(caseLog.Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(caseLog.Contains(std::string(what) == "an empty key" ? "a key of 0 bytes" : "\"Gold\" is",
-                                 LogLevel::Warning));
+    EXPECT_TRUE(
+        caseLog.Contains(std::string(what) == "an empty key" ? "a key of 0 bytes" : "\"Gold\" is", LogLevel::Warning));
     EXPECT_EQ(Read(fs::path(file) += ".corrupt"), text) << "the file as it was, before the next save replaces it";
     prefs.SetInt("ToolPower", 1);
     prefs.Flush();

@@ -36,8 +36,8 @@ TEST(Prefs, WritesAreHeldToTheStoredRangeAndBadKeysAreNotKept) {
 }
 
 TEST(PrefsJson, RoundTripKeepsEveryValueIncludingTheLimits) {
-  PrefsValues values{{"Gold", 120}, {"Gate_North", 1}, {"Min", Prefs::kMinValue}, {"Max", Prefs::kMaxValue},
-                     {"Ünïcode key", 7}};
+  PrefsValues values{
+      {"Gold", 120}, {"Gate_North", 1}, {"Min", Prefs::kMinValue}, {"Max", Prefs::kMaxValue}, {"Ünïcode key", 7}};
   PrefsValues back;
   std::string error;
   ASSERT_TRUE(ParsePrefs(SerializePrefs(values), back, &error)) << error;

@@ -1,11 +1,11 @@
 // Instanced batching: draw calls stay fixed however many pieces there are.
-#include "RenderFixture.h"
-#include "engine/render/BlobShadow.h"
-#include "engine/render/SpriteRenderer.h"
-
 #include <algorithm>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "RenderFixture.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace rendertest;
 
@@ -14,7 +14,8 @@ TEST_F(RenderFixture, TenThousandPiecesOfThreeKindsAreThreeDrawCalls) {
   for (int i = 0; i < 10000; ++i) {
     Color c(i % 7 / 7.0f, i % 5 / 5.0f, i % 3 / 3.0f);  // every piece its own colour
     // A 5 x 5 patch around the origin, all in view.
-    AddPiece(kinds[i % 3], {static_cast<float>(i % 100) * 0.05f - 2.5f, 0, static_cast<float>(i / 100) * 0.05f - 2.5f}, c);
+    AddPiece(kinds[i % 3], {static_cast<float>(i % 100) * 0.05f - 2.5f, 0, static_cast<float>(i / 100) * 0.05f - 2.5f},
+             c);
   }
   RenderStats s = Frame();
   EXPECT_EQ(s.culled, 0);
@@ -61,7 +62,7 @@ TEST_F(RenderFixture, ChunksOutsideTheViewAreLeftOutWhole) {
   AddPiece("box", {0, 0, 0});
   AddPiece("box", {1, 0, 1});
   MeshRenderer* away = AddPiece("box", {0, 20, -40});  // behind the camera
-  AddPiece("box", {60, 0, 0});                          // far off to the side
+  AddPiece("box", {60, 0, 0});                         // far off to the side
   RenderStats s = Frame();
   EXPECT_EQ(s.instances, 2);
   EXPECT_EQ(s.culled, 2);
@@ -85,8 +86,8 @@ TEST_F(RenderFixture, DrawsSpanOnlyLiveSlotsOnceTheLayoutStopsGrowing) {
   auto span = [&] {
     const DrawList& list = renderer->drawList();
     EXPECT_EQ(list.batches.size(), 1u);
-    return list.batches.empty() ? std::pair<uint32_t, uint32_t>{} :
-                                  std::pair{list.batches[0].instanceCount, list.batches[0].drawnInstances};
+    return list.batches.empty() ? std::pair<uint32_t, uint32_t>{}
+                                : std::pair{list.batches[0].instanceCount, list.batches[0].drawnInstances};
   };
   Frame();
   EXPECT_GT(span().first, 2000u) << "growing left room between the chunks";
@@ -116,7 +117,8 @@ TEST_F(RenderFixture, DrawsSpanOnlyLiveSlotsOnceTheLayoutStopsGrowing) {
 TEST_F(RenderFixture, OnlyChangedPiecesRewriteTheirSlots) {
   std::vector<MeshRenderer*> pieces;
   for (int i = 0; i < 1000; ++i)
-    pieces.push_back(AddPiece("box", {static_cast<float>(i % 40) * 0.2f - 4, 0, static_cast<float>(i / 40) * 0.2f - 2}));
+    pieces.push_back(
+        AddPiece("box", {static_cast<float>(i % 40) * 0.2f - 4, 0, static_cast<float>(i / 40) * 0.2f - 2}));
   Frame();
   Frame();  // the first build places them, the next packs what growing left between them
   EXPECT_EQ(Frame().uploadedSlots, 0) << "nothing changed";
@@ -146,7 +148,8 @@ TEST_F(RenderFixture, OnlyChangedPiecesRewriteTheirSlots) {
   s = Frame();
   EXPECT_EQ(s.uploadedSlots, 2);
   ASSERT_EQ(changedSlots().size(), 1u) << "only the recoloured one differs";
-  EXPECT_EQ(renderer->drawList().InstancesOf(renderer->drawList().batches[0])[changedSlots()[0]].color, Vec4(1, 0, 0, 1));
+  EXPECT_EQ(renderer->drawList().InstancesOf(renderer->drawList().batches[0])[changedSlots()[0]].color,
+            Vec4(1, 0, 0, 1));
 
   pieces[10]->material().SetColor("_BaseColor", Color::White());
   pieces[20]->gameObject().SetActive(false);
@@ -174,8 +177,7 @@ TEST_F(RenderFixture, ChildrenFollowTheirParentsMoves) {
   Frame();
   for (MeshRenderer* r : {child, grandchild}) {
     bool found = false;
-    for (const InstanceData& inst : Drawn())
-      found = found || inst.model == r->transform().localToWorld();
+    for (const InstanceData& inst : Drawn()) found = found || inst.model == r->transform().localToWorld();
     EXPECT_TRUE(found) << r->gameObject().name();
   }
   const Mat4 expected = glm::translate(Mat4(1), Vec3(2, 0, 3)) * glm::mat4_cast(Euler({0, 90, 0})) *
@@ -289,9 +291,10 @@ TEST_F(RenderFixture, PropsAndMoversOfFewSharersMergeAndChangeOnlyTheirSlots) {
   renderer->mergeProps = true;
   const char* shapes[] = {"box", "sphere", "cylinder", "cone", "capsule", "roundedBox"};
   std::vector<MeshRenderer*> props;
-  for (int i = 0; i < 6; ++i) props.push_back(AddPiece(shapes[i], {static_cast<float>(i) - 3, 0, 0}, Color(0.1f * i, 0.5f, 0.2f)));
+  for (int i = 0; i < 6; ++i)
+    props.push_back(AddPiece(shapes[i], {static_cast<float>(i) - 3, 0, 0}, Color(0.1f * i, 0.5f, 0.2f)));
   props[5]->material().emission = Color(0, 0.3f, 0);  // emission travels in the slot too
-  std::vector<MeshRenderer*> pieces;  // a shape many share stays instanced
+  std::vector<MeshRenderer*> pieces;                  // a shape many share stays instanced
   for (int i = 0; i < 50; ++i) pieces.push_back(AddPiece("ring", {static_cast<float>(i % 10) * 0.3f, 0, 2}));
   RenderStats s = Frame();
   EXPECT_EQ(s.sceneDrawCalls, 2) << "the merged props and the rings";
@@ -305,9 +308,12 @@ TEST_F(RenderFixture, PropsAndMoversOfFewSharersMergeAndChangeOnlyTheirSlots) {
   const MeshId mergedId = batch->mesh;
   const MeshData& merged = renderer->meshes().Get(mergedId);
   int64_t triangles = 0;
-  for (MeshRenderer* p : props) triangles += static_cast<int64_t>(renderer->meshes().Get(p->ResolveMesh(renderer->meshes())).triangleCount());
+  for (MeshRenderer* p : props)
+    triangles += static_cast<int64_t>(renderer->meshes().Get(p->ResolveMesh(renderer->meshes())).triangleCount());
   EXPECT_EQ(static_cast<int64_t>(merged.triangleCount()), triangles);
-  EXPECT_EQ(s.triangles, triangles + 50 * static_cast<int64_t>(renderer->meshes().Get(pieces[0]->ResolveMesh(renderer->meshes())).triangleCount()));
+  EXPECT_EQ(s.triangles,
+            triangles + 50 * static_cast<int64_t>(
+                                 renderer->meshes().Get(pieces[0]->ResolveMesh(renderer->meshes())).triangleCount()));
   // Each vertex lands where its prop stands, in its colour: the sphere's around x = -2.
   auto extentOf = [&](Color colour) {
     Vec3 lo(1e9f), hi(-1e9f);
@@ -381,9 +387,11 @@ TEST_F(RenderFixture, AMergedMeshFullOfHolesIsLaidOutAnew) {
   for (const Vertex& v : merged.vertices) {
     const Vec3 at = MergedVertexAt(list, v);
     for (int i = 0; i < 5; ++i)
-      if (glm::distance(at, props[static_cast<size_t>(i)]->transform().position()) < 0.3f) ++verticesAt[static_cast<size_t>(i)];
+      if (glm::distance(at, props[static_cast<size_t>(i)]->transform().position()) < 0.3f)
+        ++verticesAt[static_cast<size_t>(i)];
   }
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(verticesAt[static_cast<size_t>(i)], static_cast<int>(perSphere)) << "sphere " << i;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(verticesAt[static_cast<size_t>(i)], static_cast<int>(perSphere)) << "sphere " << i;
 }
 
 // A thing hidden or removed between two builds (during the game's update) empties its

@@ -1,10 +1,10 @@
 // The runs a backend uploads: every dirty slot in exactly one run, in order, and clean
 // slots only inside a joined gap.
+#include "engine/render/DirtyRuns.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "engine/render/DirtyRuns.h"
 
 using eng::DirtyRuns;
 using Runs = std::vector<DirtyRuns::Run>;

@@ -1,7 +1,8 @@
 // The GPU work counted on the CPU: a camera looking straight down at slabs wider than
 // its view, so each layer covers the screen exactly once.
-#include "RenderFixture.h"
 #include "engine/render/DrawCost.h"
+
+#include "RenderFixture.h"
 
 using namespace rendertest;
 

@@ -208,9 +208,9 @@ TEST_F(RenderFixture, TextLabelsWrapAtTheirWidth) {
   const Case cases[] = {
       {"AA AA AA", 3.0f, {2, 2, 2}},  // "AA AA" is 1.4 + 0.4 + 1.4 = 3.2 wide
       {"AA AA AA", 3.3f, {4, 2}},
-      {"AAAAA AA", 1.5f, {5, 2}},     // a word wider than the box keeps a line of its own
-      {"AA AA AA", 0, {6}},           // no width: one line
-      {"AA\nAA", 10, {2, 2}},         // a written break still breaks
+      {"AAAAA AA", 1.5f, {5, 2}},         // a word wider than the box keeps a line of its own
+      {"AA AA AA", 0, {6}},               // no width: one line
+      {"AA\nAA", 10, {2, 2}},             // a written break still breaks
       {"あああ。ああ", 2.2f, {2, 3, 1}},  // three letters would fit, but 。 never starts a line
   };
   for (const Case& c : cases) {

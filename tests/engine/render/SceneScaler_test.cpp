@@ -17,7 +17,7 @@ TEST(SceneScaler, CapsByPixelRatioAndBudget) {
       {1170, 2532, 3, 2.0f / 3},  // a 3x phone draws its scene at 2x
       {780, 1688, 2, 1},          // 2x is under the cap
       {1080, 1920, 1, 1},
-      {4000, 4000, 1, 0.3747f},   // a huge canvas is held to the budget: sqrt(2246400 / 16e6)
+      {4000, 4000, 1, 0.3747f},  // a huge canvas is held to the budget: sqrt(2246400 / 16e6)
   };
   for (const Case& c : cases) {
     SceneScaler s;

@@ -137,22 +137,29 @@ TEST(SceneErrors, EachBadFileGetsAMessageNamingFileObjectAndField) {
        "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
        {"nested deeper than 128 levels"}},
       {"objects nested 20,000 deep", Chain(20000, 1), {"nested deeper than 128 levels"}},
-      {"a text longer than any name", R"({"objects": [{"name": ")" + std::string(100000, 'n') + R"("}]})",
+      {"a text longer than any name",
+       R"({"objects": [{"name": ")" + std::string(100000, 'n') + R"("}]})",
        {"at objects[0].name: a text of 100000 bytes"}},
-      {"a number beyond a float", PlayerWith(R"({"type": "Mover", "speed": 1e39})"),
+      {"a number beyond a float",
+       PlayerWith(R"({"type": "Mover", "speed": 1e39})"),
        {"object \"Player/Pivot\", field \"Mover.speed\": number out of range: 1e+39"}},
-      {"a number beyond a double", PlayerWith(R"({"type": "Mover", "speed": 1e999})"),
+      {"a number beyond a double",
+       PlayerWith(R"({"type": "Mover", "speed": 1e999})"),
        {"scenes/Bad.json: line 2, column ", "number out of range"}},
-      {"a whole number beyond its type", PlayerWith(R"({"type": "Mover", "laps": 99999999999})"),
+      {"a whole number beyond its type",
+       PlayerWith(R"({"type": "Mover", "laps": 99999999999})"),
        {"field \"Mover.laps\": number out of range"}},
-      {"an enumeration value beyond its names", PlayerWith(R"({"type": "Mover", "mode": 99})"),
+      {"an enumeration value beyond its names",
+       PlayerWith(R"({"type": "Mover", "mode": 99})"),
        {"field \"Mover.mode\": no value of this enumeration is 99"}},
       {"a position beyond any level",
        R"({"objects": [{"name": "A", "transform": {"position": [1e7, 0, 0]}}]})",
        {"object \"A\", field \"transform.position\": a position is at most 1e6"}},
-      {"scales that multiply to infinity", Chain(12, 10000),
+      {"scales that multiply to infinity",
+       Chain(12, 10000),
        {"object \"L/L/L/L/L/L/L/L/L/L", "field \"transform\"", "out of range"}},
-      {"a field outside the range its type declares", PlayerWith(R"({"type": "Spawner", "count": 0})"),
+      {"a field outside the range its type declares",
+       PlayerWith(R"({"type": "Spawner", "count": 0})"),
        {"object \"Player/Pivot\", field \"Spawner.count\": must be at least 1, got 0"}},
   };
   for (auto& row : rows) {
@@ -175,8 +182,7 @@ TEST(SceneLimits, DepthCountsPrefabCopies) {
   auto chainAround = [](int levels) {
     std::string text = Chain(levels, 1);
     const std::string innermost = R"("children": []})";
-    return text.replace(text.find(innermost), innermost.size(),
-                        R"("children": [{"prefab": "prefabs/Deep40.json"}]})");
+    return text.replace(text.find(innermost), innermost.size(), R"("children": [{"prefab": "prefabs/Deep40.json"}]})");
   };
   Fixture atLimit;
   Scene& scene = atLimit.Load(chainAround(24));
@@ -203,7 +209,7 @@ TEST(SceneLimits, AMillionObjectsAndNotOneMore) {
 
 TEST(SceneLimits, AScaleOf1e4EitherWayAndNoMore) {
   const std::pair<const char*, bool> cases[] = {
-      {"10000", true}, {"-10000", true}, {"[1, 10000, -10000]", true},
+      {"10000", true},  {"-10000", true},          {"[1, 10000, -10000]", true},
       {"10001", false}, {"[1, 1, -10001]", false}, {"1e30", false},
   };
   for (const auto& [scale, allowed] : cases) {

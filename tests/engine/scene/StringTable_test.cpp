@@ -26,15 +26,13 @@ TEST(StringTable, FillsNumbersByNameAndPicksThePluralFormByTheCount) {
     std::initializer_list<TextArg> args;
     const char* expected;
   };
-  for (const Case& c : {Case{"level", {{"level", 4}}, "Level 4"},
-                        Case{"progress", {{"need", 40}, {"sold", 10}}, "10 / 40"},  // any order
-                        Case{"tip", {{"count", 1}}, "Bring 1 bag"},
-                        Case{"tip", {{"count", 0}}, "Bring 0 bags"},
-                        Case{"tip", {{"count", 17}}, "Bring 17 bags"},
-                        Case{"tip", {{"count", -1}}, "Bring -1 bags"},
-                        Case{"plain", {}, "Tank full!"},
-                        Case{"level", {}, "Level {level}"},  // a forgotten number stays visible
-                        Case{"no.such.key", {{"count", 2}}, "no.such.key"}})
+  for (const Case& c :
+       {Case{"level", {{"level", 4}}, "Level 4"},
+        Case{"progress", {{"need", 40}, {"sold", 10}}, "10 / 40"},  // any order
+        Case{"tip", {{"count", 1}}, "Bring 1 bag"}, Case{"tip", {{"count", 0}}, "Bring 0 bags"},
+        Case{"tip", {{"count", 17}}, "Bring 17 bags"}, Case{"tip", {{"count", -1}}, "Bring -1 bags"},
+        Case{"plain", {}, "Tank full!"}, Case{"level", {}, "Level {level}"},  // a forgotten number stays visible
+        Case{"no.such.key", {{"count", 2}}, "no.such.key"}})
     EXPECT_EQ(table.Format(c.key, c.args), c.expected) << c.key;
   EXPECT_TRUE(table.Has("tip"));
   EXPECT_FALSE(table.Has("ti"));

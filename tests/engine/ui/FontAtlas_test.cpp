@@ -111,7 +111,8 @@ TEST(FontAtlas, OutlinesAreDrawnAsDistanceFieldsThickenedByTheirWeight) {
 TEST(FontAtlas, BuiltInLatinAndCyrillicFieldsMatchStbTruetypes) {
   auto atlas = FontAtlas::BuiltIn();
   ASSERT_TRUE(atlas);
-  for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
+  for (const char* path :
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> ttf{std::istreambuf_iterator<char>(in), {}};
     ASSERT_FALSE(ttf.empty()) << path;
@@ -120,12 +121,13 @@ TEST(FontAtlas, BuiltInLatinAndCyrillicFieldsMatchStbTruetypes) {
     const bool bold = std::string(path).find("Bold") != std::string::npos;
     const float scale = stbtt_ScaleForPixelHeight(&info, atlas->bakeSize());
     const int spread = static_cast<int>(atlas->spread());
-    for (uint32_t c : {uint32_t('g'), uint32_t('W'), uint32_t('@'), 0x00E9u /* é */, 0x0420u /* Р */, 0x0451u /* ё */}) {
+    for (uint32_t c :
+         {uint32_t('g'), uint32_t('W'), uint32_t('@'), 0x00E9u /* é */, 0x0420u /* Р */, 0x0451u /* ё */}) {
       const FontGlyph* g = atlas->face(bold).Find(c);
       ASSERT_TRUE(g) << c;
       int w, h, xoff, yoff;
-      unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(c), spread, 128, 128.0f / spread, &w,
-                                                 &h, &xoff, &yoff);
+      unsigned char* sdf =
+          stbtt_GetCodepointSDF(&info, scale, static_cast<int>(c), spread, 128, 128.0f / spread, &w, &h, &xoff, &yoff);
       ASSERT_TRUE(sdf);
       EXPECT_EQ(w, g->w);
       EXPECT_EQ(h, g->h);
@@ -134,7 +136,8 @@ TEST(FontAtlas, BuiltInLatinAndCyrillicFieldsMatchStbTruetypes) {
       int worst = 0;
       for (int y = 0; y < std::min(h, int(g->h)); ++y)
         for (int x = 0; x < std::min(w, int(g->w)); ++x)
-          worst = std::max(worst, std::abs(sdf[y * w + x] - atlas->pixels()[static_cast<size_t>(g->y + y) * atlas->width() + g->x + x]));
+          worst = std::max(worst, std::abs(sdf[y * w + x] -
+                                           atlas->pixels()[static_cast<size_t>(g->y + y) * atlas->width() + g->x + x]));
       EXPECT_LE(worst, 1) << "U+" << std::hex << c << (bold ? " bold" : "");
       stbtt_FreeSDF(sdf, nullptr);
     }

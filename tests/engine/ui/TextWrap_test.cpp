@@ -2,7 +2,6 @@
 // starting a line with a closing mark.
 #include <gtest/gtest.h>
 
-
 #include "engine/render/Font.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/TextLayout.h"

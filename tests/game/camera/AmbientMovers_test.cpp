@@ -166,8 +166,9 @@ TEST_F(MoversWorld, ACrowdMillsAroundItsTargetInsideItsRectangle) {
 TEST_F(MoversWorld, ASelfRemovingPropVanishesAfterItsLifetimeHavingShrunkToNothing) {
   std::string props;
   for (int i = 0; i < 8; ++i)
-    props += std::string(i ? ", " : "") + R"({"name": "Prop)" + std::to_string(i) + R"(", "transform": {"position": [)" +
-             std::to_string(i * 2) + R"(, 1, 0]}, "components": [{"type": "SefDestruction", "life": [3, 4]}]})";
+    props += std::string(i ? ", " : "") + R"({"name": "Prop)" + std::to_string(i) +
+             R"(", "transform": {"position": [)" + std::to_string(i * 2) +
+             R"(, 1, 0]}, "components": [{"type": "SefDestruction", "life": [3, 4]}]})";
   Level(props);
   float smallest[8], gone[8];
   std::fill(std::begin(smallest), std::end(smallest), 1.0f);
@@ -216,12 +217,10 @@ TEST_F(MoversWorld, ALabelKeepsItsTiltAndReadsLevelAndUprightAnywhereOnTheScreen
     Vec3 camera;  // from the label
     float heading;
     const char* where;
-  } cases[] = {{{0, 12, -10}, 0, "middle of the screen"},
-               {{-3, 12, -9}, 0, "right of the middle"},
-               {{3, 12, -3}, 0, "bottom left, close"},
-               {{-3, 12, -3}, 0, "bottom right, close"},
-               {{0.2f, 12, -2.7f}, 0, "bottom edge, close"},
-               {{3.2f, 12, 3.1f}, 200, "a camera turned round, lower right"}};
+  } cases[] = {
+      {{0, 12, -10}, 0, "middle of the screen"},    {{-3, 12, -9}, 0, "right of the middle"},
+      {{3, 12, -3}, 0, "bottom left, close"},       {{-3, 12, -3}, 0, "bottom right, close"},
+      {{0.2f, 12, -2.7f}, 0, "bottom edge, close"}, {{3.2f, 12, 3.1f}, 200, "a camera turned round, lower right"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     Clear();
@@ -350,8 +349,7 @@ TEST_F(MoversWorld, LevelDataAMoverCannotUseIsReportedByNameAndNothingBreaks) {
            "target": {"ref": "Empty/G"}}],
           "children": [{"name": "P"}, {"name": "Q"}, {"name": "G"}]})",
        "object \"Empty\", field \"BirdSystem.bird\": is not set"},
-      {"a wanderer without markers",
-       R"({"name": "Stray", "components": [{"type": "RandomMove"}]})",
+      {"a wanderer without markers", R"({"name": "Stray", "components": [{"type": "RandomMove"}]})",
        "object \"Stray\", field \"RandomMove.center\": is not set"},
   };
   for (const BadCase& c : cases) {

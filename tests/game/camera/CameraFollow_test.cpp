@@ -146,8 +146,16 @@ TEST_F(CameraWorld, ZoomsInAtStationsAndOnTheBoatAndOutOtherwise) {
     void (*raise)();
     bool zoomIn;
   } cases[] = {
-      {"entering a station", [] { EventManager::OnStationPosition({0, 0, 0}, true, nullptr); }, true},
-      {"leaving a station", [] { EventManager::OnStationPosition({0, 0, 0}, false, nullptr); }, false},
+      {"entering a station",
+       [] {
+         EventManager::OnStationPosition({0, 0, 0}, true, nullptr);
+       },
+       true},
+      {"leaving a station",
+       [] {
+         EventManager::OnStationPosition({0, 0, 0}, false, nullptr);
+       },
+       false},
       {"boarding", [] { EventManager::OnEnterBoat(nullptr); }, true},
       {"a gate exploding", [] { EventManager::OnExplodeGate(nullptr); }, false},
       {"winning", [] { EventManager::OnSuccess(); }, false},

@@ -26,9 +26,7 @@ using Quillfern::Managers::EventManager;
 
 inline constexpr float kFrame = 1.0f / 64;
 
-inline std::string Xyz(Vec3 v) {
-  return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
-}
+inline std::string Xyz(Vec3 v) { return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z); }
 
 // A gate prefab placed in the level.
 struct GateAt {
@@ -75,13 +73,14 @@ struct CameraWorld : ::testing::Test {
         {"type": "GameManager", "currencyManager": {"ref": "Managers"}, "gameSettings": "settings/GameSettings.json"},
         {"type": "CurrencyManager"}, {"type": "EventManager"}]},
       {"prefab": "prefabs/Player.json", "name": "Player",
-       "transform": {"position": [)" + Xyz(player) + R"(], "rotation": [0, )" + std::to_string(turn) + R"(, 0]},
+       "transform": {"position": [)" +
+                          Xyz(player) + R"(], "rotation": [0, )" + std::to_string(turn) + R"(, 0]},
        "overrides": {".": {"Rigidbody": {"isKinematic": true, "useGravity": false},
                            "PlayerMachineManager": {"m_canAutoPickVacume": false}}}},
       {"prefab": "prefabs/camera/CameraRig.json", "name": "CameraRig"})";
     for (size_t i = 0; i < gates.size(); ++i)
-      objects += R"(, {"prefab": "prefabs/gates/)" + gates[i].prefab + R"(.json", "name": "Gate)" +
-                 std::to_string(i) + R"(", "transform": {"position": [)" + Xyz(gates[i].position) + "]}}";
+      objects += R"(, {"prefab": "prefabs/gates/)" + gates[i].prefab + R"(.json", "name": "Gate)" + std::to_string(i) +
+                 R"(", "transform": {"position": [)" + Xyz(gates[i].position) + "]}}";
     eng::LoadSceneText(scene(), "{\"objects\": [" + objects + "]}", "camera level", *assets);
     rig = scene().Find("CameraRig")->GetComponent<CameraFollow>();
     Frame();

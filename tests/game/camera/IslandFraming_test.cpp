@@ -23,8 +23,7 @@ using Quillfern::Managers::EventManager;
 
 // The phone shapes, and a 390x844 phone at three device pixels per point.
 std::vector<test_support::Shape> Shapes() {
-  std::vector<test_support::Shape> shapes(std::begin(test_support::kPhoneShapes),
-                                          std::end(test_support::kPhoneShapes));
+  std::vector<test_support::Shape> shapes(std::begin(test_support::kPhoneShapes), std::end(test_support::kPhoneShapes));
   shapes.push_back({1170, 2532, "390x844"});
   return shapes;
 }
@@ -153,4 +152,3 @@ INSTANTIATE_TEST_SUITE_P(Islands, Framing,
                                            "Level8", "Level9", "Level10"));
 
 }  // namespace
-

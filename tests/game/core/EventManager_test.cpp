@@ -43,7 +43,8 @@ TEST_F(Bus, PutPlantRaisesPlantsThenSeedsToEveryHandlerInOrder) {
   Listener("currency");
   Listener("hud");
   EventManager::OnPutPlant(5);
-  EXPECT_EQ(heard, (std::vector<std::string>{"currency:Plant 5", "hud:Plant 5", "currency:Vacume -5", "hud:Vacume -5"}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"currency:Plant 5", "hud:Plant 5", "currency:Vacume -5", "hud:Vacume -5"}));
   EXPECT_EQ(Impacts(), 0);
 }
 
@@ -137,7 +138,8 @@ TEST_F(Bus, WithoutAGateRaisesStillReachTheirHandlers) {
 
 TEST_F(Bus, EveryRaiseIsTracedWithItsPayload) {
   std::vector<std::string> traced;
-  eng::EventBase::SetTraceSink([&](const std::string& e, const std::string& p) { traced.push_back(e + "(" + p + ")"); });
+  eng::EventBase::SetTraceSink(
+      [&](const std::string& e, const std::string& p) { traced.push_back(e + "(" + p + ")"); });
   EventManager::OnShakeCamera(CameraShakeMode::Heavy);
   EventManager::OnPickTool(game::ToolKind::Sweeper, &gate->gameObject(), true);
   EventManager::OnStationPosition({1, 2, 3}, false, nullptr);
@@ -150,7 +152,8 @@ TEST_F(Bus, UnlockPadsGoThroughTheInstance) {
   auto* bus = engine.activeScene().CreateObject("Events")->AddComponent<EventManager>();
   EXPECT_EQ(EventManager::instance.get(), bus);
   std::vector<std::string> traced;
-  eng::EventBase::SetTraceSink([&](const std::string& e, const std::string& p) { traced.push_back(e + "(" + p + ")"); });
+  eng::EventBase::SetTraceSink(
+      [&](const std::string& e, const std::string& p) { traced.push_back(e + "(" + p + ")"); });
   EventManager::instance->EnterUnlockStation(game::StationMode::Idle, nullptr, true);
   eng::EventBase::SetTraceSink(nullptr);
   EXPECT_EQ(traced, (std::vector<std::string>{"OnUnockStation(Idle, null, true)"}));

@@ -72,8 +72,7 @@ TEST_F(Settings, MaxLevelIsAStrictBoundAndTheCurveReadsBackwards) {
 }
 
 TEST_F(Settings, ParameterTakesTheFirstOfAModeOrNone) {
-  settings.parameters.push_back(
-      Param(ParameterMode::Capacity, eng::Curve::Constant(1), eng::Curve::Constant(1)));
+  settings.parameters.push_back(Param(ParameterMode::Capacity, eng::Curve::Constant(1), eng::Curve::Constant(1)));
   EXPECT_EQ(settings.Parameter(ParameterMode::Capacity), &settings.parameters[0]);
   EXPECT_EQ(settings.Parameter(ParameterMode::MachineSpeed), nullptr);
 }

@@ -33,15 +33,15 @@ TEST(Language, TheDeviceListPicksTheFirstLanguageTheGameSpeaks) {
       {{"it_IT@euro"}, "it"},
       {{"tr_TR.UTF-8"}, "tr"},
       {{"RU"}, "ru"},
-      {{"sv-SE", "ru-RU"}, "ru"},          // an unknown first language gives way to the next
-      {{"sv-SE", "nb-NO"}, "en"},          // nothing known: English
+      {{"sv-SE", "ru-RU"}, "ru"},  // an unknown first language gives way to the next
+      {{"sv-SE", "nb-NO"}, "en"},  // nothing known: English
       {{}, "en"},
-      {{"C", "POSIX", "fr_FR"}, "fr"},      // the C locale names no language
+      {{"C", "POSIX", "fr_FR"}, "fr"},  // the C locale names no language
       {{"de_DE@euro"}, "de"},
-      {{"zh-TW", "es"}, "es"},              // Traditional Chinese does not take Simplified first
-      {{"zh-TW"}, "zh-CN"},                 // ...but reads it rather than English
+      {{"zh-TW", "es"}, "es"},  // Traditional Chinese does not take Simplified first
+      {{"zh-TW"}, "zh-CN"},     // ...but reads it rather than English
       {{"zh-Hant-HK", "sv"}, "zh-CN"},
-      {{"zh-Hans-HK", "es"}, "zh-CN"},      // Simplified script in Hong Kong
+      {{"zh-Hans-HK", "es"}, "zh-CN"},  // Simplified script in Hong Kong
       {{"zh-SG"}, "zh-CN"},
       {{"zh"}, "zh-CN"},
       {{"zh_CN.UTF-8"}, "zh-CN"},
@@ -134,7 +134,8 @@ TEST(Language, EveryLanguageHasEveryTextWithTheSameNumbersAndItsPluralForms) {
         EXPECT_FALSE(text.empty()) << key;
       };
       if (translated.is_string()) {
-        if (value.is_object() && FormsNeeded(code).size() > 1) ADD_FAILURE() << key << " counts something: it needs its plural forms";
+        if (value.is_object() && FormsNeeded(code).size() > 1)
+          ADD_FAILURE() << key << " counts something: it needs its plural forms";
         check("other", translated.get<std::string>());
       } else {
         for (const std::string& form : FormsNeeded(code)) {
@@ -143,7 +144,8 @@ TEST(Language, EveryLanguageHasEveryTextWithTheSameNumbersAndItsPluralForms) {
         for (const auto& [form, text] : translated.items()) check(form, text.get<std::string>());
       }
     }
-    for (const auto& [key, value] : texts.items()) EXPECT_TRUE(english.contains(key)) << "\"" << key << "\" is not in en.json";
+    for (const auto& [key, value] : texts.items())
+      EXPECT_TRUE(english.contains(key)) << "\"" << key << "\" is not in en.json";
   }
 }
 
@@ -152,10 +154,9 @@ TEST(Language, RussianCountsPickOneFewAndMany) {
       eng::Json::parse(R"({"language": "ru", "texts": {"bags": {"one": "{count} мешок", "few": "{count} мешка",
                                                                      "many": "{count} мешков", "other": "{count} мешка"}}})"),
       "ru.json");
-  const std::pair<long long, const char*> cases[] = {{1, "1 мешок"},   {2, "2 мешка"},    {4, "4 мешка"},
-                                                     {5, "5 мешков"},  {11, "11 мешков"}, {12, "12 мешков"},
-                                                     {21, "21 мешок"}, {22, "22 мешка"},  {111, "111 мешков"},
-                                                     {0, "0 мешков"}};
+  const std::pair<long long, const char*> cases[] = {
+      {1, "1 мешок"},    {2, "2 мешка"},   {4, "4 мешка"},   {5, "5 мешков"},     {11, "11 мешков"},
+      {12, "12 мешков"}, {21, "21 мешок"}, {22, "22 мешка"}, {111, "111 мешков"}, {0, "0 мешков"}};
   for (const auto& [n, expected] : cases) EXPECT_EQ(table.Format("bags", {{"count", n}}), expected) << n;
   EXPECT_EQ(eng::PluralCategory("fr", 0), "one");
   EXPECT_EQ(eng::PluralCategory("de", 0), "other");

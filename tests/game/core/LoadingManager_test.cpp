@@ -69,10 +69,15 @@ TEST_F(Sequence, RandomLevelsAreNeverStartUpNorTheActiveScene) {
     int scenes, active;
     std::set<int> allowed;
   } cases[] = {
-      {8, 5, {1, 2, 3, 4, 6, 7}}, {8, 1, {2, 3, 4, 5, 6, 7}}, {8, 0, {1, 2, 3, 4, 5, 6, 7}},
-      {4, 2, {1, 3}},             {4, 3, {1, 2}},             {3, 1, {2}},
-      {3, 2, {1}},                {2, 1, {1}},  // the only level there is
-      {1, 0, {0}},                              // no level at all
+      {8, 5, {1, 2, 3, 4, 6, 7}},
+      {8, 1, {2, 3, 4, 5, 6, 7}},
+      {8, 0, {1, 2, 3, 4, 5, 6, 7}},
+      {4, 2, {1, 3}},
+      {4, 3, {1, 2}},
+      {3, 1, {2}},
+      {3, 2, {1}},
+      {2, 1, {1}},  // the only level there is
+      {1, 0, {0}},  // no level at all
   };
   for (auto& c : cases) {
     Scenes(c.scenes, c.active);
@@ -101,9 +106,8 @@ TEST_F(Sequence, StartUpLoadsTheLevelBeingPlayed) {
     bool finished;
     int scene;  // -1: any level but start-up
     int levelAfter;
-  } cases[] = {{0, false, 1, 0},  {1, false, 2, 1},   {3, false, 4, 3},   {6, false, 7, 6},
-               {0, true, 2, 1},   {3, true, 5, 4},    {6, true, -1, 7},   {7, false, -1, 7},
-               {8, false, -1, 8}, {40, false, -1, 40}};
+  } cases[] = {{0, false, 1, 0}, {1, false, 2, 1}, {3, false, 4, 3},  {6, false, 7, 6},  {0, true, 2, 1},
+               {3, true, 5, 4},  {6, true, -1, 7}, {7, false, -1, 7}, {8, false, -1, 8}, {40, false, -1, 40}};
   for (auto& c : cases) {
     prefs.DeleteAll();
     prefs.SetInt("Level", c.level);

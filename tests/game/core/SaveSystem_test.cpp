@@ -5,9 +5,9 @@
 
 #include "engine/prefs/Prefs.h"
 
-using Quillfern::Utilities::SaveSystem;
 using game::ParameterMode;
 using game::StationMode;
+using Quillfern::Utilities::SaveSystem;
 
 namespace {
 struct Save : ::testing::Test {

@@ -95,7 +95,8 @@ TEST(Texts, EveryTextIsInSentenceCase) {
         EXPECT_TRUE(names.contains(token)) << k << ": \"" << text << "\" capitalises \"" << token << "\"";
       }
       if (token.size() > 1) {
-        EXPECT_FALSE(std::isupper(static_cast<unsigned char>(token[1]))) << k << ": \"" << text << "\" shouts \"" << token << "\"";
+        EXPECT_FALSE(std::isupper(static_cast<unsigned char>(token[1])))
+            << k << ": \"" << text << "\" shouts \"" << token << "\"";
       }
       sentenceStart = false;
     }
@@ -108,10 +109,8 @@ TEST(Texts, OneNounForEachThing) {
     const char* instead;
   };
   const Rule rules[] = {
-      {R"(\b(junk|dirt|pieces?)\b)", "litter"},
-      {R"(\b(bag|bags|container)\b)", "tank (or trash bag)"},
-      {R"(\btrash(es)?\b(?! bags?\b))", "trash bag(s)"},
-      {R"(\bland marks?\b)", "landmark(s)"},
+      {R"(\b(junk|dirt|pieces?)\b)", "litter"},          {R"(\b(bag|bags|container)\b)", "tank (or trash bag)"},
+      {R"(\btrash(es)?\b(?! bags?\b))", "trash bag(s)"}, {R"(\bland marks?\b)", "landmark(s)"},
       {R"(\bunlock this gate\b)", "open this gate"},
   };
   for (const auto& [k, text] : AllTexts())

@@ -12,9 +12,9 @@
 #include "game/services/AnalyticsSdk.h"
 #include "tests/game/frame/JoystickRig.h"
 
-using Quillfern::Managers::GameManager;
 using eng::Vec2;
 using eng::Vec3;
+using Quillfern::Managers::GameManager;
 
 namespace {
 struct Manager : ::testing::Test, JoystickRig {
@@ -79,11 +79,8 @@ TEST_F(Manager, SpeedAndDirectionFollowTheJoystick) {
     float speed;
     Vec3 direction;
   } cases[] = {
-      {{75, 100}, 100, {0.6f, 0, 0.8f}},
-      {{0, 125}, 100, {0, 0, 1}},
-      {{125, 0}, 100, {1, 0, 0}},
-      {{0, 62.5f}, 25, {0, 0, 0.5f}},
-      {{0, 0}, 0, {0, 0, 0}},
+      {{75, 100}, 100, {0.6f, 0, 0.8f}}, {{0, 125}, 100, {0, 0, 1}}, {{125, 0}, 100, {1, 0, 0}},
+      {{0, 62.5f}, 25, {0, 0, 0.5f}},    {{0, 0}, 0, {0, 0, 0}},
   };
   for (auto& c : cases) {
     const std::string what = std::to_string(c.drag.x) + "," + std::to_string(c.drag.y);

@@ -93,8 +93,8 @@ TEST_F(Game, AsksForConsentOnceAndReportsTheFirstLevelOnPhones) {
   EXPECT_TRUE(panel->activeSelf()) << "first start: the consent panel is up";
   EXPECT_TRUE(reports->lines().empty()) << "no consent yet: nothing reported";
 
-  loop.input = eng::InputPlayer(eng::InputScript::Parse(R"([{"frame": 40, "press": "Allow"}])", "allow.json",
-                                                        loop.frameTime));
+  loop.input =
+      eng::InputPlayer(eng::InputScript::Parse(R"([{"frame": 40, "press": "Allow"}])", "allow.json", loop.frameTime));
   Run(0.5f);
   EXPECT_FALSE(panel->activeSelf());
   engine.LoadScene(1);  // the level again, now with consent

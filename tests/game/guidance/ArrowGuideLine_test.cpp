@@ -45,7 +45,8 @@ struct ArrowWorld : GuidanceWorld {
       {"prefab": "prefabs/Player.json", "name": "Player",
        "overrides": {".": {"Rigidbody": {"isKinematic": true, "useGravity": false},
                            "PlayerMachineManager": {"m_canAutoPickVacume": false}}},
-       "components": [)" + GuideComponent(guideFields) + R"(],
+       "components": [)" + GuideComponent(guideFields) +
+                          R"(],
        "children": [{"prefab": "prefabs/guidance/GuideArrow.json", "name": "Guide"}]},
       {"name": "Field", "components": [{"type": "Spawner", "amount": 6, "spaceFixed": 1, "brush": {"ref": "Field/Brush"},
         "spawnCornerStart": {"ref": "Field/Start"}, "spawnCornerEnd": {"ref": "Field/End"},
@@ -92,7 +93,8 @@ struct ArrowWorld : GuidanceWorld {
 
 // A first target gate and a second target gate ahead; the end gate beyond when asked.
 std::string Gates(bool withEndGate = false) {
-  std::string gates = R"(, {"prefab": "prefabs/gates/TargetGate.json", "name": "FirstGate", "transform": {"position": [0, 0, 20]},
+  std::string gates =
+      R"(, {"prefab": "prefabs/gates/TargetGate.json", "name": "FirstGate", "transform": {"position": [0, 0, 20]},
                "overrides": {".": {"GateSystem": {"firstGates": true}}}},
              {"prefab": "prefabs/gates/TargetGate.json", "name": "BuildGate", "transform": {"position": [0, 0, 24]}})";
   if (withEndGate)

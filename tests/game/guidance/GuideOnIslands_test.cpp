@@ -150,10 +150,10 @@ TEST(GuideOnIslands, PointsAtTheGoalOfEveryPhase) {
       {2, "a way gate paid with trash", [](Island&) {}, Goal::Trash, nullptr},
       {2, "trash enough for the gate", [](Island& i) { i.Trashes(3); }, Goal::WayGate, "WayGate"},
       {4, "after the target gate the disc's trash", [](Island& i) { i.BuildPhase(); }, Goal::Trash, nullptr},
-      {4, "trash carried, the star gate open",
-       [](Island& i) { i.BuildPhase(), i.StarGateOpen(), i.Trashes(4); }, Goal::BrickDrop, nullptr},
-      {4, "bricks waiting", [](Island& i) { i.BuildPhase(), i.StarGateOpen(), i.BricksWaiting(2); },
-       Goal::BrickPickup, nullptr},
+      {4, "trash carried, the star gate open", [](Island& i) { i.BuildPhase(), i.StarGateOpen(), i.Trashes(4); },
+       Goal::BrickDrop, nullptr},
+      {4, "bricks waiting", [](Island& i) { i.BuildPhase(), i.StarGateOpen(), i.BricksWaiting(2); }, Goal::BrickPickup,
+       nullptr},
       {4, "bricks carried", [](Island& i) { i.BuildPhase(), i.StarGateOpen(), i.Bricks(3); }, Goal::Zone, nullptr},
       {5, "gold for the robots", [](Island& i) { i.Gold(30); }, Goal::LockPad, nullptr},
       {5, "the idle machine's stock", [](Island& i) { i.MachineStocked(); }, Goal::IdleMachine, nullptr},
@@ -259,7 +259,8 @@ TEST(HintsOnIslands, TheGardenBedSaysWhatWalkingInItDoesOnceTheSeedMachineIsBoug
       // Where the sign stands, before it slides in to be read whole.
       const eng::Transform* sign = label->transform().parent();
       const auto* keep = sign ? sign->gameObject().GetComponent<game::KeepOnScreen>() : nullptr;
-      const Vec3 at = keep && sign->parent() ? sign->parent()->TransformPoint(keep->home) : label->transform().position();
+      const Vec3 at =
+          keep && sign->parent() ? sign->parent()->TransformPoint(keep->home) : label->transform().position();
       const bool near = glm::length(eng::Vec2(at.x - bed.x, at.z - bed.z)) < 6;
       shown += near && label->text.find(says) != std::string::npos ? 1 : 0;
     }

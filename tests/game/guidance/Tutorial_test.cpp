@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "engine/scene/SceneLoadError.h"
-#include "game/frame/CurrencyManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/frame/CurrencyManager.h"
 #include "game/frame/GameManager.h"
 #include "tests/game/guidance/GuidanceWorld.h"
 
@@ -16,9 +16,7 @@ using game::CollectedMode;
 using game::StationMode;
 
 struct TutorialWorld : GuidanceWorld {
-  Tutorial& Hint(const std::string& name) {
-    return *scene().Find("Tutorial/" + name)->GetComponent<Tutorial>();
-  }
+  Tutorial& Hint(const std::string& name) { return *scene().Find("Tutorial/" + name)->GetComponent<Tutorial>(); }
   bool Visible(const std::string& name) { return scene().Find("Tutorial/" + name)->activeSelf(); }
   void Enter(const std::string& station, bool enter) {
     EventManager::OnStationPosition({0, 0, 0}, enter, StationAt(station));
@@ -67,9 +65,8 @@ struct StartCase {
 
 TEST_F(TutorialWorld, EachStartConditionShowsItsHintOnceAndOnlyThen) {
   const StartCase cases[] = {
-      {"StartLevel", nullptr},       {"ToUnlockUpgrade", nullptr}, {"CountainerFull", kFull},
-      {"PickingTool", kTool},       {"Explode", kExplode},
-      {"FirstSale", kSoldEnough},   {"Upgraded", kBuyAndLeave},
+      {"StartLevel", nullptr}, {"ToUnlockUpgrade", nullptr}, {"CountainerFull", kFull},  {"PickingTool", kTool},
+      {"Explode", kExplode},   {"FirstSale", kSoldEnough},   {"Upgraded", kBuyAndLeave},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.start);
@@ -171,7 +168,7 @@ TEST_F(TutorialWorld, BuyingHintsStayAwayOnASaveThatHasBoughtAnUpgrade) {
     store->DeleteAll();
     if (bought) BuyUpgrade();
     Level(TutorialText({{"AtStart", Named("ToUnlockUpgrade"), Named("UnlockUpgrade")},
-                    {"AfterSale", Named("FirstSale"), Named("BoughtUpgrade")}}));
+                        {"AfterSale", Named("FirstSale"), Named("BoughtUpgrade")}}));
     EXPECT_EQ(Visible("AtStart"), !bought);
     kSoldEnough(*this);
     EXPECT_EQ(Visible("AfterSale"), !bought);

@@ -61,7 +61,7 @@ struct PieceGridTest : pieces_test::PiecesWorld {
       float radius;
     } circles[] = {{{0, 0, 0}, 2.5f}, {{3.3f, 0, -4.7f}, 1},   {{-9.5f, 0, 9.5f}, 3}, {{11, 0, 0}, 2},
                    {{-30, 0, 0}, 25}, {{0.5f, 0, 0.5f}, 0.3f}, {{0, 0, 0}, 40},       {{5, 0, 5}, 0},
-                   {{12, 0, 12}, 2}, {{-7, 0, 7}, 0.5f}};
+                   {{12, 0, 12}, 2},  {{-7, 0, 7}, 0.5f}};
     for (const auto& c : circles)
       EXPECT_EQ(Queried(c.center, c.radius), Scanned(c.center, c.radius))
           << when << ": circle at " << c.center.x << ", " << c.center.z << " radius " << c.radius;
@@ -165,7 +165,8 @@ TEST_F(PieceGridTest, NearestIsWhatAScanFindsFirst) {
     for (Vec3 from : {Vec3(0, 0, 0), Vec3(2, 1, 2), Vec3(-4, 2.9f, -4), Vec3(9.9f, 0, -9.9f), Vec3(30, 0, 0),
                       Vec3(-3, 5, 11), Vec3(900, 0, -700), Vec3(2, 0.05f, 2), Vec3(-8, 0, 8)}) {
       const auto [best, bestDistance] = scanned(from);
-      EXPECT_EQ(spawner->Nearest(from, distance), best) << when << ": from " << from.x << ", " << from.y << ", " << from.z;
+      EXPECT_EQ(spawner->Nearest(from, distance), best)
+          << when << ": from " << from.x << ", " << from.y << ", " << from.z;
       EXPECT_FLOAT_EQ(distance, bestDistance) << when;
     }
   };

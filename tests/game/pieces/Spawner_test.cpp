@@ -98,8 +98,7 @@ TEST_F(SpawnerTest, GrowingPlantsStartAtZeroScaleAndAddNothing) {
   ASSERT_FALSE(spawner.Pieces().empty());
   for (Piece* p : spawner.Pieces()) EXPECT_EQ(p->transform().localScale(), vec3::Zero);
   EXPECT_EQ(Currency().Need(), 0);
-  EXPECT_EQ(spawner.Infobar(),
-            "Total: 0 calculated total: " + std::to_string(spawner.Pieces().size() * 3));
+  EXPECT_EQ(spawner.Infobar(), "Total: 0 calculated total: " + std::to_string(spawner.Pieces().size() * 3));
 }
 
 TEST_F(SpawnerTest, NamesCountTheStepsOfEachFrame) {
@@ -133,7 +132,7 @@ TEST_F(SpawnerTest, PlayerIsInsideIsStrictOnTheGrownEdge) {
     float range;
     bool inside;
   } cases[] = {
-      {{2, 9, 2}, 0, true},  {{-1, 0, 2}, 1, false}, {{-0.99f, 0, 2}, 1, true}, {{5, 0, 2}, 1, false},
+      {{2, 9, 2}, 0, true},   {{-1, 0, 2}, 1, false},  {{-0.99f, 0, 2}, 1, true}, {{5, 0, 2}, 1, false},
       {{2, 0, -5}, 5, false}, {{2, 0, 8.9f}, 5, true}, {{4, 0, 2}, 0, false},
   };
   for (auto& c : cases) EXPECT_EQ(spawner.PlayerIsInside(c.p, c.range), c.inside) << c.p.x << "," << c.p.z;
@@ -157,5 +156,6 @@ TEST_F(SpawnerTest, ASpawnerWithoutItsProbeSaysSoAndDoesNotHoldUpCollecting) {
   Spawner& spawner = Find("Broken");
   EXPECT_FALSE(spawner.Creating());
   EXPECT_FALSE(spawner.PlayerIsInside({0, 0, 0}, 5));
-  EXPECT_TRUE(engine.log().Contains("object \"Broken\", field \"Spawner.spawnCornerStart\": is not set", LogLevel::Error));
+  EXPECT_TRUE(
+      engine.log().Contains("object \"Broken\", field \"Spawner.spawnCornerStart\": is not set", LogLevel::Error));
 }

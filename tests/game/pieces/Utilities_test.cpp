@@ -26,7 +26,7 @@ TEST_F(Rect, InsideIsStrictAndIgnoresHeight) {
     Vec3 p;
     bool inside;
   } cases[] = {
-      {{5, 0, 2}, true},  {{5, 100, 2}, true}, {{0, 0, 2}, false}, {{10, 0, 2}, false},
+      {{5, 0, 2}, true},  {{5, 100, 2}, true}, {{0, 0, 2}, false},  {{10, 0, 2}, false},
       {{5, 0, 0}, false}, {{5, 0, 4}, false},  {{-1, 0, 2}, false}, {{5, 0, 9}, false},
   };
   for (auto& c : cases) {

@@ -56,7 +56,8 @@ struct BoatRide : player_test::PlayerWorld {
       {"prefab": "prefabs/Player.json", "name": "Player",
        "overrides": {".": {"PlayerMachineManager": {"m_canAutoPickVacume": false}}}},
       {"prefab": "prefabs/pier/Pier.json", "name": "Pier", "transform": {"position": [0, 0, 2]}},
-      )" + player_test::SpawnerJson("Litter") + R"(,
+      )" + player_test::SpawnerJson("Litter") +
+                                R"(,
       {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
         {"name": "Joystick", "components": [
            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},

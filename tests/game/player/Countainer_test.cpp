@@ -31,7 +31,7 @@ TEST_F(Display, ShowsTheLoadAndFlashesOnlyWhenItChanges) {
   struct Step {
     int amount, max;
     float size;
-    const char* state;  // of the container's animation, a frame later
+    const char* state;       // of the container's animation, a frame later
     const Color* flashFrom;  // nullptr: no flash
   } steps[] = {
       {5, 10, 0.5f, "Pulse", &white},  {5, 10, 0.5f, "Pulse", nullptr}, {3, 10, 0.3f, "Pulse", &green},

@@ -139,6 +139,5 @@ TEST_F(Counter, EveryAnimationParameterTheCharacterSetsIsInItsControllers) {
   EventManager::OnPickTool(game::ToolKind::Sweeper, nullptr, false);
   EventManager::OnEnterBoat(nullptr);
   Run(0.5f);
-  for (auto& line : engine.log().Lines())
-    EXPECT_EQ(line.text.find("Animator"), std::string::npos) << line.text;
+  for (auto& line : engine.log().Lines()) EXPECT_EQ(line.text.find("Animator"), std::string::npos) << line.text;
 }

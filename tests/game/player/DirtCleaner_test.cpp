@@ -39,7 +39,8 @@ struct Sweeper : player_test::PlayerWorld {
     if (std::string(prefab) != "Smear") return Place(prefab, at, level);
     // A stain that vanishes at once instead of fading.
     eng::LoadSceneText(scene(), R"({"objects": [{"name": "Smear", "active": false,
-      "components": [{"type": "Piece", "mode": "Dirt", "fadeMode": false}]}]})", "smear", *assets);
+      "components": [{"type": "Piece", "mode": "Dirt", "fadeMode": false}]}]})",
+                       "smear", *assets);
     eng::GameObject* copy = scene().Instantiate(*scene().Find("Smear"), &Spawner().transform());
     copy->SetActive(true);
     copy->transform().SetPosition(at);

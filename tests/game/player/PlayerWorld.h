@@ -46,8 +46,8 @@ struct PlayerWorld : ::testing::Test {
             bool autoSweeper = false) {
     auto flag = [](bool b) { return b ? std::string("true") : std::string("false"); };
     std::string overrides = R"({".": {"Rigidbody": {"isKinematic": true, "useGravity": false},
-      "PlayerMachineManager": {"m_canAutoPickVacume": )" + flag(autoVacume) +
-                            R"(, "m_canAutoPickSweeper": )" + flag(autoSweeper) + "}}}";
+      "PlayerMachineManager": {"m_canAutoPickVacume": )" +
+                            flag(autoVacume) + R"(, "m_canAutoPickSweeper": )" + flag(autoSweeper) + "}}}";
     std::string objects = R"(
       {"name": "Ground", "tag": "Ground", "transform": {"position": [0, -0.5, 0]},
        "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},

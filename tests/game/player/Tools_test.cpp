@@ -1,11 +1,10 @@
 // Tools: the automatic pick-up, the flight into the hands, showing in the hands or
 // stowed, the lying tool's model, and the upgrade feedback.
-#include "game/player/PlayerMachineManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
 #include "game/player/PlayerAnimation.h"
+#include "game/player/PlayerMachineManager.h"
 #include "game/player/ToolSpawner.h"
 #include "tests/game/player/PlayerWorld.h"
 
@@ -110,7 +109,8 @@ TEST_F(Tools, AnUpgradeBouncesTheStowedCopy) {
 }
 
 TEST_F(Tools, ALyingToolShowsTheModelOfItsKind) {
-  Load(player_test::SpawnerJson("Litter") + R"(, {"prefab": "prefabs/tools/Tool.json", "name": "Broom", "transform": {"position": [8, 0, 8]},
+  Load(player_test::SpawnerJson("Litter") +
+       R"(, {"prefab": "prefabs/tools/Tool.json", "name": "Broom", "transform": {"position": [8, 0, 8]},
       "overrides": {".": {"ToolSpawner": {"toolKind": "Sweeper"}}}})");
   auto* spawner = scene().Find("Broom")->GetComponent<PlayerSystem::ToolSpawner>();
   EXPECT_EQ(spawner->ToolKind(), ToolKind::Sweeper);
@@ -123,12 +123,15 @@ TEST_F(Tools, ALyingToolShowsTheModelOfItsKind) {
 
 // A lying tool without a model still hands its tool over, from the hands themselves.
 TEST_F(Tools, ALyingToolWithoutAModelIsReportedAndStillPickedUp) {
-  Load(player_test::SpawnerJson("Litter") + R"(, {"prefab": "prefabs/tools/Tool.json", "name": "Broom", "transform": {"position": [8, 0, 8]},
+  Load(player_test::SpawnerJson("Litter") +
+       R"(, {"prefab": "prefabs/tools/Tool.json", "name": "Broom", "transform": {"position": [8, 0, 8]},
       "overrides": {".": {"ToolSpawner": {"toolKind": "Sweeper", "tools": []}}}})");
   tools = player->GetComponent<PlayerMachineManager>();
   bool reported = false;
   for (auto& line : engine.log().Lines())
-    reported = reported || line.text.find("object \"Broom\", field \"ToolSpawner.tools\": has no model for its tool Sweeper") != std::string::npos;
+    reported = reported ||
+               line.text.find("object \"Broom\", field \"ToolSpawner.tools\": has no model for its tool Sweeper") !=
+                   std::string::npos;
   EXPECT_TRUE(reported);
   EXPECT_EQ(scene().Find("Broom")->GetComponent<PlayerSystem::ToolSpawner>()->ToolObj(), nullptr);
   MovePlayer({8, 0, 8});

@@ -108,7 +108,7 @@ TEST_P(ZoneAverage, PublishesTheAverageOfTheZones) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZoneAverage,
-                         ::testing::Values(AverageCase{{4, 4}, {4, 0}, 0.5f},          // one of two complete
+                         ::testing::Values(AverageCase{{4, 4}, {4, 0}, 0.5f},            // one of two complete
                                            AverageCase{{2, 2, 2}, {1, 0, 0}, 1 / 6.0f},  // one of three half done
                                            AverageCase{{3, 5, 2}, {3, 5, 2}, 1.0f}));    // all of them, exactly 1
 
@@ -180,7 +180,8 @@ TEST_P(ZoneData, BadZoneDataWarnsAndTheZoneStillCompletes) {
   CreateZone* zone = Zone("Plot", 0, 3);
   c.spoil(*zone);
   Begin();
-  EXPECT_TRUE(engine.log().Contains("object \"Plot\", field \"CreateZone." + std::string(c.warning), eng::LogLevel::Warning))
+  EXPECT_TRUE(
+      engine.log().Contains("object \"Plot\", field \"CreateZone." + std::string(c.warning), eng::LogLevel::Warning))
       << c.what;
   GiveBricks(3);
   zone->CanCollect(true);
@@ -190,11 +191,12 @@ TEST_P(ZoneData, BadZoneDataWarnsAndTheZoneStillCompletes) {
   EXPECT_FLOAT_EQ(published.back(), 1) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ZoneData,
-    ::testing::Values(BadZone{"no art", [](CreateZone& z) { z.mainArt = nullptr; }, "mainArt"},
-                      BadZone{"no head", [](CreateZone& z) { z.artHead = nullptr; }, "artHead"},
-                      BadZone{"one wood", [](CreateZone& z) { z.woodsB.pop_back(); }, "woodsA\": woodsA and woodsB need two pieces each"},
-                      BadZone{"needs nothing", [](CreateZone& z) { z.need = 0; }, "need\": must be at least 1"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ZoneData,
+                         ::testing::Values(BadZone{"no art", [](CreateZone& z) { z.mainArt = nullptr; }, "mainArt"},
+                                           BadZone{"no head", [](CreateZone& z) { z.artHead = nullptr; }, "artHead"},
+                                           BadZone{"one wood", [](CreateZone& z) { z.woodsB.pop_back(); },
+                                                   "woodsA\": woodsA and woodsB need two pieces each"},
+                                           BadZone{"needs nothing", [](CreateZone& z) { z.need = 0; },
+                                                   "need\": must be at least 1"}));
 
 }  // namespace build_test

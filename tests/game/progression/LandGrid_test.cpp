@@ -42,10 +42,12 @@ struct LandGrid : ::testing::Test {
   }
   // A camera high above the grid looking down at it, and the creator.
   void Load(const std::string& tile = R"({"prefab": "prefabs/land/LandTile.json"})", const std::string& extra = "") {
-    eng::LoadSceneText(engine.activeScene(), R"({"objects": [)" + extra + R"(
+    eng::LoadSceneText(engine.activeScene(),
+                       R"({"objects": [)" + extra + R"(
       {"name": "Camera", "transform": {"position": [0, 20, -8], "rotation": [65, 0, 0]},
        "components": [{"type": "Camera", "isMain": true}]},
-      {"name": "Creator", "components": [{"type": "LandCreator", "landSample": )" + tile + "}]}]}",
+      {"name": "Creator", "components": [{"type": "LandCreator", "landSample": )" +
+                           tile + "}]}]}",
                        "land test", *assets);
     creator = engine.activeScene().Find("Creator")->GetComponent<LandCreator>();
     Frame();
@@ -238,11 +240,13 @@ TEST_F(LandGrid, BadTileDataIsReportedAndNeverCrashes) {
     size_t tiles;
   };
   // The tile to copy is a stand-by object of the level, with the fault written over it.
-  const std::string tile = R"({"prefab": "prefabs/land/LandTile.json", "name": "Spare", "active": false, "overrides": )";
+  const std::string tile =
+      R"({"prefab": "prefabs/land/LandTile.json", "name": "Spare", "active": false, "overrides": )";
   const Case cases[] = {
-      {"no look variants", R"({".": {"Land": {"games": []}}})", "object \"Spare\", field \"Land.games\": has no look variants", 1},
-      {"a side without a button", R"({"Parts/East": {"LandParts": {"button": null}}})", "field \"LandParts.button\": is not set",
-       1},
+      {"no look variants", R"({".": {"Land": {"games": []}}})",
+       "object \"Spare\", field \"Land.games\": has no look variants", 1},
+      {"a side without a button", R"({"Parts/East": {"LandParts": {"button": null}}})",
+       "field \"LandParts.button\": is not set", 1},
       {"no tile to copy", nullptr, "object \"Creator\", field \"LandCreator.landSample\": is not set", 0},
   };
   for (const Case& c : cases) {

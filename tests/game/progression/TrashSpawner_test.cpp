@@ -86,8 +86,8 @@ TEST_F(Disc, BadDiscDataLaysNothingAndNamesTheField) {
     float radius, space;
     bool sample;
     const char* field;
-  } cases[] = {{2, 0, true, "space"},      {2, -1, true, "space"},  {0, 1, true, "radius"},
-               {-3, 1, true, "radius"},    {2, 1, false, "sampleTrashes"}, {500, 0.01f, true, "space"},
+  } cases[] = {{2, 0, true, "space"},   {2, -1, true, "space"},         {0, 1, true, "radius"},
+               {-3, 1, true, "radius"}, {2, 1, false, "sampleTrashes"}, {500, 0.01f, true, "space"},
                {2, NAN, true, "space"}};
   std::vector<std::pair<game::TrashSpawner*, game::GateSystem*>> made;
   for (const auto& c : cases) {
@@ -98,8 +98,8 @@ TEST_F(Disc, BadDiscDataLaysNothingAndNamesTheField) {
   for (size_t i = 0; i < made.size(); ++i) {
     EXPECT_EQ(Laid(*made[i].first), 0) << cases[i].field << " case " << i;
     EXPECT_EQ(made[i].second->Price(), 50) << cases[i].field << " case " << i;
-    EXPECT_TRUE(engine.log().Contains("object \"TrashDisc\", field \"TrashSpawner." + std::string(cases[i].field) + "\"",
-                                      eng::LogLevel::Error))
+    EXPECT_TRUE(engine.log().Contains(
+        "object \"TrashDisc\", field \"TrashSpawner." + std::string(cases[i].field) + "\"", eng::LogLevel::Error))
         << cases[i].field;
   }
 }

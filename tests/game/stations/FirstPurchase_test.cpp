@@ -40,8 +40,8 @@ TEST(FirstPurchase, TheCheapestStationForSaleCostsNoMoreThanTheIslandsLitterSell
     if (cheapest < 0) continue;
     ++islandsWithPads;
     const int need = Quillfern::Managers::GameManager::instance->CurrencyManager()->Need();
-    EXPECT_LE(cheapest, need / 10) << "the litter (" << need << " units, a tenth of a gold each) pays "
-                                   << need / 10 << " gold";
+    EXPECT_LE(cheapest, need / 10) << "the litter (" << need << " units, a tenth of a gold each) pays " << need / 10
+                                   << " gold";
   }
   EXPECT_EQ(islandsWithPads, 1);
 }

@@ -241,8 +241,9 @@ TEST_F(Idle, MissingPartsAreReportedAndTheMachineStaysSound) {
   struct Case {
     const char* remove;  // the field left out
     const char* warning;
-  } cases[] = {{R"("head": {"ref": "Machine/Head"}, )", "field \"IdleMachine.head\": no output point"},
-               {R"("pieceSam": {"prefab": "prefabs/pieces/Can.json"}, )", "field \"IdleMachine.pieceSam\": no piece template"}};
+  } cases[] = {
+      {R"("head": {"ref": "Machine/Head"}, )", "field \"IdleMachine.head\": no output point"},
+      {R"("pieceSam": {"prefab": "prefabs/pieces/Can.json"}, )", "field \"IdleMachine.pieceSam\": no piece template"}};
   for (const Case& c : cases) {
     std::string machine = kMachine;
     machine.erase(machine.find(c.remove), std::string(c.remove).size());

@@ -45,8 +45,8 @@ TEST_F(Prefabs, EveryStationKindHasItsVolumeItsPointsAndItsTip) {
     EXPECT_FALSE(station->unlockCurve.Empty()) << c.prefab;
     EXPECT_FALSE(station->tipCurve.Empty()) << c.prefab;
     EXPECT_FALSE(station->UnlockTitle().empty()) << c.prefab;
-    EXPECT_TRUE(game::Utilities::InsideRectangle(station->transform(), *station->StartPoint(), *station->EndPoint(),
-                                                 c.prefab))
+    EXPECT_TRUE(
+        game::Utilities::InsideRectangle(station->transform(), *station->StartPoint(), *station->EndPoint(), c.prefab))
         << c.prefab << ": the working rectangle surrounds the station";
     EXPECT_FLOAT_EQ(station->unlockCurve.Evaluate(1), 0) << c.prefab << " ends on the ground";
     scene().Destroy(object);

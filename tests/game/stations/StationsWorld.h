@@ -48,7 +48,8 @@ struct StationsWorld : ::testing::Test {
     game::RegisterGameComponents(engine.registry());
     assets = std::make_unique<eng::AssetLibrary>(engine, "assets");
     settings->growTrashDelay = {40, 40};
-    eng::EventBase::SetTraceSink([this](const std::string& e, const std::string& p) { raised.push_back(e + "(" + p + ")"); });
+    eng::EventBase::SetTraceSink(
+        [this](const std::string& e, const std::string& p) { raised.push_back(e + "(" + p + ")"); });
 
     eng::Scene& level = scene();
     level.BeginBuilding();

@@ -22,7 +22,7 @@ struct Carrying : StationsWorld {
   game::BrickSystem* bricks = nullptr;
   GameObject* station = nullptr;
   BrickMachine* machine = nullptr;
-  std::vector<float> arrivals;  // UnloadTrash times
+  std::vector<float> arrivals;   // UnloadTrash times
   std::vector<float> gotBricks;  // GetBrick times
 
   Carrying() {
@@ -53,7 +53,9 @@ struct Carrying : StationsWorld {
     }
   }
   Vec3 MachinePad() const { return machine->transform().position(); }
-  std::string Texts() const { return machine->creatingTexts->text + " waiting, " + machine->readyTexts->text + " ready"; }
+  std::string Texts() const {
+    return machine->creatingTexts->text + " waiting, " + machine->readyTexts->text + " ready";
+  }
 };
 
 // Trash spent on a gate is gone: carrying it on to the machine would pay twice.

@@ -1,8 +1,8 @@
 // The stationary vacuum machine and its factory: which pieces are swallowed, the
 // counter, the products and the stack they make; and the belt that feeds the machine.
 #include "engine/render/TextLabel.h"
-#include "game/stations/Conveyor.h"
 #include "game/stations/AiMachine.h"
+#include "game/stations/Conveyor.h"
 #include "game/stations/Factory.h"
 #include "game/stations/RobotDock.h"
 #include "game/stations/Station.h"

@@ -2,17 +2,17 @@
 // input script of button presses by name, as the runner's --input file gives them:
 // rapid repeated presses of buy, pay and unlock buttons spend exactly once per
 // purchase, at the purchase's own price, and no resource goes below 0.
-#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/anim/AnimModule.h"
-#include "engine/audio/Audio.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/PlatformInfo.h"
 #include "engine/physics/PhysicsModule.h"
@@ -27,18 +27,18 @@
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
-#include "game/frame/CurrencyManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameSettings.h"
-#include "game/frame/GameManager.h"
-#include "game/progression/GateSystem.h"
 #include "game/core/Vibration.h"
 #include "game/core/VibrationManager.h"
+#include "game/feedback/PoolTweens.h"
+#include "game/feedback/Refusal.h"
+#include "game/frame/CurrencyManager.h"
+#include "game/frame/GameManager.h"
+#include "game/progression/GateSystem.h"
 #include "game/stations/IdleMachine.h"
 #include "game/stations/Station.h"
 #include "game/ui/BuyButton.h"
-#include "game/feedback/PoolTweens.h"
-#include "game/feedback/Refusal.h"
 #include "game/ui/UiManager.h"
 #include "tests/game/ui/HudLevel.h"
 
@@ -224,7 +224,8 @@ TEST_F(HudLevel, MachineUpgradesAtAStationWithoutAMachineSpendNothing) {
   Run(2);
   EventManager::OnStationPosition({0, 0, 0}, true, station);
   Run(2);
-  const auto* speed = Quillfern::Managers::GameManager::instance->GameSettings()->Parameter(game::ParameterMode::MachineSpeed);
+  const auto* speed =
+      Quillfern::Managers::GameManager::instance->GameSettings()->Parameter(game::ParameterMode::MachineSpeed);
   const int price = speed->Price(Quillfern::Utilities::SaveSystem(&prefs));
   Run(2, Presses("MachineSpeed", 1, 1));
   EXPECT_EQ(currency->Golds(), 500 - price) << "paid once, for the upgrade it got";
@@ -352,15 +353,16 @@ TEST_F(HudLevel, RefusedPressesShakeSoundPulseAndSayWhatIsMissing) {
     const char* missing;
   } cases[] = {
       {"Capacity", "Hud/Safe/Dock/Upgrade/Capacity/Price/Value",
-       [&] { EventManager::OnStationPosition({0, 0, 0}, true, Find<game::Station>("UpgradeStation")); }, "20 more"},
+       [&] {
+         EventManager::OnStationPosition({0, 0, 0}, true, Find<game::Station>("UpgradeStation"));
+       },
+       "20 more"},
       {"PayTargetGate", "Hud/Safe/GatePanel/PriceTag/Value",
        [&] { EventManager::OnGate(true, Find<game::GateSystem>("TargetGate")); }, "490 more"},
       {"PayWayGate", "Hud/Safe/WayGatePanel/PriceTag/Value",
        [&] { EventManager::OnGate(true, Find<game::GateSystem>("WayGate")); }, "300 more"},
       {"UnlockButton", "Hud/Safe/Dock/Unlock/PriceTag/Value",
-       [&] {
-         EventManager::instance->EnterUnlockStation(game::StationMode::Shop, Find<game::Station>("Shop"), true);
-       },
+       [&] { EventManager::instance->EnterUnlockStation(game::StationMode::Shop, Find<game::Station>("Shop"), true); },
        "190 more"},
   };
   for (const Case& c : cases) {
@@ -395,7 +397,8 @@ TEST_F(HudLevel, RefusedPressesShakeSoundPulseAndSayWhatIsMissing) {
     EXPECT_FALSE(label->Strikethrough()) << "what is missing reads plainly, not struck through";
     EXPECT_EQ(sounds.size(), 1u);
     ASSERT_EQ(haptics->pulses().size(), 1u) << "one pulse";
-    EXPECT_EQ(haptics->pulses()[0].strength, Quillfern::Managers::VibrationManager::PulseOf(game::ImpactType::Rigid)->strength);
+    EXPECT_EQ(haptics->pulses()[0].strength,
+              Quillfern::Managers::VibrationManager::PulseOf(game::ImpactType::Rigid)->strength);
     Run(9 * 60);  // past the gate's memory of the last pulse
     EXPECT_EQ(label->text, price) << "the price comes back";
     EXPECT_TRUE(label->Strikethrough()) << "struck through again, as it is still out of reach";

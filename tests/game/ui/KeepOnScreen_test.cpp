@@ -9,9 +9,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/SceneLoader.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/scene/SceneLoader.h"
 #include "game/ui/HudClearance.h"
 #include "tests/support/GameModules.h"
 #include "tests/support/IslandView.h"
@@ -37,9 +37,11 @@ struct Signs : ::testing::Test {
   // A camera at the origin looking along +z and a station at `x`, 10 ahead, its sign
   // 1.6 either side of its centre: at 9:16 the view is about 3.25 either side there.
   eng::Transform& Station(float x) {
-    eng::LoadSceneText(scene(), R"({"objects": [
+    eng::LoadSceneText(scene(),
+                       R"({"objects": [
         {"name": "Camera", "components": [{"type": "Camera", "isMain": true}]},
-        {"name": "Station", "transform": {"position": [)" + std::to_string(x) + R"(, 0, 10]}, "children": [
+        {"name": "Station", "transform": {"position": [)" +
+                           std::to_string(x) + R"(, 0, 10]}, "children": [
           {"name": "Sign", "transform": {"position": [0, 1, 0]}, "components": [{"type": "KeepOnScreen"}]}]}]})",
                        "signs level", *assets);
     Frame();
@@ -67,8 +69,7 @@ TEST_F(Signs, ASignCutAtEitherSideSlidesInWholeAndOneInViewStays) {
     EXPECT_NEAR(sign.position().y, 1, 1e-4f) << "only across";
     EXPECT_NEAR(sign.position().z, 10, 1e-4f);
     if (c.moves) {
-      EXPECT_NEAR(c.station < 0 ? left : right, c.station < 0 ? 1080 * 0.02f : 1080 * 0.98f, 0.5f)
-          << "just far enough";
+      EXPECT_NEAR(c.station < 0 ? left : right, c.station < 0 ? 1080 * 0.02f : 1080 * 0.98f, 0.5f) << "just far enough";
     } else {
       EXPECT_NEAR(sign.position().x, c.station, 1e-4f);
     }
@@ -139,14 +140,16 @@ TEST_P(IslandSigns, AtTheScreensSideSlideInAndStayDrawn) {
         view.engine.Frame(1.0f / 60);
         const eng::Vec3 right = view.camera->transform().right();
         const eng::Vec3 a = view.camera->WorldToScreenPoint(home), b = view.camera->WorldToScreenPoint(home + right);
-        view.rig->transform().SetPosition(view.rig->transform().position() + right * ((a.x - side * screen.x) / (b.x - a.x)));
+        view.rig->transform().SetPosition(view.rig->transform().position() +
+                                          right * ((a.x - side * screen.x) / (b.x - a.x)));
       }
       for (int i = 0; i < 3; ++i) view.engine.Frame(1.0f / 60);
       if (sign->transform().position().y < 0 || view.camera->WorldToScreenPoint(home).y < screen.y * 0.25f) continue;
       ++tried;
       bool behind = false;
       const eng::UiRect r = sign->ScreenRect(*view.camera, &behind);
-      EXPECT_FALSE(sign->Covered()) << "hidden, at x " << r.min.x << " to " << r.max.x << ", y " << r.min.y << " to " << r.max.y;
+      EXPECT_FALSE(sign->Covered()) << "hidden, at x " << r.min.x << " to " << r.max.x << ", y " << r.min.y << " to "
+                                    << r.max.y;
       for (eng::TextLabel* t : texts)
         for (const eng::Mat4& quad : renderer->GlyphQuads(*t))
           for (float x : {-0.5f, 0.5f}) {

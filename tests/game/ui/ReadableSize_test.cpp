@@ -40,11 +40,14 @@ struct Readable : ::testing::Test {
   // the player stands that far to the sign's side.
   eng::Transform& Sign(float distance, float player = -1) {
     engine.NewScene();
-    const std::string who = player < 0 ? "" : R"({"name": "Player", "tag": "Player", "transform": {"position": [)" +
-                                                  std::to_string(player) + ", 0, " + std::to_string(distance) + "]}},";
-    eng::LoadSceneText(engine.activeScene(), R"({"objects": [)" + who + R"(
+    const std::string who = player < 0 ? ""
+                                       : R"({"name": "Player", "tag": "Player", "transform": {"position": [)" +
+                                             std::to_string(player) + ", 0, " + std::to_string(distance) + "]}},";
+    eng::LoadSceneText(engine.activeScene(),
+                       R"({"objects": [)" + who + R"(
         {"name": "Camera", "components": [{"type": "Camera", "isMain": true}]},
-        {"name": "Sign", "transform": {"position": [0, 0, )" + std::to_string(distance) + R"(]},
+        {"name": "Sign", "transform": {"position": [0, 0, )" +
+                           std::to_string(distance) + R"(]},
          "components": [{"type": "ReadableSize"}],
          "children": [{"name": "Text", "components": [{"type": "TextLabel", "text": "Upgrades", "size": 0.42}]}]}]})",
                        "sign level", *assets);
@@ -87,8 +90,8 @@ TEST_F(Readable, TakesItsFullGrowthAsThePlayerComesNearAndKeepsReadableFarOff) {
     float player;  // to the side of the sign; it reads at full size within 6, eases off over 4 more
     float scale;   // down to the far least size, three quarters of the near one
   };
-  for (const Case& c : {Case{0, full}, Case{5.5f, full}, Case{8, full * 0.875f}, Case{10, full * 0.75f},
-                        Case{25, full * 0.75f}}) {
+  for (const Case& c :
+       {Case{0, full}, Case{5.5f, full}, Case{8, full * 0.875f}, Case{10, full * 0.75f}, Case{25, full * 0.75f}}) {
     eng::Transform& sign = Sign(30, c.player);
     Frame();
     EXPECT_NEAR(sign.localScale().x, c.scale, 1e-3f) << "the player " << c.player << " off";

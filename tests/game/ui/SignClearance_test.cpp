@@ -39,9 +39,8 @@ TEST_P(Signs, AreNeverDrawnUnderTheHudBand) {
             continue;
           }
           ++underBand;
-          EXPECT_FALSE(text->enabled()) << sign->gameObject().name() << " '" << text->text << "' drawn "
-                                        << band - top << " px under the band with the camera over " << x << ", "
-                                        << z;
+          EXPECT_FALSE(text->enabled()) << sign->gameObject().name() << " '" << text->text << "' drawn " << band - top
+                                        << " px under the band with the camera over " << x << ", " << z;
         }
       }
     EXPECT_GT(drawnBelow, 0) << "signs below the band are drawn";

@@ -36,7 +36,8 @@ std::string Outside(const eng::Renderer& renderer, const game::HudClearance& sig
         hi = glm::max(hi, eng::Vec2(at));
       }
   constexpr float kSlack = 0.02f;
-  if (lo.x > hi.x || (lo.x >= -half.x - kSlack && hi.x <= half.x + kSlack && lo.y >= -half.y - kSlack && hi.y <= half.y + kSlack))
+  if (lo.x > hi.x ||
+      (lo.x >= -half.x - kSlack && hi.x <= half.x + kSlack && lo.y >= -half.y - kSlack && hi.y <= half.y + kSlack))
     return "";
   return card.gameObject().name() + ": \"" + label.text + "\" spans x " + std::to_string(lo.x) + " to " +
          std::to_string(hi.x) + ", y " + std::to_string(lo.y) + " to " + std::to_string(hi.y) + "; its card is " +

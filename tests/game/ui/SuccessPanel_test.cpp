@@ -38,8 +38,7 @@ TEST_P(SuccessStars, OneStarPerQuarterOfTheIslandTidied) {
 
 INSTANTIATE_TEST_SUITE_P(Shares, SuccessStars,
                          ::testing::Values(Share{172, 21, 12, 0}, Share{100, 25, 25, 1}, Share{100, 74, 74, 2},
-                                           Share{200, 199, 99, 3}, Share{100, 100, 100, 4},
-                                           Share{100, 130, 100, 4}));
+                                           Share{200, 199, 99, 3}, Share{100, 100, 100, 4}, Share{100, 130, 100, 4}));
 
 TEST_F(Hud, SuccessShowsTheIslandsGoldAndTimeAndCountsThemOnce) {
   Begin(/*savedGold=*/100, /*levelsDone=*/2);
@@ -48,9 +47,9 @@ TEST_F(Hud, SuccessShowsTheIslandsGoldAndTimeAndCountsThemOnce) {
   currency->DoProgress(240);
   EventManager::OnCollectSeeds(240);
   EventManager::OnUnload(game::GameplayMode::Vacume, -240);  // sold: 24 gold
-  EventManager::OnItemCollected(game::CollectedMode::Coin);           // 5 gold
-  currency->AddGold();                                                // a robot: 1 gold
-  currency->UseGolds(50);                                             // spending earns nothing
+  EventManager::OnItemCollected(game::CollectedMode::Coin);  // 5 gold
+  currency->AddGold();                                       // a robot: 1 gold
+  currency->UseGolds(50);                                    // spending earns nothing
   Frames(125 * kFramesPerSecond);
   EventManager::OnSuccess();
   EXPECT_EQ(hud->successGold->text, "Gold earned: 30");

@@ -78,10 +78,14 @@ TEST_F(Hud, AGoldGainFliesOneTokenPerGoldAndShowsAtOnce) {
   } gains[] = {
       {"a coin picked up", [] { EventManager::OnItemCollected(game::CollectedMode::Coin); }, 5, 5},
       {"ten units sold",
-       [] { for (int i = 0; i < 10; ++i) EventManager::CurrencyChanged.Raise(game::GameplayMode::Vacume, -1); }, 1,
-       1},
+       [] {
+         for (int i = 0; i < 10; ++i) EventManager::CurrencyChanged.Raise(game::GameplayMode::Vacume, -1);
+       },
+       1, 1},
       {"two hundred units sold",
-       [] { for (int i = 0; i < 200; ++i) EventManager::CurrencyChanged.Raise(game::GameplayMode::Vacume, -1); },
+       [] {
+         for (int i = 0; i < 200; ++i) EventManager::CurrencyChanged.Raise(game::GameplayMode::Vacume, -1);
+       },
        20, 20},
   };
   int gold = 10;
