@@ -22,9 +22,10 @@ endif()
 # (tools/bench-web.sh --variant times them side by side).
 set(TIDY_WEB_SPEED_FLAGS -O2 CACHE STRING "Code generation flags of the per-frame modules in the browser build")
 set(TIDY_WEB_SIZE_FLAGS -Oz CACHE STRING "Code generation flags of the other modules in the browser build")
-# binaryen's level over the whole program at the link: one level for all of it, so it is
-# the per-frame code's.
-set(TIDY_WEB_LINK_FLAGS -O2 CACHE STRING "Optimisation flags of the browser build's link")
+# binaryen's level over the whole program at the link: one level for all of it. -Oz: the
+# per-frame code is already made at -O2 by the compiler, and -Oz here takes 8.5 KB gzipped
+# off the download (-O2 left the twelve languages' build 6.6 KB over its budget).
+set(TIDY_WEB_LINK_FLAGS -Oz CACHE STRING "Optimisation flags of the browser build's link")
 
 set(TIDY_WEB_SPEED_TARGETS engine_core engine_render engine_render_gl engine_physics engine_anim engine_audio
   engine_ui engine_platform_web)
@@ -36,6 +37,8 @@ set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/ui/FontAtlas.cpp ${PROJ
 # The game's per-frame hot spots: the character's scans and the pieces' pulls.
 file(GLOB TIDY_WEB_SPEED_GAME_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/game/player/*.cpp ${PROJECT_SOURCE_DIR}/game/pieces/*.cpp)
+# Moved into game/player with the layers, but never among the hot spots: small as before.
+list(FILTER TIDY_WEB_SPEED_GAME_SOURCES EXCLUDE REGEX "/(REF|PlayerLocomotion|DirtCleaner|FootSteps)\\.cpp$")
 
 foreach(t ${TIDY_WEB_SPEED_TARGETS})
   target_compile_options(${t} PRIVATE ${TIDY_WEB_SPEED_FLAGS})
