@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 format=$(command -v clang-format-14 || command -v clang-format || true)
 [ -n "$format" ] || { echo "format-check: clang-format-14 is not installed (tools/install-deps.sh)" >&2; exit 1; }
-mapfile -t files < <(git ls-files '*.h' '*.cpp' '*.inl' | grep -v '/node_modules/')
+# Files with JavaScript inside EM_JS or EM_ASM are left as written: the formatter takes
+# that JavaScript for C++ and breaks it ("() => {" becomes "() = > {").
+mapfile -t files < <(git ls-files '*.h' '*.cpp' '*.inl' | grep -v '/node_modules/' |
+  xargs grep -L 'EM_JS\|EM_ASM')
 if [ "${1:-}" = "--fix" ]; then
   "$format" -i "${files[@]}"
   exit 0

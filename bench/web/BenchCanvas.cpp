@@ -26,12 +26,10 @@ bool StartCanvas(int width, int height, eng::GlRenderer& gl, const char* impl) {
     EM_ASM({ __bench.info.error = 'context creation failed'; });
     return false;
   }
-  EM_ASM(
-      {
-        __glInfo(GL.currentContext.GLctx);
-        __bench.info.impl = UTF8ToString($0);
-      },
-      impl);
+  EM_ASM({
+    __glInfo(GL.currentContext.GLctx);
+    __bench.info.impl = UTF8ToString($0);
+  }, impl);
   return true;
 }
 

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "bench/BoxScene.h"
-#include "bench/web/BenchCanvas.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
+#include "bench/web/BenchCanvas.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "apps/autoplay/Autoplay.h"
 #include "apps/tidyisles/GameSetup.h"
 #include "bench/DenseLevel.h"
-#include "bench/web/BenchCanvas.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
+#include "bench/web/BenchCanvas.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/pieces/Spawner.h"
 
@@ -42,7 +42,7 @@ LevelParams ReadParams() {
   p.height = EM_ASM_INT({ return BENCH_PARAMS.h; });
   const int mode = EM_ASM_INT({
     const level = BENCH_PARAMS.level;
-    return level == = 'bare' ? 2 : level == = 'idle' ? 1 : 0;
+    return level === 'bare' ? 2 : level === 'idle' ? 1 : 0;
   });
   p.play = mode == 0;
   if (mode == 2) p.step = benchscene::kBareMeadowStep;
@@ -87,25 +87,19 @@ class LevelBench {
         GameFrame();
         continue;
       }
-      if (Recording())
-        Report(nowMs, GameFrame());
-      else if (params_.paced)
-        GameFrame();
-      else
-        break;
+      if (Recording()) Report(nowMs, GameFrame());
+      else if (params_.paced) GameFrame();
+      else break;
       if (params_.paced) break;
     } while (emscripten_get_now() - sliceStart < kSliceMs);
     const double drawStart = emscripten_get_now();
     glViewport(0, 0, params_.width, params_.height);
     gl_.Draw(*engine_.Get<eng::Renderer>(), params_.width, params_.height);
     const double drawMs = emscripten_get_now() - drawStart;
-    if (Warm())
-      EM_ASM(
-          {
-            __bench.ready = true;
-            if (__bench.rec) __benchDraw($0);
-          },
-          drawMs);
+    if (Warm()) EM_ASM({
+      __bench.ready = true;
+      if (__bench.rec) __benchDraw($0);
+    }, drawMs);
   }
 
   struct Times {
@@ -133,12 +127,10 @@ class LevelBench {
   void Report(double nowMs, Times t) {
     ++reported_;
     const int pieces = meadow_ ? static_cast<int>(meadow_->Pieces().size()) : 0;
-    EM_ASM(
-        {
-          __bench.info.pieces = $4;
-          __benchFrame($0, $1, $1, $2, $3);
-        },
-        nowMs, t.frameMs, gl_.drawCallsLastFrame(), t.botMs, pieces);
+    EM_ASM({
+      __bench.info.pieces = $4;
+      __benchFrame($0, $1, $1, $2, $3);
+    }, nowMs, t.frameMs, gl_.drawCallsLastFrame(), t.botMs, pieces);
   }
 
   LevelParams params_;

@@ -31,53 +31,30 @@ namespace {
 
 EM_JS(void, tidy_console, (int level, const char* text), {
   const line = UTF8ToString(text);
-  if (level == 2)
-    console.error(line);
-  else if (level == 1)
-    console.warn(line);
-  else
-    console.log(line);
+  if (level == 2) console.error(line);
+  else if (level == 1) console.warn(line);
+  else console.log(line);
 });
 
 EM_JS(void, tidy_test_install, (), {
-  const state = {
-    frameCount : 0,
-    player : null,
-    trace : [],
-    traceTotal : 0,
-    drawCalls : 0,
-    frameCpuMs : 0,
-    drawCpuMs : 0,
-    renderScale : 1,
-    cpuTotalMs : 0,
-    drawTotalMs : 0
-  };
+  const state = { frameCount: 0, player: null, trace: [], traceTotal: 0, drawCalls: 0, frameCpuMs: 0, drawCpuMs: 0, renderScale: 1,
+                  cpuTotalMs: 0, drawTotalMs: 0 };
   Module.tidyState = state;
   window.tidyTest = Object.freeze({
     get frameCount() { return state.frameCount; },
-    get playerPosition() {
-  return state.player ? Object.assign({}, state.player) : null; },
-    get drawCalls() {
-  return state.drawCalls; },
-    get frameCpuMs() {
-  return state.frameCpuMs; },
-    get drawCpuMs() {
-  return state.drawCpuMs; },
-    get audioState() {
-  return Module.tidyAudio && Module.tidyAudio.ctx ? Module.tidyAudio.ctx.state : 'none'; },
-    get renderScale() {
-  return state.renderScale; },
-    get cpuTotalMs() {
-  return state.cpuTotalMs; },
-    get drawTotalMs() {
-  return state.drawTotalMs; },
+    get playerPosition() { return state.player ? Object.assign({}, state.player) : null; },
+    get drawCalls() { return state.drawCalls; },
+    get frameCpuMs() { return state.frameCpuMs; },
+    get drawCpuMs() { return state.drawCpuMs; },
+    get audioState() { return Module.tidyAudio && Module.tidyAudio.ctx ? Module.tidyAudio.ctx.state : 'none'; },
+    get renderScale() { return state.renderScale; },
+    get cpuTotalMs() { return state.cpuTotalMs; },
+    get drawTotalMs() { return state.drawTotalMs; },
     // The last lines of the trace, and how many there have been: a script reading every
     // frame takes the newest traceTotal - (the total it saw) lines.
-    traceLines: function() {
-  return state.trace.slice(); },
-    get traceTotal() {
-  return state.traceTotal; },
-});
+    traceLines: function() { return state.trace.slice(); },
+    get traceTotal() { return state.traceTotal; },
+  });
 });
 
 EM_JS(void, tidy_test_trace, (const char* text), {
@@ -89,18 +66,17 @@ EM_JS(void, tidy_test_trace, (const char* text), {
 
 EM_JS(void, tidy_test_frame,
       (double frame, int hasPlayer, double x, double y, double z, int drawCalls, double cpuMs, double drawMs,
-       double scale, double cpuTotalMs, double drawTotalMs),
-      {
-        const s = Module.tidyState;
-        s.renderScale = scale;
-        s.cpuTotalMs = cpuTotalMs;
-        s.drawTotalMs = drawTotalMs;
-        s.frameCount = frame;
-        s.player = hasPlayer ? {x : x, y : y, z : z} : null;
-        s.drawCalls = drawCalls;
-        s.frameCpuMs = cpuMs;
-        s.drawCpuMs = drawMs;
-      });
+       double scale, double cpuTotalMs, double drawTotalMs), {
+  const s = Module.tidyState;
+  s.renderScale = scale;
+  s.cpuTotalMs = cpuTotalMs;
+  s.drawTotalMs = drawTotalMs;
+  s.frameCount = frame;
+  s.player = hasPlayer ? { x: x, y: y, z: z } : null;
+  s.drawCalls = drawCalls;
+  s.frameCpuMs = cpuMs;
+  s.drawCpuMs = drawMs;
+});
 
 EM_JS(void, tidy_page_progress, (double fraction), {
   if (window.tidyPage) window.tidyPage.progress(fraction);
@@ -112,13 +88,13 @@ EM_JS(void, tidy_page_first_frame, (), {
 
 EM_JS(void, tidy_page_error, (const char* text), {
   const message = UTF8ToString(text);
-  if (window.tidyPage)
-    window.tidyPage.showError(message);
-  else
-    document.body.textContent = message;
+  if (window.tidyPage) window.tidyPage.showError(message);
+  else document.body.textContent = message;
 });
 
-EM_JS(int, tidy_page_turned, (), { return window.tidyPage && window.tidyPage.turned() ? 1 : 0; });
+EM_JS(int, tidy_page_turned, (), {
+  return window.tidyPage && window.tidyPage.turned() ? 1 : 0;
+});
 
 // The page's own buttons for the game's, one per line: name, 1 if pressable, label, split by tabs.
 EM_JS(void, tidy_page_buttons, (const char* text), {
@@ -149,8 +125,7 @@ EM_JS(int, tidy_phone_browser, (), {
   if (data && data.mobile) return 1;
   const ua = navigator.userAgent || "";
   // iPadOS says it is a Mac; its touch points give it away.
-  return / Android | iPhone | iPad | iPod / i.test(ua) || (/ Macintosh /.test(ua) && navigator.maxTouchPoints > 1) ? 1
-                                                                                                                   : 0;
+  return /Android|iPhone|iPad|iPod/i.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1) ? 1 : 0;
 });
 
 // The browser's languages, most wanted first, one per line: the bytes it takes (with the
@@ -205,8 +180,7 @@ class PageMirror {
  private:
   static std::string ButtonsText(Engine& engine) {
     std::string text;
-    for (const ShownButton& b : ShownButtons(engine))
-      text += b.name + '\t' + (b.interactable ? "1" : "0") + '\t' + b.label + '\n';
+    for (const ShownButton& b : ShownButtons(engine)) text += b.name + '\t' + (b.interactable ? "1" : "0") + '\t' + b.label + '\n';
     return text;
   }
   static void Send(const std::string& now, std::string& sent, void (*send)(const char*)) {
@@ -292,9 +266,7 @@ class WebRun {
     if (!paused) lastMs_ = -1;
   }
 
-  static EM_BOOL Tick(double nowMs, void* user) {
-    return static_cast<WebRun*>(user)->Frame(nowMs) ? EM_TRUE : EM_FALSE;
-  }
+  static EM_BOOL Tick(double nowMs, void* user) { return static_cast<WebRun*>(user)->Frame(nowMs) ? EM_TRUE : EM_FALSE; }
 
   // One display refresh; false stops the loop.
   bool Frame(double nowMs) {
@@ -310,8 +282,8 @@ class WebRun {
     lastMs_ = nowMs;
     const double targetMs = 1000.0 / (engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60);
     if (!canvas_.FitToScreen()) return true;
-    gl_.SetSceneScale(
-        scaler_.Update(dt * 1000.0, targetMs, canvas_.width(), canvas_.height(), emscripten_get_device_pixel_ratio()));
+    gl_.SetSceneScale(scaler_.Update(dt * 1000.0, targetMs, canvas_.width(), canvas_.height(),
+                                     emscripten_get_device_pixel_ratio()));
     Screen& screen = engine_.screen();
     screen.width = canvas_.width();
     screen.height = canvas_.height();

@@ -9,27 +9,27 @@ namespace eng {
 namespace {
 
 EM_JS(void, tidy_audio_install, (int rate), {
-  const audio = {ctx : null, next : 0, paused : false, rate : rate};
+  const audio = { ctx: null, next: 0, paused: false, rate: rate };
   Module.tidyAudio = audio;
-  const start = () = > {
+  const start = () => {
     try {
       if (!audio.ctx) {
         const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
-        audio.ctx = new Context({sampleRate : rate, latencyHint : 'interactive'});
+        audio.ctx = new Context({ sampleRate: rate, latencyHint: 'interactive' });
       }
-      if (!audio.paused&& audio.ctx.state != = 'running') audio.ctx.resume();
+      if (!audio.paused && audio.ctx.state !== 'running') audio.ctx.resume();
     } catch (e) {
     }
   };
-  for (const type of['pointerdown', 'touchend', 'keydown'])
-    window.addEventListener(type, start, {capture : true, passive : true});
+  for (const type of ['pointerdown', 'touchend', 'keydown'])
+    window.addEventListener(type, start, { capture: true, passive: true });
 });
 
 EM_JS(void, tidy_audio_write, (const float* samples, int count), {
   const audio = Module.tidyAudio;
   const ctx = audio.ctx;
-  if (!ctx || ctx.state != = 'running') return;
+  if (!ctx || ctx.state !== 'running') return;
   const now = ctx.currentTime;
   if (audio.next < now + 0.01) audio.next = now + 0.05;  // a start or a gap: a little head start
   if (audio.next > now + 0.25) return;                   // the frame clock ran ahead
@@ -47,10 +47,8 @@ EM_JS(void, tidy_audio_pause, (int paused), {
   audio.paused = !!paused;
   if (!audio.ctx) return;
   try {
-    if (paused)
-      audio.ctx.suspend();
-    else
-      audio.ctx.resume();
+    if (paused) audio.ctx.suspend();
+    else audio.ctx.resume();
   } catch (e) {
   }
 });

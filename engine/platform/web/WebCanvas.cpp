@@ -23,8 +23,9 @@ EM_BOOL OnContextRestored(int, const void*, void* user) {
 
 EM_JS(void, tidy_safe_area, (float* out), {
   const style = getComputedStyle(document.documentElement);
-  [ '--safe-left', '--safe-top', '--safe-right', '--safe-bottom' ].forEach(
-      function(name, i) { HEAPF32[(out >> 2) + i] = parseFloat(style.getPropertyValue(name)) || 0; });
+  ['--safe-left', '--safe-top', '--safe-right', '--safe-bottom'].forEach(function(name, i) {
+    HEAPF32[(out >> 2) + i] = parseFloat(style.getPropertyValue(name)) || 0;
+  });
 });
 
 }  // namespace

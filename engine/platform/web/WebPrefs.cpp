@@ -13,7 +13,7 @@ namespace {
 EM_JS(int, tidy_storage_read, (const char* key, char** out), {
   try {
     const value = window.localStorage.getItem(UTF8ToString(key));
-    HEAPU32[out >> 2] = value == = null ? 0 : allocateUTF8(value);
+    HEAPU32[out >> 2] = value === null ? 0 : allocateUTF8(value);
     return 0;
   } catch (e) {
     return 1;
@@ -33,7 +33,7 @@ EM_JS(int, tidy_storage_write, (const char* key, const char* text), {
 EM_JS(int, tidy_storage_copy, (const char* from, const char* to), {
   try {
     const value = window.localStorage.getItem(UTF8ToString(from));
-    if (value != = null) window.localStorage.setItem(UTF8ToString(to), value);
+    if (value !== null) window.localStorage.setItem(UTF8ToString(to), value);
     return 0;
   } catch (e) {
     return 1;
@@ -47,7 +47,7 @@ EM_JS(void, tidy_save_notice, (const char* text), {
 
 EM_JS(void, tidy_storage_persist, (), {
   try {
-    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function(){});
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
   } catch (e) {
   }
 });
@@ -100,8 +100,7 @@ void WebPrefs::Write(const PrefsValues& values) {
   unsaved_ = tidy_storage_write(key_.c_str(), SerializePrefs(values).c_str()) != 0;
   // Full storage may free up: each change tries again, and the warning comes once.
   if (unsaved_ && !failedBefore)
-    log_.Warning(
-        "Progress can't be saved now (the browser's storage is full or switched off); each change tries again");
+    log_.Warning("Progress can't be saved now (the browser's storage is full or switched off); each change tries again");
   if (!unsaved_ && failedBefore) log_.Info("Progress is saved again");
   ShowNotice(unsaved_);
 }
