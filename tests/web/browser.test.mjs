@@ -602,6 +602,9 @@ test('the page speaks the player\'s language and its buttons press the game\'s',
       null, { timeout: 10000 });
     assert.equal(await other.evaluate(() => document.querySelector('meta[name="description"]').content),
       await other.evaluate(() => window.tidyTexts.it['page.description']));
+    // The live summary speaks at most every 4 s, so it may still be in the old language.
+    await other.waitForFunction(() => /Oro: \d+/.test(document.getElementById('summary').textContent), null,
+      { timeout: 10000 }).catch(() => {});
     const summary = await other.evaluate(() => document.getElementById('summary').textContent);
     assert.match(summary, /Oro: \d+/, 'the spoken summary: ' + summary);
   } finally {
